@@ -1,0 +1,3 @@
+#include "config/configFile.h"
+
+void readConfiguration(Program&) {}

@@ -1,0 +1,5 @@
+// The configuration file: reading it at start and saving it from the editor.
+#pragma once
+#include "core/Program.h"
+
+void readConfiguration(Program& program);

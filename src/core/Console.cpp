@@ -1,0 +1,141 @@
+#include "core/Console.h"
+
+#include "core/keys.h"
+#include "core/text.h"
+
+Console::Console(Screen& screen, KeySource& keys, Terminal* terminal)
+    : screen_(screen), keys_(keys), terminal_(terminal) {}
+
+void Console::clearScreen() {
+  for (int r = 1; r <= screen_.rows(); ++r)
+    for (int c = 1; c <= Screen::columns; ++c) screen_.cell(r, c) = Cell{U' ', screen_.inverted};
+  moveTo(1, 1);
+}
+
+void Console::moveTo(int row, int column) {
+  if (row < 1) row = 1;
+  if (row > screen_.rows()) row = screen_.rows();
+  screen_.cursorRow = row;
+  moveToColumn(column);
+}
+
+void Console::moveToColumn(int column) {
+  if (column < 1) column = 1;
+  if (column > Screen::columns + 1) column = Screen::columns + 1;
+  screen_.cursorColumn = column;
+}
+
+void Console::putGlyph(char32_t ch, int width) {
+  int r = screen_.cursorRow;
+  int c = screen_.cursorColumn;
+  if (width == 0) return;
+  if (c + width - 1 > Screen::columns) {
+    screen_.cursorColumn = Screen::columns + 1;
+    return;
+  }
+  // Overwriting half of a wide character blanks the other half.
+  if (screen_.cell(r, c).ch == 0 && c > 1) screen_.cell(r, c - 1).ch = U' ';
+  int after = c + width;
+  if (after <= Screen::columns && screen_.cell(r, after).ch == 0)
+    screen_.cell(r, after).ch = U' ';
+  screen_.cell(r, c) = Cell{ch, screen_.inverted};
+  if (width == 2) screen_.cell(r, c + 1) = Cell{0, screen_.inverted};
+  screen_.cursorColumn = c + width;
+}
+
+void Console::write(std::string_view text) {
+  for (char32_t ch : decodeForDisplay(text)) putGlyph(ch, glyphWidth(ch));
+}
+
+void Console::writeLine(std::string_view text) {
+  write(text);
+  moveTo(screen_.cursorRow + 1, 1);
+}
+
+void Console::writeNumber(std::int64_t n) {
+  std::string s = n < 0 ? "-" : " ";
+  s += std::to_string(n < 0 ? -n : n);
+  s += ' ';
+  write(s);
+}
+
+void Console::clearRow(int row) {
+  moveTo(row, 1);
+  write(std::string(Screen::columns, ' '));
+  moveTo(row, 2);
+}
+
+std::string Console::pollKey() { return keys_.pollKey(); }
+
+std::string Console::readKey() {
+  present();
+  return keys_.readKey();
+}
+
+char Console::waitKey() {
+  if (pendingCode_ >= 0) {
+    char c = static_cast<char>(pendingCode_);
+    pendingCode_ = -1;
+    return c;
+  }
+  std::string k = readKey();
+  int code = extendedCode(k);
+  if (code >= 0) {
+    pendingCode_ = code;
+    return '\0';
+  }
+  return k.empty() ? '\0' : k[0];
+}
+
+std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
+  write(prompt);
+  int row = screen_.cursorRow;
+  int startColumn = screen_.cursorColumn;
+  std::string typed;
+  for (;;) {
+    std::string k = readKey();
+    if (k == "\r") break;
+    if (isExtended(k) || k.empty()) continue;
+    if (k == "\b") {
+      if (typed.empty()) continue;
+      // Remove the last character, whole if it is UTF-8.
+      std::size_t n = typed.size() - 1;
+      while (n > 0 && (static_cast<unsigned char>(typed[n]) & 0xC0) == 0x80) --n;
+      typed.erase(n);
+    } else if (static_cast<unsigned char>(k[0]) < 32 || k == "\x7f") {
+      continue;
+    } else if (typed.size() + k.size() <= maxLength) {
+      typed += k;
+    }
+    // Show what is typed so far, the tail when it no longer fits the row.
+    moveTo(row, startColumn);
+    int room = Screen::columns + 1 - startColumn;
+    std::string shown = typed;
+    while (room > 0 && static_cast<int>(displayWidth(shown)) >= room) shown.erase(0, 1);
+    write(shown);
+    int end = screen_.cursorColumn;
+    if (room > 0) write(std::string(static_cast<std::size_t>(room), ' '));
+    moveTo(row, end);
+  }
+  return typed;
+}
+
+void Console::beep(int frequency) {
+  beeps_.push_back(frequency);
+  if (terminal_ != nullptr) terminal_->bell();
+}
+
+void Console::present() {
+  if (terminal_ != nullptr) terminal_->present(screen_, fg_, bg_);
+}
+
+void Console::suspendTerminal() {
+  if (terminal_ != nullptr) terminal_->suspend();
+}
+
+void Console::resumeTerminal() {
+  if (terminal_ != nullptr) {
+    terminal_->resume();
+    terminal_->present(screen_, fg_, bg_);
+  }
+}

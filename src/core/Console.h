@@ -1,0 +1,71 @@
+// The text console every screen talks through: writes go to the in-memory
+// Screen, keys come from a KeySource, and a Terminal (when there is one)
+// mirrors the screen before every wait.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Screen.h"
+#include "core/Terminal.h"
+
+class Console {
+ public:
+  Console(Screen& screen, KeySource& keys, Terminal* terminal = nullptr);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  void clearScreen();
+  void moveTo(int row, int column);
+  void moveToColumn(int column);
+  int cursorRow() const { return screen_.cursorRow; }
+  int cursorColumn() const { return screen_.cursorColumn; }
+  void setNormal() { screen_.inverted = false; }
+  void setInverted() { screen_.inverted = true; }
+  bool isInverted() const { return screen_.inverted; }
+
+  // Writes at the cursor; text past column 80 is dropped.
+  void write(std::string_view text);
+  void writeLine(std::string_view text);
+  // Sign position, digits, one blank: " 12 ", "-3 ".
+  void writeNumber(std::int64_t n);
+  // 80 blanks on the row in the current pair, cursor left at column 2.
+  void clearRow(int row);
+
+  std::string readKey();
+  std::string pollKey();
+  // One character; an extended key gives NUL and leaves its code pending.
+  char waitKey();
+  // Writes the prompt and reads a line up to Enter; never leaves the row.
+  std::string lineInput(std::string_view prompt, std::size_t maxLength = 200);
+
+  void beep(int frequency = 800);
+  bool rowExists(int row) const { return row >= 1 && row <= screen_.rows(); }
+
+  // The colours of the normal pair, as the terminal shows them.
+  void setColours(int fg, int bg) {
+    fg_ = fg;
+    bg_ = bg;
+  }
+  // Mirrors the screen now (before long work, so the busy marker shows).
+  void present();
+  // Hands the terminal to an outside command and takes it back.
+  void suspendTerminal();
+  void resumeTerminal();
+
+  // Frequencies of the beeps so far (tests read them).
+  const std::vector<int>& beeps() const { return beeps_; }
+
+ private:
+  void putGlyph(char32_t ch, int width);
+
+  Screen& screen_;
+  KeySource& keys_;
+  Terminal* terminal_;
+  int fg_ = 0;
+  int bg_ = 7;
+  int pendingCode_ = -1;
+  std::vector<int> beeps_;
+};

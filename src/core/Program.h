@@ -1,0 +1,90 @@
+// The running program as data: the state record, the shared tables and the
+// services every screen uses. Screens are free functions taking Program&.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/BrowserState.h"
+#include "config/ConfigState.h"
+#include "core/Console.h"
+#include "core/ProgramState.h"
+#include "output/OutputState.h"
+#include "platform/HostFs.h"
+#include "platform/Printer.h"
+#include "platform/Shell.h"
+#include "sources/SourceState.h"
+#include "viewer/ViewerState.h"
+
+// Byte positions (from 1) where the items of the source begin; entry 0 unused.
+using ItemOffsets = std::vector<std::int64_t>;
+// The loaded item as display lines of at most 80 columns; entry 0 stays empty.
+using TextBuffer = std::vector<std::string>;
+// Line-position mode: byte positions (from 1) of the item's lines; entry 0 unused.
+using LineOffsets = std::vector<std::int64_t>;
+// One index line per item; entry 0 unused.
+using IndexLines = std::vector<std::string>;
+// The full host names of the files of a series, in directory order; entry 0 unused.
+using SeriesList = std::vector<std::string>;
+
+enum class Phase {
+  SourcePrompt,
+  Browse,
+  Check,
+  FormatChoice,
+  HtmlCheck,
+  Read,
+  Load,
+  View,
+  End,
+};
+
+struct Program {
+  Program(Console& console, HostFs& fs, Shell& shell, Printer& printer, Env env)
+      : console(console), fs(fs), shell(shell), printer(printer), env(std::move(env)) {}
+
+  ProgramState state;
+  Console& console;
+  HostFs& fs;
+  Shell& shell;
+  Printer& printer;
+  Env env;
+  // Where the htmstrip converter is looked for first.
+  std::string toolDirectory;
+
+  ItemOffsets itemOffsets{0, 1};
+  TextBuffer textBuffer;
+  LineOffsets lineOffsets;
+  IndexLines indexLines;
+  SeriesList seriesList;
+  // The open source ("file 1") from the reading pass until the viewer is left.
+  std::unique_ptr<InputFile> sourceFile;
+
+  BrowserState browser;
+  SourceState sources;
+  ViewerState viewer;
+  OutputState output;
+  ConfigState config;
+
+  Phase phase = Phase::SourcePrompt;
+};
+
+// Thrown to end the program; the main loop catches it and returns 0.
+struct ProgramEnd {};
+[[noreturn]] void endProgram(Program& program);
+
+// Closes the source and every other file the program holds open.
+void closeAllFiles(Program& program);
+
+// Runs an outside command with the terminal handed over; the screen is
+// drawn anew afterwards.
+ShellResult runCommand(Program& program, const std::string& commandLine);
+
+// The bottom row.
+inline int bottomRow(const Program& p) { return p.state.screenRows; }
+
+// Bottom-row prompt: inverted bar, text from column 2.
+void showPrompt(Program& program, std::string_view text);
+// The busy marker on the bottom row in the normal pair.
+void showBusy(Program& program, std::string_view marker = "■■■");

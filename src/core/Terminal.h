@@ -1,0 +1,26 @@
+// What the console needs from a real terminal, and where keys come from.
+// Tests use a scripted key source and no terminal at all.
+#pragma once
+#include <string>
+
+class Screen;
+
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  // Waits for the next key and returns it whole.
+  virtual std::string readKey() = 0;
+  // The next key if one is waiting, else the empty string.
+  virtual std::string pollKey() = 0;
+};
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+  // Brings the terminal up to date with the screen.
+  virtual void present(const Screen& screen, int fgColour, int bgColour) = 0;
+  virtual void bell() = 0;
+  // Hands the terminal to another program and takes it back.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+};

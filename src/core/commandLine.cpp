@@ -1,0 +1,101 @@
+#include "core/commandLine.h"
+
+#include "core/Program.h"
+#include "core/text.h"
+
+namespace {
+
+bool isSwitch(const std::string& token) {
+  if (token.empty()) return false;
+  if (token[0] == '-') return true;
+  return token[0] == '/' && token.find('/', 1) == std::string::npos;
+}
+
+void selectFormat(ProgramState& s, int& chosen) {
+  s.modeNewsMail = s.modeFuzzyMail = s.modeFileSeries = s.htmlMode = 0;
+  chosen = 1;
+}
+
+void handleSwitch(Program& program, const std::string& token) {
+  ProgramState& s = program.state;
+  std::string word = toLowerAscii(token.substr(1));
+  if (word == "i") {
+    s.screenInverted = s.screenInverted != 0 ? 0 : 1;
+  } else if (word == "?") {
+    s.helpRequested = 1;
+  } else if (word == "m") {
+    selectFormat(s, s.modeFuzzyMail);
+  } else if (word == "n") {
+    selectFormat(s, s.modeNewsMail);
+  } else if (word == "s") {
+    selectFormat(s, s.modeFileSeries);
+  } else if (word == "h") {
+    selectFormat(s, s.htmlMode);
+  } else if (!word.empty() && word[0] == 'c') {
+    // The character after the "c" is skipped whatever it is; the name keeps its case.
+    std::string name = token.size() > 3 ? token.substr(3) : "";
+    s.configFileName = name.empty() ? defaultConfigFileName(program)
+                                    : program.fs.fromUserInput(name);
+    s.configRequested = 1;
+  } else if (word == "v-43" || word == "v-50") {
+    int rows = word == "v-43" ? 43 : 50;
+    if (program.console.rowExists(rows)) {
+      s.screenRows = rows;
+      s.pageRows = rows - 1;
+    }
+  }
+}
+
+void reportConflict(Program& program) {
+  Console& c = program.console;
+  c.beep(400);
+  c.clearRow(bottomRow(program));
+  c.write("Two conflicting source files given ! Restart please. [press any key]");
+  c.waitKey();
+  program.state.escapeRequested = 1;
+}
+
+}  // namespace
+
+std::string defaultConfigFileName(const Program& program) {
+  std::string base;
+  if (auto it = program.env.find("XDG_CONFIG_HOME"); it != program.env.end() &&
+                                                     !it->second.empty() &&
+                                                     it->second[0] == '/') {
+    base = it->second;
+  } else {
+    auto home = program.env.find("HOME");
+    base = (home != program.env.end() && !home->second.empty() ? home->second : "") + "/.config";
+  }
+  std::string host = base + "/mavrino/mavrino.cfg";
+  auto dos = program.fs.toDos(host);
+  return dos ? *dos : "mavrino.cfg";
+}
+
+void parseCommandLine(Program& program, const std::vector<std::string>& args) {
+  ProgramState& s = program.state;
+  std::vector<std::string> tokens;
+  for (const auto& a : args) {
+    std::string t = trimBlanks(a);
+    if (!t.empty()) tokens.push_back(t);
+  }
+  if (tokens.size() == 1 && tokens[0] == "?") tokens[0] = "/C";
+  bool sourceTaken = false;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& token = tokens[i];
+    if (isSwitch(token)) {
+      handleSwitch(program, token);
+      continue;
+    }
+    s.sourceName = program.fs.fromUserInput(token);
+    bool last = i + 1 == tokens.size();
+    if (last) {
+      if (sourceTaken) {
+        reportConflict(program);
+        return;
+      }
+      s.pathParts.spec.clear();
+    }
+    sourceTaken = true;
+  }
+}

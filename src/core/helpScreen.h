@@ -1,0 +1,13 @@
+// The help screen listing the command-line switches.
+#pragma once
+#include <string>
+#include <vector>
+
+struct Program;
+
+// The 24 text rows, each 80 columns wide.
+std::vector<std::string> helpScreenRows();
+// Shows the screen and waits for a key; Escape ends the program.
+void showHelpScreen(Program& program);
+// The switch list printed by --help.
+std::string switchListText();

@@ -1,0 +1,10 @@
+// Splits a DOS path into drive, directory, root name and extension,
+// filling in the current drive and directory where the path leaves them out.
+#pragma once
+#include "core/PathParts.h"
+
+class HostFs;
+struct Program;
+
+void splitPath(PathParts& parts, const HostFs& fs);
+void splitPath(Program& program);

@@ -1,0 +1,49 @@
+// How bytes from outside become screen glyphs: a whole unit (a line, a name)
+// is UTF-8 when all its bytes are valid UTF-8, else code page 437 byte by
+// byte. Control codes never reach the terminal: they become glyphs.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+enum class Charset { Utf8, Cp437 };
+
+bool isValidUtf8(std::string_view bytes);
+inline Charset charsetOf(std::string_view bytes) {
+  return isValidUtf8(bytes) ? Charset::Utf8 : Charset::Cp437;
+}
+
+// The glyph of one code page 437 byte (NUL is a blank).
+char32_t cp437Glyph(unsigned char byte);
+// The code points to show for a text, controls replaced by glyphs.
+std::u32string decodeForDisplay(std::string_view bytes, Charset charset);
+inline std::u32string decodeForDisplay(std::string_view bytes) {
+  return decodeForDisplay(bytes, charsetOf(bytes));
+}
+
+// Screen columns of one code point: 0 for combining marks, 2 for wide ones.
+int glyphWidth(char32_t cp);
+std::size_t displayWidth(std::string_view text, Charset charset);
+inline std::size_t displayWidth(std::string_view text) {
+  return displayWidth(text, charsetOf(text));
+}
+// The longest prefix of the text (as bytes) that fits in the given columns.
+std::string cutToWidth(std::string_view text, std::size_t columns, Charset charset);
+inline std::string cutToWidth(std::string_view text, std::size_t columns) {
+  return cutToWidth(text, columns, charsetOf(text));
+}
+// Pads with blanks (or cuts) to exactly the given columns.
+std::string padToWidth(std::string_view text, std::size_t columns);
+// TAB becomes blanks up to the next multiple of 8 columns.
+std::string expandTabs(std::string_view line);
+
+// Encodes one code point as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+// ASCII-only case folding.
+std::string toLowerAscii(std::string_view s);
+std::string toUpperAscii(std::string_view s);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Blanks (only character 32) removed from both ends, or from one.
+std::string trimBlanks(std::string_view s);
+std::string trimLeft(std::string_view s);
+std::string trimRight(std::string_view s);

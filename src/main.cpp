@@ -1,0 +1,66 @@
+// Builds the real program (terminal, host file system, shell, printer)
+// and runs it.
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/Program.h"
+#include "core/helpScreen.h"
+#include "mainLoop.h"
+#include "platform/NcursesTerminal.h"
+#include "platform/environment.h"
+#include "sources/readSource.h"
+
+namespace {
+
+constexpr int neededRows = 25;
+constexpr int neededColumns = 80;
+
+bool terminalLargeEnough() {
+  auto size = queryTerminalSize();
+  if (!isatty(STDIN_FILENO) || !size) {
+    std::cerr << "mavrino: needs a terminal on standard input and output.\n";
+    return false;
+  }
+  if (size->rows < neededRows || size->columns < neededColumns) {
+    std::cerr << "mavrino: needs a terminal of at least " << neededColumns << " columns and "
+              << neededRows << " rows; this one has " << size->columns << " columns and "
+              << size->rows << " rows.\nEnlarge the window (or choose a smaller font) "
+              << "and start mavrino again.\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--help") {
+    std::cout << switchListText();
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::cout << "mavrino " MAVRINO_VERSION "\n";
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--index") return runIndexCommand(args);
+  if (!terminalLargeEnough()) return 1;
+
+  Env env = processEnvironment();
+  HostFs fs = HostFs::fromEnvironment(env);
+  Shell shell;
+  Printer printer(fs, shell, env);
+  NcursesTerminal terminal;
+  Screen screen(std::max(neededRows, terminal.rows()));
+  Console console(screen, terminal, &terminal);
+  Program program(console, fs, shell, printer, env);
+  program.toolDirectory = executableDirectory();
+  int status = runProgram(program, args);
+  console.present();
+  terminal.restore();
+  return status;
+}

@@ -1,0 +1,74 @@
+#include "mainLoop.h"
+
+#include "config/configFile.h"
+#include "core/Program.h"
+#include "core/commandLine.h"
+#include "core/helpScreen.h"
+#include "core/startUp.h"
+#include "sources/htmlSource.h"
+#include "sources/loadItem.h"
+#include "sources/readSource.h"
+#include "sources/sourceSelection.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+Phase runPhase(Program& program, Phase phase) {
+  switch (phase) {
+    case Phase::SourcePrompt: return sourcePromptPhase(program);
+    case Phase::Browse: return browsePhase(program);
+    case Phase::Check: return checkPhase(program);
+    case Phase::FormatChoice: return formatChoicePhase(program);
+    case Phase::HtmlCheck: return htmlCheckPhase(program);
+    case Phase::Read: return readPhase(program);
+    case Phase::Load: return loadPhase(program);
+    case Phase::View: return viewPhase(program);
+    case Phase::End: break;
+  }
+  return Phase::End;
+}
+
+void startUp(Program& program, const std::vector<std::string>& args) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  initialiseState(program);
+  applyScreenInversion(program);
+  c.setNormal();
+  c.moveTo(1, 1);
+  c.clearScreen();
+  for (const auto& a : args) s.commandLine += (s.commandLine.empty() ? "" : " ") + a;
+  if (s.commandLine.empty()) {
+    c.writeLine("");
+    c.writeLine("");
+    c.write(" MAVRINO: Select Drive:\\Path\\[File] to go to:");
+  }
+  s.escapeRequested = 0;
+  parseCommandLine(program, args);
+  if (s.escapeRequested != 0) endProgram(program);
+  if (s.helpRequested == 1) {
+    showHelpScreen(program);
+    s.helpRequested = 0;
+  }
+  if (s.configRequested == 1) {
+    readConfiguration(program);
+    s.configRequested = 0;
+  }
+  applyScreenInversion(program);
+}
+
+}  // namespace
+
+void runPhases(Program& program) {
+  while (program.phase != Phase::End) program.phase = runPhase(program, program.phase);
+}
+
+int runProgram(Program& program, const std::vector<std::string>& args) {
+  try {
+    startUp(program, args);
+    program.phase = Phase::SourcePrompt;
+    runPhases(program);
+  } catch (const ProgramEnd&) {
+  }
+  closeAllFiles(program);
+  return 0;
+}

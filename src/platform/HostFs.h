@@ -1,0 +1,110 @@
+// The DOS path model of the program mapped onto the POSIX tree: drive
+// letters with their host roots, backslash paths, case-insensitive lookup
+// as a fallback, and the file services the screens need.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Env = std::map<std::string, std::string>;
+
+struct DirEntry {
+  std::string name;  // full host name
+  bool isDirectory = false;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // seconds since the epoch
+};
+
+struct FileDate {
+  int day = 0;
+  int month = 0;
+  int year = 0;
+};
+
+enum class FileKind { Missing, Regular, Directory, Other };
+
+// A file open for reading by byte position (from 0).
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to n bytes at the position; returns the count, 0 at the end, -1 on error.
+  virtual std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) = 0;
+  virtual std::int64_t size() const = 0;
+  virtual const std::string& hostPath() const = 0;
+};
+
+// The outcome of a write: ok, or the system's reason in words.
+struct WriteResult {
+  bool ok = true;
+  std::string error;
+  explicit operator bool() const { return ok; }
+};
+
+class HostFs {
+ public:
+  // Drives as letter -> host root (no trailing slash, "/" for the root);
+  // cwd is a host directory.
+  HostFs(std::map<char, std::string> drives, std::string hostCwd);
+  // Drive C: at "/" plus MAVRINO_DRIVES, current directory from the process.
+  static HostFs fromEnvironment(const Env& env);
+  // Parses "C=/,D=/mnt/usb" into a drive table.
+  static std::map<char, std::string> parseDrives(std::string_view spec);
+
+  // Current drive letter (upper case) and directory (no drive, no leading
+  // backslash, empty for the root).
+  char currentDrive() const;
+  std::string currentDirectory() const;
+  // Changes the current directory (a DOS path); false when it does not exist.
+  bool changeDirectory(std::string_view dosPath);
+  const std::string& hostCwd() const { return cwd_; }
+
+  // The host path of a DOS path, or nothing when its drive has no root.
+  // Components are matched exactly, else by the one caseless match.
+  std::optional<std::string> hostPath(std::string_view dosPath) const;
+  // The DOS form of an absolute host path ("/home/x" -> "C:\home\x").
+  std::optional<std::string> toDos(std::string_view hostPath) const;
+  // A path typed by the user: one holding "/" is a host path and becomes
+  // its DOS form; anything else is returned as it is.
+  std::string fromUserInput(std::string_view typed) const;
+  bool hasDrive(char letter) const;
+
+  FileKind kind(std::string_view dosPath) const;
+  // A regular file that can be read.
+  bool fileExists(std::string_view dosPath) const;
+  bool directoryExists(std::string_view dosPath) const;
+  std::optional<std::int64_t> fileSize(std::string_view dosPath) const;
+  std::optional<FileDate> fileDate(std::string_view dosPath) const;
+  // Bytes free to the user on the drive, -1 when the drive does not exist.
+  std::int64_t freeSpace(char drive) const;
+
+  // The entries of a directory, in the order the system gives them. Hidden
+  // names (a leading "."), sockets, FIFOs, devices and dangling links are
+  // left out; "." and ".." are listed except at the root of a drive.
+  // Nothing when the directory cannot be read.
+  std::optional<std::vector<DirEntry>> listDirectory(std::string_view dosDir) const;
+
+  // 0 copied (bytes and modification time); -1 target or copy failed;
+  // -2 source and target are the same file; else the errno of opening the source.
+  int copyFile(std::string_view sourceDos, std::string_view targetDos) const;
+  bool removeFile(std::string_view dosPath) const;
+  // Fails rather than replace an existing target.
+  WriteResult renameFile(std::string_view fromDos, std::string_view toDos) const;
+  WriteResult makeDirectories(std::string_view dosDir) const;
+
+  std::unique_ptr<InputFile> openRead(std::string_view dosPath) const;
+  // Whole-file reads and writes for small files (lists, configuration).
+  std::optional<std::string> readFile(std::string_view dosPath) const;
+  WriteResult appendFile(std::string_view dosPath, std::string_view bytes) const;
+  // Replaces the file; `privateFile` creates it 0600 and never through a link.
+  WriteResult writeFile(std::string_view dosPath, std::string_view bytes,
+                        bool privateFile = false) const;
+
+ private:
+  std::optional<std::string> absoluteDos(std::string_view dosPath) const;
+  std::map<char, std::string> drives_;
+  std::string cwd_;
+};

@@ -1,0 +1,243 @@
+#include "platform/NcursesTerminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
+#include "core/keys.h"
+#include "core/text.h"
+
+// term.h defines short macros ("columns", "lines") that clash with ordinary names.
+#include <curses.h>
+#include <term.h>
+#undef columns
+#undef lines
+#undef bell
+
+namespace {
+
+// The one terminal that signal handlers must be able to restore.
+NcursesTerminal* activeTerminal = nullptr;
+
+constexpr int keyCtrlHome = KEY_MAX + 1;
+constexpr int keyCtrlEnd = KEY_MAX + 2;
+constexpr int keyCtrlPgUp = KEY_MAX + 3;
+constexpr int keyCtrlPgDn = KEY_MAX + 4;
+constexpr int keyHomeAlt = KEY_MAX + 5;
+constexpr int keyEndAlt = KEY_MAX + 6;
+
+void restoreAndDie(int sig) {
+  if (activeTerminal != nullptr) activeTerminal->restore();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void installHandlers() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+    std::signal(sig, restoreAndDie);
+  std::set_terminate([] {
+    if (activeTerminal != nullptr) activeTerminal->restore();
+    std::abort();
+  });
+}
+
+// PC colour numbers to curses colours (the bright half needs 16 colours).
+int cursesColour(int pc) {
+  static const int base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                              COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  int c = base[pc & 7];
+  if ((pc & 8) != 0 && COLORS >= 16) c += 8;
+  return c;
+}
+
+void defineSequence(const char* capability, const char* fallback, int code) {
+  const char* seq = tigetstr(capability);
+  if (seq != nullptr && seq != reinterpret_cast<const char*>(-1)) define_key(seq, code);
+  if (fallback != nullptr) define_key(fallback, code);
+}
+
+// Leaving the program must leave its last screen visible, so the alternate
+// screen that initscr switched to is left at once and never entered again.
+void stayOnMainScreen() {
+  refresh();
+  char* leave = tigetstr("rmcup");
+  if (leave == nullptr || leave == reinterpret_cast<char*>(-1)) return;
+  putp(leave);
+  std::fflush(stdout);
+  leave[0] = '\0';
+  char* enter = tigetstr("smcup");
+  if (enter != nullptr && enter != reinterpret_cast<char*>(-1)) enter[0] = '\0';
+  clearok(curscr, TRUE);
+}
+
+}  // namespace
+
+std::optional<TerminalSize> queryTerminalSize() {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return std::nullopt;
+  return TerminalSize{ws.ws_row, ws.ws_col};
+}
+
+NcursesTerminal::NcursesTerminal() {
+  std::setlocale(LC_ALL, "");
+  initscr();
+  stayOnMainScreen();
+  activeTerminal = this;
+  active_ = true;
+  installHandlers();
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  set_escdelay(25);
+  curs_set(2);
+  if (has_colors()) {
+    start_color();
+    use_default_colors();  // also keeps endwin from clearing the bottom row
+  }
+  defineSequence("kHOM5", "\x1b[1;5H", keyCtrlHome);
+  defineSequence("kEND5", "\x1b[1;5F", keyCtrlEnd);
+  defineSequence("kPRV5", "\x1b[5;5~", keyCtrlPgUp);
+  defineSequence("kNXT5", "\x1b[6;5~", keyCtrlPgDn);
+  define_key("\x1b[1~", keyHomeAlt);
+  define_key("\x1b[7~", keyHomeAlt);
+  define_key("\x1b[4~", keyEndAlt);
+  define_key("\x1b[8~", keyEndAlt);
+}
+
+NcursesTerminal::~NcursesTerminal() { restore(); }
+
+void NcursesTerminal::restore() {
+  if (!active_) return;
+  active_ = false;
+  endwin();
+  if (activeTerminal == this) activeTerminal = nullptr;
+}
+
+int NcursesTerminal::rows() const { return LINES; }
+
+void NcursesTerminal::setPairs(int fg, int bg) {
+  fg_ = fg;
+  bg_ = bg;
+  if (!has_colors()) return;
+  init_pair(1, static_cast<short>(cursesColour(fg)), static_cast<short>(cursesColour(bg)));
+  init_pair(2, static_cast<short>(cursesColour(bg)), static_cast<short>(cursesColour(fg)));
+  shown_.clear();
+}
+
+void NcursesTerminal::present(const Screen& screen, int fgColour, int bgColour) {
+  if (fgColour != fg_ || bgColour != bg_) setPairs(fgColour, bgColour);
+  if (lastScreen_ != &screen || shown_.size() != static_cast<std::size_t>(screen.rows() * 80)) {
+    shown_.assign(static_cast<std::size_t>(screen.rows() * 80), Cell{U'\xFFFF', false});
+    lastScreen_ = &screen;
+  }
+  int rows = std::min(screen.rows(), LINES);
+  int cols = std::min(Screen::columns, COLS);
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) {
+      const Cell& cell = screen.cell(r, c);
+      Cell& was = shown_[static_cast<std::size_t>((r - 1) * 80 + (c - 1))];
+      if (cell == was) continue;
+      was = cell;
+      if (cell.ch == 0) continue;  // right half of a wide character
+      wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
+      attr_t attr = cell.inverted && !has_colors() ? A_REVERSE : A_NORMAL;
+      cchar_t cc;
+      setcchar(&cc, text, attr, static_cast<short>(cell.inverted ? 2 : 1), nullptr);
+      mvadd_wch(r - 1, c - 1, &cc);
+    }
+  }
+  int cr = std::min(screen.cursorRow, rows);
+  int cc = std::min(screen.cursorColumn, cols);
+  move(cr - 1, cc - 1);
+  refresh();
+}
+
+void NcursesTerminal::bell() { ::beep(); }
+
+void NcursesTerminal::suspend() {
+  def_prog_mode();
+  endwin();
+}
+
+void NcursesTerminal::resume() {
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  shown_.clear();
+  refresh();
+}
+
+std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch) {
+  if (status == KEY_CODE_YES) {
+    int k = static_cast<int>(wch);
+    if (k >= KEY_F(1) && k <= KEY_F(10)) return extendedKey(key::F1 + (k - KEY_F(1)));
+    switch (k) {
+      case KEY_HOME: case keyHomeAlt: return extendedKey(key::Home);
+      case KEY_END: case keyEndAlt: return extendedKey(key::End);
+      case KEY_UP: return extendedKey(key::Up);
+      case KEY_DOWN: return extendedKey(key::Down);
+      case KEY_LEFT: return extendedKey(key::Left);
+      case KEY_RIGHT: return extendedKey(key::Right);
+      case KEY_PPAGE: return extendedKey(key::PgUp);
+      case KEY_NPAGE: return extendedKey(key::PgDn);
+      case KEY_DC: return extendedKey(key::Del);
+      case keyCtrlHome: return extendedKey(key::CtrlHome);
+      case keyCtrlEnd: return extendedKey(key::CtrlEnd);
+      case keyCtrlPgUp: return extendedKey(key::CtrlPgUp);
+      case keyCtrlPgDn: return extendedKey(key::CtrlPgDn);
+      case KEY_BACKSPACE: return std::string("\b");
+      case KEY_ENTER: return std::string("\r");
+      case KEY_RESIZE:
+        clearok(curscr, TRUE);
+        shown_.clear();
+        if (lastScreen_ != nullptr) present(*lastScreen_, fg_, bg_);
+        return std::nullopt;
+      default: return std::nullopt;
+    }
+  }
+  if (wch == 127 || wch == 8) return std::string("\b");
+  if (wch == '\n' || wch == '\r') return std::string("\r");
+  std::string out;
+  appendUtf8(out, static_cast<char32_t>(wch));
+  return out;
+}
+
+std::string NcursesTerminal::readKey() {
+  int failures = 0;
+  for (;;) {
+    wint_t wch = 0;
+    int status = get_wch(&wch);
+    if (status == ERR) {
+      // A blocking read only fails again and again when the terminal is gone.
+      if (++failures > 100) {
+        restore();
+        std::_Exit(1);
+      }
+      continue;
+    }
+    failures = 0;
+    if (auto k = decode(status, wch)) return *k;
+  }
+}
+
+std::string NcursesTerminal::pollKey() {
+  nodelay(stdscr, TRUE);
+  std::string result;
+  for (;;) {
+    wint_t wch = 0;
+    int status = get_wch(&wch);
+    if (status == ERR) break;
+    if (auto k = decode(status, wch)) {
+      result = *k;
+      break;
+    }
+  }
+  nodelay(stdscr, FALSE);
+  return result;
+}

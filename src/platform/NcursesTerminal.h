@@ -1,0 +1,49 @@
+// The real terminal: mirrors the Screen through ncursesw and decodes the
+// terminal's key sequences into the program's key strings.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Screen.h"
+#include "core/Terminal.h"
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
+// The size of the terminal on standard output, before anything is started.
+std::optional<TerminalSize> queryTerminalSize();
+
+class NcursesTerminal : public Terminal, public KeySource {
+ public:
+  NcursesTerminal();
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  int rows() const;
+
+  void present(const Screen& screen, int fgColour, int bgColour) override;
+  void bell() override;
+  void suspend() override;
+  void resume() override;
+
+  std::string readKey() override;
+  std::string pollKey() override;
+
+  // Leaves the terminal in its normal mode; safe to call more than once.
+  void restore();
+
+ private:
+  std::optional<std::string> decode(int status, unsigned int wch);
+  void setPairs(int fg, int bg);
+
+  const Screen* lastScreen_ = nullptr;
+  std::vector<Cell> shown_;
+  int fg_ = -1;
+  int bg_ = -1;
+  bool active_ = false;
+};

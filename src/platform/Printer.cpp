@@ -1,0 +1,32 @@
+#include "platform/Printer.h"
+
+#include "core/text.h"
+
+std::optional<std::string> Printer::queueName(std::string_view device) {
+  std::string name = toUpperAscii(trimBlanks(device));
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  for (const char* q : {"LPT1", "LPT2", "COM1", "COM2", "PRN"}) {
+    if (name == q) return name;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Printer::spoolerFor(const std::string& queue) const {
+  if (auto it = env_.find("MAVRINO_PRINT_" + queue); it != env_.end() && !it->second.empty())
+    return it->second;
+  if (shell_.onPath("lp")) return std::string("lp");
+  if (shell_.onPath("lpr")) return std::string("lpr");
+  return std::nullopt;
+}
+
+PrintStatus Printer::print(std::string_view device, std::string_view text) {
+  if (auto queue = queueName(device)) {
+    auto command = spoolerFor(*queue);
+    if (!command) return PrintStatus::NotReady;
+    ShellResult r = shell_.runWithInput(*command, text);
+    return r.started && r.status == 0 ? PrintStatus::Ok : PrintStatus::NotReady;
+  }
+  std::string name = fs_.fromUserInput(trimBlanks(device));
+  if (name.empty()) return PrintStatus::NotReady;
+  return fs_.appendFile(name, text) ? PrintStatus::Ok : PrintStatus::NotReady;
+}

@@ -1,0 +1,110 @@
+#include "platform/Shell.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+std::string shellQuote(std::string_view word) {
+  std::string out = "'";
+  for (char c : word) {
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
+  }
+  out += "'";
+  return out;
+}
+
+namespace {
+
+ShellResult waitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return {};
+  }
+  ShellResult result;
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+    result.started = result.status != 127;
+  } else {
+    result.status = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    result.started = true;
+  }
+  return result;
+}
+
+[[noreturn]] void execShell(const std::string& commandLine) {
+  ::signal(SIGINT, SIG_DFL);
+  ::signal(SIGTERM, SIG_DFL);
+  ::signal(SIGHUP, SIG_DFL);
+  ::signal(SIGPIPE, SIG_DFL);
+  ::execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+}  // namespace
+
+ShellResult Shell::run(const std::string& commandLine) {
+  pid_t pid = ::fork();
+  if (pid < 0) return {};
+  if (pid == 0) execShell(commandLine);
+  return waitFor(pid);
+}
+
+ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view input) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return {};
+  }
+  if (pid == 0) {
+    ::dup2(fds[0], 0);
+    int devnull = ::open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+      ::dup2(devnull, 1);
+      ::dup2(devnull, 2);
+    }
+    execShell(commandLine);
+  }
+  ::close(fds[0]);
+  auto oldPipe = ::signal(SIGPIPE, SIG_IGN);
+  const char* p = input.data();
+  std::size_t left = input.size();
+  while (left > 0) {
+    ssize_t n = ::write(fds[1], p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  ::close(fds[1]);
+  ::signal(SIGPIPE, oldPipe);
+  return waitFor(pid);
+}
+
+bool Shell::onPath(std::string_view program) const {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    std::string full = dir + "/" + std::string(program);
+    struct stat st {};
+    if (::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(full.c_str(), X_OK) == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}

@@ -1,0 +1,23 @@
+// Runs one command line through /bin/sh. File names go into a command only
+// through shellQuote, so no name can change what the command does.
+#pragma once
+#include <string>
+#include <string_view>
+
+std::string shellQuote(std::string_view word);
+
+struct ShellResult {
+  bool started = false;  // false: fork/exec failed or the shell said 127
+  int status = -1;       // exit status of the command
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Runs the command with the terminal as it is; the caller hands it over.
+  virtual ShellResult run(const std::string& commandLine);
+  // Runs the command with `input` on its standard input (printer spoolers).
+  virtual ShellResult runWithInput(const std::string& commandLine, std::string_view input);
+  // Whether a program of this name is on PATH.
+  virtual bool onPath(std::string_view program) const;
+};

@@ -1,0 +1,11 @@
+// The process environment and the program's own location, read once.
+#pragma once
+#include <string>
+
+#include "platform/HostFs.h"
+
+Env processEnvironment();
+// The directory of the running executable (for tools installed beside it).
+std::string executableDirectory();
+// The user's home directory, from HOME or the password database.
+std::string homeDirectory(const Env& env);

@@ -1,0 +1,22 @@
+#include "platform/memory.h"
+
+#include <fstream>
+#include <string>
+
+std::int64_t freeMemoryBytes(const Env& env) {
+  if (auto it = env.find("MAVRINO_FREE_MEMORY"); it != env.end()) {
+    try {
+      return std::stoll(it->second);
+    } catch (const std::exception&) {
+    }
+  }
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  std::int64_t value = 0;
+  std::string unit;
+  while (meminfo >> key >> value) {
+    std::getline(meminfo, unit);
+    if (key == "MemAvailable:") return value * 1024;
+  }
+  return std::int64_t{1} << 30;
+}

@@ -1,0 +1,4 @@
+// State of the sources screens that lives for the whole run.
+#pragma once
+
+struct SourceState {};

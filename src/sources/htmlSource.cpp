@@ -1,0 +1,3 @@
+#include "sources/htmlSource.h"
+
+Phase htmlCheckPhase(Program&) { return Phase::Read; }

@@ -1,0 +1,3 @@
+#include "sources/loadItem.h"
+
+Phase loadPhase(Program&) { return Phase::End; }

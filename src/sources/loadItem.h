@@ -1,0 +1,5 @@
+// Loading one item of the open source into the text buffer.
+#pragma once
+#include "core/Program.h"
+
+Phase loadPhase(Program& program);

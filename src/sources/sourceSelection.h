@@ -1,0 +1,11 @@
+// Choosing a source: the source prompt, the new-target prompt, the browse
+// step, the check and the format choice.
+#pragma once
+#include "core/Program.h"
+
+Phase sourcePromptPhase(Program& program);
+Phase browsePhase(Program& program);
+Phase checkPhase(Program& program);
+Phase formatChoicePhase(Program& program);
+// Escape in the viewer: back to the browser on the source's directory.
+Phase leaveViewer(Program& program);

@@ -1,0 +1,3 @@
+#include "viewer/viewer.h"
+
+Phase viewPhase(Program&) { return Phase::End; }

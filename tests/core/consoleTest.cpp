@@ -1,0 +1,99 @@
+#include "core/Console.h"
+
+#include "support/TestProgram.h"
+
+namespace {
+
+class ConsoleTest : public ProgramTest {};
+
+TEST_F(ConsoleTest, NumberFormHasSignPositionAndTrailingBlank) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {12, "[ 12 ]"}, {0, "[ 0 ]"}, {-3, "[-3 ]"}, {1234567890123, "[ 1234567890123 ]"}};
+  for (auto [n, expected] : cases) {
+    console.clearScreen();
+    console.write("[");
+    console.writeNumber(n);
+    console.write("]");
+    EXPECT_EQ(row(1), expected);
+  }
+}
+
+TEST_F(ConsoleTest, WaitKeyLeavesTheCodeOfAnExtendedKeyPending) {
+  press({"F1", "x", "y"});
+  EXPECT_EQ(console.waitKey(), '\0');
+  EXPECT_EQ(console.pollKey(), "x");  // pollKey does not see the pending code
+  EXPECT_EQ(console.waitKey(), ';');  // code 59
+  EXPECT_EQ(console.waitKey(), 'y');
+}
+
+TEST_F(ConsoleTest, PollKeyReturnsExtendedKeysWhole) {
+  press({"F1"});
+  EXPECT_EQ(console.pollKey(), std::string("\0;", 2));
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleTest, LineInputEditsWithBackspaceAndStaysOnItsRow) {
+  press({"ab", "Bksp", "c", "F1", "Enter"});
+  console.clearRow(25);
+  std::string got = console.lineInput("Name: ");
+  EXPECT_EQ(got, "ac");
+  EXPECT_EQ(row(25), " Name: ac");
+  EXPECT_EQ(console.cursorRow(), 25);
+}
+
+TEST_F(ConsoleTest, LineInputWithEnterAloneIsEmptyAndCursorAfterPrompt) {
+  press({"Enter"});
+  console.moveTo(25, 2);
+  EXPECT_EQ(console.lineInput("Q: "), "");
+  EXPECT_EQ(console.cursorColumn(), 5);
+}
+
+TEST_F(ConsoleTest, EightyCharactersKeepTheCursorOnTheRow) {
+  console.clearRow(25);
+  console.moveTo(25, 1);
+  console.write(std::string(80, 'x'));
+  EXPECT_EQ(console.cursorRow(), 25);
+  console.clearRow(25);
+  console.write("after");
+  EXPECT_EQ(row(25), " after");
+}
+
+TEST_F(ConsoleTest, OutsideTextIsShownSafely) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\x1b[2Jb", "a←[2Jb"},         // an escape sequence becomes a glyph
+      {"\xc9\xcd\xbb", "╔═╗"},         // code page 437 box art, not UTF-8
+      {"caf\xc3\xa9", "café"},         // valid UTF-8 stays UTF-8
+      {"x\xc2\x9by", "x?y"},           // C1 control in UTF-8
+      {std::string("n\0l", 3), "n l"}, // NUL as a blank
+      {"\x7f", "⌂"},
+  };
+  for (const auto& [in, shown] : cases) {
+    console.clearScreen();
+    console.write(in);
+    EXPECT_EQ(row(1), shown);
+  }
+}
+
+TEST_F(ConsoleTest, WideCharactersTakeTwoColumns) {
+  console.clearScreen();
+  console.write("日本x");
+  EXPECT_EQ(console.cursorColumn(), 6);
+  EXPECT_EQ(row(1), "日本x");
+}
+
+TEST_F(ConsoleTest, RowProbeFollowsTheDisplay) {
+  EXPECT_TRUE(console.rowExists(25));
+  EXPECT_FALSE(console.rowExists(43));
+  EXPECT_FALSE(console.rowExists(50));
+}
+
+TEST_F(ConsoleTest, ClearRowLeavesCursorAtColumnTwoInTheCurrentPair) {
+  console.setInverted();
+  console.clearRow(25);
+  EXPECT_EQ(console.cursorColumn(), 2);
+  EXPECT_EQ(screen.invertedRows(), std::vector<int>{25});
+  console.beep();
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+}
+
+}  // namespace
