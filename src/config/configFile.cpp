@@ -1,3 +1,5 @@
 #include "config/configFile.h"
 
 void readConfiguration(Program&) {}
+
+void saveConfiguration(Program&) {}

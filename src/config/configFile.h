@@ -3,3 +3,5 @@
 #include "core/Program.h"
 
 void readConfiguration(Program& program);
+// Writes the settings to `configFileName` (the editor's F5).
+void saveConfiguration(Program& program);

@@ -14,6 +14,7 @@
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
+#include "sources/ReaderState.h"
 #include "sources/SourceState.h"
 #include "viewer/ViewerState.h"
 
@@ -25,7 +26,7 @@ using TextBuffer = std::vector<std::string>;
 using LineOffsets = std::vector<std::int64_t>;
 // One index line per item; entry 0 unused.
 using IndexLines = std::vector<std::string>;
-// The full host names of the files of a series, in directory order; entry 0 unused.
+// The names (no directory) of the files of a series, in directory order; entry 0 unused.
 using SeriesList = std::vector<std::string>;
 
 enum class Phase {
@@ -62,6 +63,7 @@ struct Program {
   std::unique_ptr<InputFile> sourceFile;
 
   BrowserState browser;
+  ReaderState reader;
   SourceState sources;
   ViewerState viewer;
   OutputState output;

@@ -4,3 +4,6 @@
 #include "core/Program.h"
 
 Phase htmlCheckPhase(Program& program);
+// When the viewer is left with a converted page: offers to delete or rename
+// the text. False when the user is sent back to the page.
+bool offerHtmlCleanup(Program& program);

@@ -1,3 +1,5 @@
 #include "sources/loadItem.h"
 
 Phase loadPhase(Program&) { return Phase::End; }
+
+void loadItem(Program&) {}

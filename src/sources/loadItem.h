@@ -3,3 +3,5 @@
 #include "core/Program.h"
 
 Phase loadPhase(Program& program);
+// Loads item `itemNo` of the open source into `textBuffer` or `lineOffsets`.
+void loadItem(Program& program);

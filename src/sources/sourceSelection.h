@@ -7,5 +7,7 @@ Phase sourcePromptPhase(Program& program);
 Phase browsePhase(Program& program);
 Phase checkPhase(Program& program);
 Phase formatChoicePhase(Program& program);
-// Escape in the viewer: back to the browser on the source's directory.
+// Escape in the viewer (after the viewer saved its row): ends a series,
+// closes the files, offers the clean-up of a converted page and goes to the
+// browser on the source's directory. Phase::View when the user stays.
 Phase leaveViewer(Program& program);

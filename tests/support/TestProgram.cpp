@@ -54,6 +54,12 @@ void ProgramTest::run(const std::function<void()>& screenFunction) {
   }
 }
 
+void ProgramTest::runFrom(Phase phase) {
+  program.phase = phase;
+  run([&] { runPhases(program); });
+  if (program.phase == Phase::End) ended_ = true;
+}
+
 void ProgramTest::runMain(const std::vector<std::string>& args) {
   try {
     runProgram(program, args);

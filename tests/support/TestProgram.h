@@ -39,6 +39,8 @@ class ProgramTest : public ::testing::Test {
   void press(std::initializer_list<std::string_view> tokens);
   // Runs a screen until its keys run out or the program ends.
   void run(const std::function<void()>& screen);
+  // Runs the main loop from this phase until the keys run out or the end.
+  void runFrom(Phase phase);
   // Runs the whole program with these arguments.
   void runMain(const std::vector<std::string>& args = {});
   bool ended() const { return ended_; }

@@ -1,0 +1,3 @@
+#include "browser/browseDirectory.h"
+
+void browseDirectory(Program& program, BrowseMode) { program.state.escapeRequested = 1; }

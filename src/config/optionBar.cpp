@@ -1,0 +1,3 @@
+#include "config/optionBar.h"
+
+void optionBar(Program&) {}

@@ -1,0 +1,3 @@
+#include "output/copyPrint.h"
+
+void copyOrPrint(Program&) {}

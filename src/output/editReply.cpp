@@ -1,0 +1,3 @@
+#include "output/editReply.h"
+
+void editItem(Program&) {}

@@ -1,0 +1,13 @@
+// Drawing the page of the current item, and reading its lines.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Program.h"
+
+// Rows 1 to `pageRows` from `pageOffset`, marked lines inverted; the cursor
+// ends at row `viewerRow`, column 1.
+void drawPage(Program& program);
+// Line n (from 1) of the item as shown, trailing blanks removed; empty
+// beyond `itemLineCount`.
+std::string itemLine(Program& program, std::int64_t n);

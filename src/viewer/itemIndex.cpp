@@ -1,0 +1,3 @@
+#include "viewer/itemIndex.h"
+
+std::int64_t showItemIndex(Program& program) { return program.state.itemNo; }
