@@ -9,6 +9,7 @@
 
 #include "core/Program.h"
 #include "core/helpScreen.h"
+#include "core/keyTest.h"
 #include "mainLoop.h"
 #include "platform/NcursesTerminal.h"
 #include "platform/environment.h"
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
   Console console(screen, terminal, &terminal);
   Program program(console, fs, shell, printer, env);
   program.toolDirectory = executableDirectory();
+  if (!args.empty() && args[0] == "--keytest") {
+    runKeyTest(program);
+    terminal.restore();
+    return 0;
+  }
   int status = runProgram(program, args);
   console.present();
   terminal.restore();

@@ -78,6 +78,7 @@ std::string switchListText() {
          "  /v-43, /v-50  use 43 or 50 screen rows when the terminal has them\n"
          "  /?            show the help screen\n"
          "  --index FILE  print the index of FILE (with /m for poor-format mail) and exit\n"
+         "  --keytest     show what the keys of this terminal arrive as\n"
          "  --help        print this list and exit\n"
          "  --version     print the version and exit\n"
          "\n"

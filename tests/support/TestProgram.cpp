@@ -69,6 +69,7 @@ void ProgramTest::runMain(const std::vector<std::string>& args) {
 }
 
 std::string ProgramTest::host(std::string_view dosPath) const {
+  if (!dosPath.empty() && dosPath[0] == '/') return std::string(dosPath);
   auto h = fs.hostPath(dosPath);
   if (!h) throw std::runtime_error("no drive for " + std::string(dosPath));
   return *h;

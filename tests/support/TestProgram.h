@@ -49,7 +49,8 @@ class ProgramTest : public ::testing::Test {
   std::string bottom() const { return screen.row(program.state.screenRows); }
   const std::vector<int>& beeps() const { return console.beeps(); }
 
-  // Files on the temporary drives, named in DOS form (C:\MAIL\NEWS.TXT).
+  // Files on the temporary drives, named in DOS form (C:\MAIL\NEWS.TXT),
+  // or by host paths (beginning with "/"), which are used as they are.
   std::string host(std::string_view dosPath) const;
   void writeFile(std::string_view dosPath, std::string_view bytes);
   void makeDir(std::string_view dosPath);

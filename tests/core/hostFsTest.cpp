@@ -1,0 +1,146 @@
+#include "platform/HostFs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "support/TestProgram.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+class HostFsTest : public ProgramTest {
+ protected:
+  std::vector<std::string> names(std::string_view dir) {
+    std::vector<std::string> out;
+    auto listing = fs.listDirectory(dir);
+    for (const auto& e : *listing) out.push_back(e.name + (e.isDirectory ? "/" : ""));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(HostFsTest, DrivesParseAndMissingDrivesAreAbsent) {
+  auto drives = HostFs::parseDrives("C=/, d=/mnt/usb ,M=/home/me/mail,bad,1=/x");
+  EXPECT_EQ(drives.size(), 3u);
+  EXPECT_EQ(drives['D'], "/mnt/usb");
+  EXPECT_EQ(drives['M'], "/home/me/mail");
+  EXPECT_FALSE(fs.hostPath("Q:\\x").has_value());
+  EXPECT_FALSE(fs.directoryExists("Q:\\"));
+  EXPECT_EQ(fs.freeSpace('Q'), -1);
+  EXPECT_GE(fs.freeSpace('c'), 0);
+  EXPECT_FALSE(fs.listDirectory("Q:\\").has_value());
+}
+
+TEST_F(HostFsTest, ExactThenCaselessLookup) {
+  writeFile("C:\\mail\\news.txt", "x");
+  EXPECT_EQ(fs.hostPath("C:\\MAIL\\NEWS.TXT"), driveC.path() + "/mail/news.txt");
+  makeDir("C:\\two");
+  writeFile(driveC.path() + "/two/A.txt", "1");  // host names: no lookup
+  writeFile(driveC.path() + "/two/a.txt", "2");
+  EXPECT_EQ(readFile("C:\\two\\a.txt"), "2");  // exact match first
+  EXPECT_FALSE(fs.fileExists("C:\\two\\A.TXT"));  // two caseless matches: none taken
+  EXPECT_EQ(fs.hostPath("C:\\mail\\..\\..\\..\\etc"), driveC.path() + "/etc");  // never above the root
+}
+
+TEST_F(HostFsTest, HostPathsAndDosFormConvertBothWays) {
+  EXPECT_EQ(fs.toDos(driveD.path() + "/x/y.txt"), "D:\\x\\y.txt");
+  EXPECT_EQ(fs.toDos(driveC.path()), "C:\\");
+  EXPECT_FALSE(fs.toDos("/nowhere/else").has_value());
+  EXPECT_EQ(fs.fromUserInput(driveC.path() + "/home/me/mail/"), "C:\\home\\me\\mail\\");
+  EXPECT_EQ(fs.fromUserInput("C:\\home\\me\\mail\\"), "C:\\home\\me\\mail\\");
+  EXPECT_EQ(fs.fromUserInput("mail/x"), "mail\\x");
+  changeDir("C:\\WORK\\IN");
+  EXPECT_EQ(fs.currentDrive(), 'C');
+  EXPECT_EQ(fs.currentDirectory(), "WORK\\IN");
+  writeFile("C:\\WORK\\IN\\sub\\f", "x");
+  EXPECT_TRUE(fs.fileExists("sub\\f"));  // relative names lie below the current directory
+}
+
+TEST_F(HostFsTest, ListingSkipsHiddenAndSpecialEntries) {
+  writeFile("C:\\d\\file.txt", "abc");
+  writeFile("C:\\d\\.hidden", "x");
+  makeDir("C:\\d\\sub");
+  ASSERT_EQ(::mkfifo((host("C:\\d") + "/fifo").c_str(), 0600), 0);
+  fsys::create_symlink(host("C:\\d") + "/missing", host("C:\\d") + "/dangling");
+  fsys::create_symlink(host("C:\\d") + "/file.txt", host("C:\\d") + "/link");
+  EXPECT_EQ(names("C:\\d"), (std::vector<std::string>{"../", "./", "file.txt", "link", "sub/"}));
+  auto root = names("C:\\");
+  EXPECT_EQ(std::count(root.begin(), root.end(), "../"), 0);
+  EXPECT_EQ(fs.kind("C:\\d\\fifo"), FileKind::Other);
+  EXPECT_FALSE(fs.fileExists("C:\\d\\fifo"));
+  EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);  // refused without blocking
+  EXPECT_FALSE(fs.fileExists("C:\\d\\sub"));
+  EXPECT_TRUE(fs.directoryExists("C:\\D\\SUB"));
+}
+
+TEST_F(HostFsTest, SizesAreSixtyFourBit) {
+  writeFile("C:\\big", "");
+  ASSERT_EQ(::truncate(host("C:\\big").c_str(), 5'000'000'000LL), 0);
+  EXPECT_EQ(fs.fileSize("C:\\big"), 5'000'000'000LL);
+  EXPECT_EQ(fs.listDirectory("C:\\")->at(0).size, 5'000'000'000LL);
+}
+
+TEST_F(HostFsTest, CopyKeepsBytesAndTimeAndRefusesItself) {
+  std::string bytes(4096 * 3, 'x');
+  bytes += "tail\r\n\x1a";
+  writeFile("C:\\src.txt", bytes);
+  struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, host("C:\\src.txt").c_str(), times, 0), 0);
+  EXPECT_EQ(fs.copyFile("C:\\SRC.TXT", "D:\\copy.txt"), 0);
+  EXPECT_EQ(readFile("D:\\copy.txt"), bytes);
+  EXPECT_EQ(fsys::last_write_time(host("D:\\copy.txt")),
+            fsys::last_write_time(host("C:\\src.txt")));
+  EXPECT_EQ(fs.copyFile("C:\\src.txt", "C:\\SRC.TXT"), -2);
+  EXPECT_EQ(readFile("C:\\src.txt"), bytes);
+  EXPECT_GT(fs.copyFile("C:\\none.txt", "D:\\x"), 0);
+  EXPECT_FALSE(exists("D:\\x"));
+  EXPECT_EQ(fs.copyFile("C:\\src.txt", "D:\\nodir\\x"), -1);
+  writeFile("C:\\empty", "");
+  EXPECT_EQ(fs.copyFile("C:\\empty", "D:\\empty"), 0);
+  EXPECT_EQ(readFile("D:\\empty"), "");
+}
+
+TEST_F(HostFsTest, WritesReportFailuresAndPrivateFilesAvoidLinks) {
+  EXPECT_TRUE(fs.appendFile("C:\\a.txt", "one\n"));
+  EXPECT_TRUE(fs.appendFile("C:\\a.txt", "two\n"));
+  EXPECT_EQ(readFile("C:\\a.txt"), "one\ntwo\n");
+  auto failed = fs.appendFile("C:\\nodir\\a.txt", "x");
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(failed.error.empty());
+  fsys::create_symlink(host("C:\\a.txt"), host("C:\\mvr-temp.$$$"));
+  EXPECT_FALSE(fs.writeFile("C:\\mvr-temp.$$$", "secret", true));
+  EXPECT_EQ(readFile("C:\\a.txt"), "one\ntwo\n");
+  ASSERT_TRUE(fs.writeFile("C:\\private", "x", true));
+  struct stat st {};
+  ::stat(host("C:\\private").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(fs.renameFile("C:\\private", "C:\\a.txt"));  // never replaces
+  EXPECT_TRUE(fs.renameFile("C:\\private", "C:\\moved"));
+  EXPECT_TRUE(fs.makeDirectories("C:\\x\\y\\z"));
+  EXPECT_TRUE(fs.directoryExists("C:\\x\\y\\z"));
+}
+
+TEST_F(HostFsTest, FileDateIsLocalModificationDate) {
+  writeFile("C:\\d.txt", "x");
+  std::tm tm{};
+  tm.tm_year = 80;
+  tm.tm_mon = 0;
+  tm.tm_mday = 1;
+  tm.tm_hour = 12;
+  std::time_t t = std::mktime(&tm);
+  struct timespec times[2] = {{t, 0}, {t, 0}};
+  ::utimensat(AT_FDCWD, host("C:\\d.txt").c_str(), times, 0);
+  auto date = fs.fileDate("C:\\d.txt");
+  ASSERT_TRUE(date.has_value());
+  EXPECT_EQ(date->day, 1);
+  EXPECT_EQ(date->month, 1);
+  EXPECT_EQ(date->year, 1980);
+  EXPECT_FALSE(fs.fileDate("C:\\missing").has_value());
+}
+
+}  // namespace

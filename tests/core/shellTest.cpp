@@ -1,0 +1,51 @@
+#include "platform/Shell.h"
+
+#include <filesystem>
+
+#include "platform/Printer.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+class ShellTest : public ProgramTest {};
+
+// A name built to break out of a command: quotes, ";", "$(...)", blanks.
+TEST_F(ShellTest, QuotedNamesRunExactlyOneCommandOnExactlyThatFile) {
+  const std::string name = "it's; $(touch PWNED) `touch PWNED2` a  b\".txt";
+  writeFile("C:\\" + name, "content");
+  std::string log = host("C:\\log");
+  ShellResult r = runCommand(program, "cat " + shellQuote(host("C:\\" + name)) + " >> " +
+                                          shellQuote(log) + "; printf '|' >> " + shellQuote(log));
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile("C:\\log"), "content|");
+  EXPECT_FALSE(exists("C:\\PWNED"));
+  EXPECT_FALSE(std::filesystem::exists("PWNED"));
+  EXPECT_FALSE(std::filesystem::exists("PWNED2"));
+}
+
+TEST_F(ShellTest, FailureToStartIsDetected) {
+  EXPECT_FALSE(shell.run("no-such-command-mavrino 2>/dev/null").started);
+  ShellResult failed = shell.run("exit 3");
+  EXPECT_TRUE(failed.started);
+  EXPECT_EQ(failed.status, 3);
+}
+
+TEST_F(ShellTest, PrintQueuesPipeToTheirCommandAndOtherDevicesAreFiles) {
+  std::string out = host("C:\\printed");
+  Printer p(fs, shell, Env{{"MAVRINO_PRINT_LPT1", "cat >> " + shellQuote(out)},
+                           {"MAVRINO_PRINT_COM2", "exit 1"},
+                           {"PATH", "/nonexistent"}});
+  EXPECT_EQ(p.print("lpt1", "line one\n"), PrintStatus::Ok);
+  EXPECT_EQ(p.print("LPT1:", "line two\n"), PrintStatus::Ok);
+  EXPECT_EQ(readFile("C:\\printed"), "line one\nline two\n");
+  EXPECT_EQ(p.print("COM2:", "x"), PrintStatus::NotReady);
+  writeFile("C:\\dev.txt", "old\n");
+  EXPECT_EQ(p.print("C:\\dev.txt", "new\n"), PrintStatus::Ok);
+  EXPECT_EQ(readFile("C:\\dev.txt"), "old\nnew\n");
+  EXPECT_EQ(p.print("C:\\nodir\\x", "x"), PrintStatus::NotReady);
+  EXPECT_EQ(Printer::queueName("prn"), "PRN");
+  EXPECT_FALSE(Printer::queueName("LPT3").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// The real program in a real terminal emulator: start-up, help screen,
+// key decoding, safe text and terminal restoration.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "PtySession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(StartupE2E, FirstScreenIsBlackOnLightGreyAndEscapeLeavesItVisible) {
+  ScratchDir home;
+  PtySession s({.args = {}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("MAVRINO: Select Drive:\\Path\\[File] to go to:"));
+  EXPECT_EQ(s.row(1), "");
+  EXPECT_EQ(s.row(2), "");
+  EXPECT_EQ(s.row(3), " MAVRINO: Select Drive:\\Path\\[File] to go to:");
+  EXPECT_EQ(s.foreground(3, 2), 0);
+  EXPECT_EQ(s.background(3, 2), 7);
+  s.key("Esc");
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_EQ(s.row(3), " MAVRINO: Select Drive:\\Path\\[File] to go to:");
+  EXPECT_TRUE(s.terminalRestored());
+}
+
+TEST(StartupE2E, HelpScreenShowsItsRowsAndEscapeEnds) {
+  ScratchDir home;
+  PtySession s({.args = {"/?"}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("Press any key to continue / [ESC] to return to DOS"));
+  EXPECT_EQ(s.row(10), " DOS COMMAND LINE SWITCHES useable:");
+  EXPECT_EQ(s.row(25), " Press any key to continue / [ESC] to return to DOS");
+  // Row 25 is in the inverted pair: light grey on black.
+  EXPECT_EQ(s.foreground(25, 40), 7);
+  EXPECT_EQ(s.background(25, 40), 0);
+  s.key("Esc");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(StartupE2E, KeysArriveAsTheirKeyStrings) {
+  ScratchDir home;
+  PtySession s({.args = {"--keytest"}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("key test"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"F1", "key: F1"},     {"C-PgDn", "key: C-PgDn"}, {"Home", "key: Home"},
+      {"Del", "key: Del"},   {"F10", "key: F10"},       {"C-Home", "key: C-Home"},
+      {"é", "key: é  as text: é"}, {"Bksp", "key: Bksp"}, {"PgUp", "key: PgUp"},
+  };
+  for (auto [sent, shown] : cases) {
+    s.key(sent);
+    EXPECT_TRUE(s.waitFor(shown, 2s)) << sent << " showed " << s.row(3);
+  }
+  s.key("Esc");
+  s.key("Esc");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+TEST(StartupE2E, SigtermRestoresTheTerminal) {
+  ScratchDir home;
+  PtySession s({.args = {}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("MAVRINO"));
+  EXPECT_FALSE(s.terminalRestored());
+  s.signal(SIGTERM);
+  ASSERT_TRUE(s.waitExit().has_value());
+  EXPECT_TRUE(s.terminalRestored());
+}
+
+TEST(StartupE2E, TooSmallTerminalIsRefusedWithAMessage) {
+  ScratchDir home;
+  PtySession s({.args = {}, .env = {}, .cwd = home.path(), .rows = 20, .columns = 70});
+  EXPECT_EQ(s.waitExit(), 1);
+  EXPECT_NE(s.output().find("at least 80 columns and 25 rows"), std::string::npos);
+  EXPECT_NE(s.output().find("70 columns and 20 rows"), std::string::npos);
+}
+
+}  // namespace
