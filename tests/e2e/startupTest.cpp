@@ -74,3 +74,20 @@ TEST(StartupE2E, TooSmallTerminalIsRefusedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name holding a terminal command (set the window title) is shown as
+// glyphs and never reaches the terminal as a control sequence.
+TEST(StartupE2E, EscapeBytesFromOutsideAreShownAsGlyphs) {
+  ScratchDir dir;
+  const std::string name = "esc\x1b]2;PWNED\x07.txt";
+  dir.write(name, "From: a\r\n\r\nbody\r\n");
+  PtySession s({.args = {name}, .env = {}, .cwd = dir.path()});
+  ASSERT_TRUE(s.waitFor("esc←]2;PWNED•.txt")) << s.screenText();
+  EXPECT_EQ(s.output().find("\x1b]2;PWNED"), std::string::npos);
+  s.signal(SIGTERM);
+  s.waitExit();
+}
+
+}  // namespace
