@@ -1,5 +1,91 @@
 #include "sources/htmlSource.h"
 
-Phase htmlCheckPhase(Program&) { return Phase::Read; }
+#include "core/splitPath.h"
+#include "sources/htmlConverter.h"
+#include "sources/htmlMarkup.h"
 
-bool offerHtmlCleanup(Program&) { return true; }
+namespace {
+
+const std::string convertedTextName = "MVR-TEMP.$$$";
+
+bool hasMarkup(const Program& program, const std::string& name) {
+  auto file = program.fs.openRead(name);
+  return file && looksLikeHtml(*file);
+}
+
+// The question screen; true when the user wants the page converted.
+bool wantsConversion(Program& program) {
+  Console& c = program.console;
+  c.setNormal();
+  c.clearScreen();
+  c.writeLine("");
+  c.writeLine(" File apparently HTML formattet -");
+  c.writeLine(" press any key to invoke (external!) HTML-interpreter,");
+  c.write(" [ESC] to exit, or ==> [a] to  load as is (ASCCI) ==> ");
+  std::string k = c.readKey();
+  c.writeLine("");
+  if (k == "\x1b") endProgram(program);
+  if (k != "a" && k != "A") return true;
+  c.writeLine(" (No HTML interpretation)");
+  return false;
+}
+
+// After a failed conversion the page is read as it is, unless Escape.
+void readAsPlainText(Program& program) {
+  program.state.htmlMode = 1;
+  if (program.console.readKey() == "\x1b") endProgram(program);
+}
+
+void reportNoConverter(Program& program) {
+  Console& c = program.console;
+  c.beep();
+  c.writeLine("");
+  c.writeLine(" No HTML interpreter \"HTMSTRIP.exe\" available ! ");
+  c.write(" [any key] to continue - [ESC]:exit ");
+  readAsPlainText(program);
+}
+
+void reportNoText(Program& program) {
+  Console& c = program.console;
+  c.beep();
+  c.clearRow(c.cursorRow());
+  c.write("File not HTML or other file error - show as ASCII [any key] - [ESC]: exit ");
+  readAsPlainText(program);
+}
+
+// The converted text is written beside the page and read in its place;
+// PathParts go on describing the page.
+void convert(Program& program) {
+  ProgramState& s = program.state;
+  std::string page = s.sourceName;
+  s.pathParts.spec = page;
+  splitPath(program);
+  std::string text = s.pathParts.driveDir + convertedTextName;
+  switch (convertPage(program, page, text)) {
+    case Conversion::NotStarted: reportNoConverter(program); return;
+    case Conversion::NoText: reportNoText(program); return;
+    case Conversion::Converted: break;
+  }
+  program.sources.convertedPage = page;
+  s.sourceName = text;
+  s.pathParts.spec = page;
+  splitPath(program);
+}
+
+}  // namespace
+
+void detectHtml(Program& program) {
+  ProgramState& s = program.state;
+  if (s.htmlMode == 2) s.htmlMode = 1;
+  if (!hasMarkup(program, s.sourceName)) return;
+  s.htmlMode = 2;
+  if (wantsConversion(program))
+    convert(program);
+  else
+    s.htmlMode = 1;
+}
+
+Phase htmlCheckPhase(Program& program) {
+  if (program.state.htmlMode != 0 && !program.state.sourceName.empty()) detectHtml(program);
+  return Phase::Read;
+}

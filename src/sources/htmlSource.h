@@ -3,7 +3,12 @@
 #pragma once
 #include "core/Program.h"
 
+// Tests the source for mark-up when the format is Html/ASCII, then the
+// reading pass follows.
 Phase htmlCheckPhase(Program& program);
+// Tests `sourceName` for mark-up and, at the user's wish, converts it;
+// `sourceName` then names the converted text and `htmlMode` is 2.
+void detectHtml(Program& program);
 // When the viewer is left with a converted page: offers to delete or rename
 // the text. False when the user is sent back to the page.
 bool offerHtmlCleanup(Program& program);

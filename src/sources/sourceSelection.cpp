@@ -1,20 +1,40 @@
 #include "sources/sourceSelection.h"
 
-#include "core/splitPath.h"
+#include "core/text.h"
+#include "sources/sourceSteps.h"
 
-// A first source prompt: only leaving is built so far.
-Phase sourcePromptPhase(Program& program) {
-  showPrompt(program, "Source: " + program.state.sourceName);
-  if (program.state.sourceName.empty())
-    program.console.write(program.state.pathParts.driveDir +
-                          "*.*   [ENTER] - other key for new - [ESC]: exit");
-  char k = program.console.waitKey();
+void askToExit(Program& program) {
+  showPrompt(program, "[ESC] to exit MAVRINO, any other key to continue ");
+  std::string k = program.console.readKey();
   program.console.setNormal();
-  if (k == '\x1b') endProgram(program);
-  return Phase::End;
+  if (k == "\x1b") endProgram(program);
 }
 
-Phase browsePhase(Program&) { return Phase::End; }
-Phase checkPhase(Program&) { return Phase::End; }
-Phase formatChoicePhase(Program&) { return Phase::End; }
-Phase leaveViewer(Program&) { return Phase::End; }
+std::string allFilesOf(std::string_view driveDir) { return std::string(driveDir) + "*.*"; }
+
+void browseSplitDirectory(Program& program) {
+  PathParts& parts = program.state.pathParts;
+  parts.spec = allFilesOf(parts.driveDir);
+}
+
+Phase readStep(Program& program) {
+  showBusy(program);
+  const ProgramState& s = program.state;
+  if (s.sourceName.empty()) return Phase::SourcePrompt;
+  return s.htmlMode != 0 ? Phase::HtmlCheck : Phase::Read;
+}
+
+std::string fitTail(std::string_view name, std::size_t columns) {
+  Charset cs = charsetOf(name);
+  if (displayWidth(name, cs) <= columns) return std::string(name);
+  std::string tail(name);
+  auto isContinuation = [&](std::size_t i) {
+    return cs == Charset::Utf8 && (static_cast<unsigned char>(tail[i]) & 0xC0) == 0x80;
+  };
+  while (!tail.empty() && displayWidth(tail, cs) + 2 > columns) {
+    std::size_t n = 1;
+    while (n < tail.size() && isContinuation(n)) ++n;
+    tail.erase(0, n);
+  }
+  return ".." + tail;
+}

@@ -1,0 +1,108 @@
+// The format choice: a cycle of four format prompts before a source is
+// read, and the question that starts a file series.
+#include <optional>
+#include <string_view>
+
+#include "core/text.h"
+#include "sources/fileSeries.h"
+#include "sources/sourceSelection.h"
+#include "sources/sourceSteps.h"
+
+namespace {
+
+enum class Format { NewsMail, FuzzyMail, FileSeries, Html, None };
+
+Format currentFormat(const ProgramState& s) {
+  if (s.modeNewsMail != 0) return Format::NewsMail;
+  if (s.modeFuzzyMail != 0) return Format::FuzzyMail;
+  if (s.modeFileSeries != 0) return Format::FileSeries;
+  if (s.htmlMode != 0) return Format::Html;
+  return Format::None;
+}
+
+void selectFormat(ProgramState& s, Format f) {
+  s.modeNewsMail = f == Format::NewsMail ? 1 : 0;
+  s.modeFuzzyMail = f == Format::FuzzyMail ? 1 : 0;
+  s.modeFileSeries = f == Format::FileSeries ? 1 : 0;
+  s.htmlMode = f == Format::Html ? 1 : 0;
+}
+
+Format nextFormat(Format f) {
+  switch (f) {
+    case Format::NewsMail: return Format::FuzzyMail;
+    case Format::FuzzyMail: return Format::FileSeries;
+    case Format::FileSeries: return Format::Html;
+    default: return Format::NewsMail;
+  }
+}
+
+std::string_view promptOf(Format f) {
+  switch (f) {
+    case Format::NewsMail:
+      return "Source file: Mail/News format - [ENTER] to read, other key to toggle mode ";
+    case Format::FuzzyMail:
+      return "Source file: poor-format MAIL - [ENTER] to read, other key to toggle mode ";
+    case Format::FileSeries:
+      return "Source: (Mail-)File series - [ENTER] to read, other key to toggle mode ";
+    default:
+      return "Source file: Html or ASCII/Text - [ENTER] to read, other key to toggle mode ";
+  }
+}
+
+int seriesKindOf(std::string_view k) {
+  if (k == "r") return 1;
+  if (k == "e") return 2;
+  if (k == "*") return 3;
+  return 0;
+}
+
+// The kind of series, then the series itself; nothing when the user goes
+// back to the format prompt.
+std::optional<Phase> startSeries(Program& program) {
+  ProgramState& s = program.state;
+  showPrompt(program, "File series / use: - file root name: [R] - file extension: [E] - all: [*] ");
+  std::string k = toLowerAscii(program.console.readKey());
+  program.console.setNormal();
+  if (k == "\x1b") return std::nullopt;
+  s.seriesKind = seriesKindOf(k);
+  if (s.seriesKind == 0) {
+    s.seriesFileNo = 0;
+    return std::nullopt;
+  }
+  s.seriesFileNo = 1;
+  s.pathParts.spec = s.sourceName;
+  enterSeries(program);
+  s.sourceName = s.pathParts.spec;
+  if (s.seriesFileNo == 0) {
+    s.sourceName.clear();
+    return Phase::Browse;
+  }
+  // File 1 is checked like every other file of the series.
+  return Phase::Check;
+}
+
+}  // namespace
+
+Phase formatChoicePhase(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  if (s.seriesFileNo != 0) return readStep(program);
+  for (;;) {
+    Format format = currentFormat(s);
+    if (format == Format::None) {
+      selectFormat(s, Format::NewsMail);
+      continue;
+    }
+    c.setNormal();
+    c.clearRow(bottomRow(program));
+    c.write(promptOf(format));
+    std::string k = c.readKey();
+    if (k == "\r") {
+      if (format != Format::FileSeries) return readStep(program);
+      if (auto next = startSeries(program)) return *next;
+      continue;
+    }
+    selectFormat(s, nextFormat(format));
+    if (k == "\x1b") return Phase::SourcePrompt;
+  }
+}

@@ -1,0 +1,79 @@
+// The offer to delete or rename the converted text of a page when the
+// viewer is left.
+#include "core/keys.h"
+#include "core/splitPath.h"
+#include "core/text.h"
+#include "sources/htmlSource.h"
+#include "sources/sourceSteps.h"
+
+namespace {
+
+constexpr std::size_t longestName = 12, longestRoot = 8, longestExt = 3;
+
+// A name of the form the prompt asks for: at most 8 characters, a period
+// and at most 3; no directory, nor a name of a directory ("." or "..").
+bool isShortFileName(std::string_view name) {
+  if (name.find_first_of("\\/") != std::string_view::npos) return false;
+  if (name.find_first_not_of('.') == std::string_view::npos) return false;
+  Charset cs = charsetOf(name);
+  auto width = [cs](std::string_view part) { return displayWidth(part, cs); };
+  if (width(name) > longestName) return false;
+  auto dot = name.find('.');
+  if (dot == std::string_view::npos) return width(name) <= longestRoot;
+  return width(name.substr(0, dot)) <= longestRoot && width(name.substr(dot + 1)) <= longestExt;
+}
+
+void reportFailure(Program& program, const std::string& text) {
+  showPrompt(program, text + " - [any key] ");
+  program.console.beep();
+  program.console.readKey();
+}
+
+void confirmDelete(Program& program) {
+  const std::string& text = program.state.sourceName;
+  showPrompt(program, "Delete " + fitTail(text, 50) + "-- confirm: [y] ");
+  std::string k = program.console.readKey();
+  if (k != "y" && k != "Y") return;
+  if (!program.fs.removeFile(text)) reportFailure(program, "Cannot delete " + fitTail(text, 50));
+}
+
+// False when the name is refused and the user goes back to the page.
+bool renameText(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  const PathParts& parts = s.pathParts;
+  showPrompt(program, "Rename text-version of ..\\" + parts.root + "." + parts.ext);
+  std::string answer = trimBlanks(c.lineInput(" as (filename.ext only!): "));
+  if (answer.empty()) return true;
+  if (!isShortFileName(answer)) {
+    c.clearRow(bottomRow(program));
+    c.beep();
+    c.write("Given Filename: " + fitTail(answer, 30) + " not valid !   Press [ESC] again ! ");
+    return false;
+  }
+  if (auto done = program.fs.renameFile(s.sourceName, parts.driveDir + answer); !done)
+    reportFailure(program, "Cannot rename to " + answer + ": " + done.error);
+  return true;
+}
+
+}  // namespace
+
+bool offerHtmlCleanup(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  // PathParts describe the page again, whatever was split while it was shown.
+  if (!program.sources.convertedPage.empty()) {
+    s.pathParts.spec = program.sources.convertedPage;
+    splitPath(program);
+  }
+  showPrompt(program, "[F6]: DELETE " + fitTail(s.sourceName, 26) +
+                          " -  [F7]: RENAME Html-stripped text file ");
+  int code = extendedCode(c.readKey());
+  bool stay = false;
+  if (code == key::F6) confirmDelete(program);
+  if (code == key::F7) stay = !renameText(program);
+  if (stay) return false;
+  c.setNormal();
+  if (code >= 0) s.htmlMode = 1;
+  return true;
+}

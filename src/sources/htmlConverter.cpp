@@ -1,0 +1,39 @@
+#include "sources/htmlConverter.h"
+
+#include "core/text.h"
+
+namespace {
+
+// Status of a command the shell found but could not execute.
+constexpr int notExecutable = 126;
+
+}  // namespace
+
+std::string converterCommand(const Program& program) {
+  if (auto it = program.env.find("MAVRINO_HTMSTRIP");
+      it != program.env.end() && !trimBlanks(it->second).empty())
+    return it->second;
+  if (!program.toolDirectory.empty()) {
+    std::string beside = program.toolDirectory;
+    if (!beside.ends_with('/')) beside += '/';
+    beside += "htmstrip";
+    if (auto dos = program.fs.toDos(beside); dos && program.fs.kind(*dos) == FileKind::Regular)
+      return shellQuote(beside);
+  }
+  return "htmstrip";
+}
+
+Conversion convertPage(Program& program, const std::string& page, const std::string& textName) {
+  const HostFs& fs = program.fs;
+  // unlink removes a symbolic link itself, so the converter never writes
+  // through a link planted under the text's name.
+  fs.removeFile(textName);
+  auto pageHost = fs.hostPath(page);
+  auto textHost = fs.hostPath(textName);
+  if (!pageHost || !textHost) return Conversion::NoText;
+  std::string command =
+      converterCommand(program) + "  " + shellQuote(*pageHost) + " " + shellQuote(*textHost);
+  ShellResult result = runCommand(program, command);
+  if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
+  return fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
+}

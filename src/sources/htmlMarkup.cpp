@@ -1,0 +1,63 @@
+#include "sources/htmlMarkup.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int linesExamined = 10;
+constexpr std::size_t blockSize = 64 * 1024;
+
+// Follows the bytes line by line; a line ends at CR or at LF, so the LF of
+// a CR LF pair is an empty line of its own, which does not count. Lines can
+// be of any length: only the last five bytes of a tag line are kept.
+class MarkupScan {
+ public:
+  // Takes one byte; false once the answer is known.
+  bool take(char c) {
+    if (c == '\r' || c == '\n') return endLine();
+    if (atStart_) {
+      if (c == ' ') return true;
+      atStart_ = false;
+      tagLine_ = c == '<';
+    }
+    if (tagLine_) {
+      for (std::size_t i = 0; i + 1 < tail_.size(); ++i) tail_[i] = tail_[i + 1];
+      tail_.back() = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      std::string_view last(tail_.data(), tail_.size());
+      found_ = last == "<HTML" || last == "<HEAD";
+    }
+    return !found_;
+  }
+  bool found() const { return found_; }
+
+ private:
+  bool endLine() {
+    if (!atStart_) ++counted_;
+    atStart_ = true;
+    tagLine_ = false;
+    tail_.fill(' ');
+    return counted_ < linesExamined;
+  }
+
+  int counted_ = 0;
+  bool atStart_ = true;
+  bool tagLine_ = false;
+  bool found_ = false;
+  std::array<char, 5> tail_{' ', ' ', ' ', ' ', ' '};
+};
+
+}  // namespace
+
+bool looksLikeHtml(InputFile& file) {
+  MarkupScan scan;
+  std::vector<char> block(blockSize);
+  for (std::int64_t position = 0;;) {
+    std::int64_t n = file.readAt(position, block.data(), static_cast<std::int64_t>(block.size()));
+    if (n <= 0) return scan.found();
+    for (std::int64_t i = 0; i < n; ++i)
+      if (!scan.take(block[static_cast<std::size_t>(i)])) return scan.found();
+    position += n;
+  }
+}

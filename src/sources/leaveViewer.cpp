@@ -1,0 +1,21 @@
+// Escape in the viewer: the way back to the browser on the source's directory.
+#include "core/splitPath.h"
+#include "sources/htmlSource.h"
+#include "sources/sourceSelection.h"
+#include "sources/sourceSteps.h"
+
+Phase leaveViewer(Program& program) {
+  ProgramState& s = program.state;
+  s.seriesFileNo = 0;
+  s.seriesKind = 0;
+  // The source stays open until the offer is over, so that the page can
+  // still be shown when the user is sent back to it.
+  if (s.htmlMode == 2 && !offerHtmlCleanup(program)) return Phase::View;
+  closeAllFiles(program);
+  s.pathParts.spec = s.sourceName;
+  s.sourceName.clear();
+  splitPath(program);
+  browseSplitDirectory(program);
+  showBusy(program);
+  return Phase::Browse;
+}

@@ -1,0 +1,118 @@
+// Leaving the viewer after a converted page: the offer to delete or rename
+// the converted text.
+#include "sources/htmlSource.h"
+#include "sources/sourceSelection.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+const std::string offerRow =
+    " [F6]: DELETE C:\\WEB\\MVR-TEMP.$$$ -  [F7]: RENAME Html-stripped text file";
+
+class HtmlCleanupTest : public ProgramTest {
+ protected:
+  // C:\WEB\PAGE.HTM converted (by cp) and read as C:\WEB\MVR-TEMP.$$$.
+  HtmlCleanupTest() {
+    writeFile("C:\\WEB\\PAGE.HTM", "<html>page</html>\n");
+    program.env["MAVRINO_HTMSTRIP"] = "cp";
+    state.modeNewsMail = 0;
+    state.htmlMode = 1;
+    state.sourceName = "C:\\WEB\\PAGE.HTM";
+    press({"x"});
+    run([&] { htmlCheckPhase(program); });
+  }
+  Phase leave() {
+    Phase next = Phase::End;
+    run([&] { next = leaveViewer(program); });
+    return next;
+  }
+};
+
+TEST_F(HtmlCleanupTest, OffersToDeleteOrRename) {
+  ASSERT_EQ(state.htmlMode, 2);
+  // Other screens may split paths while the text is shown.
+  state.pathParts.spec = "D:\\ELSE\\X.Y";
+  EXPECT_EQ(leave(), Phase::End);
+  EXPECT_EQ(bottom(), offerRow);
+  EXPECT_TRUE(screen.hasInverted(25));
+  press({"F7"});
+  leave();
+  EXPECT_EQ(bottom(), " Rename text-version of ..\\PAGE.HTM as (filename.ext only!):");
+}
+
+TEST_F(HtmlCleanupTest, OneCharacterKeyKeepsTheTextAndGoesToTheBrowser) {
+  press({"x"});
+  EXPECT_EQ(leave(), Phase::Browse);
+  EXPECT_EQ(state.htmlMode, 2);
+  EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_EQ(state.pathParts.spec, "C:\\WEB\\*.*");
+  EXPECT_EQ(state.sourceName, "");
+}
+
+TEST_F(HtmlCleanupTest, DeleteOnlyWithY) {
+  for (const char* answer : {"n", "Enter", "F6"}) {
+    press({"F6"});
+    leave();
+    EXPECT_EQ(bottom(), " Delete C:\\WEB\\MVR-TEMP.$$$-- confirm: [y]");
+    press({"F6", answer});
+    EXPECT_EQ(leave(), Phase::Browse) << answer;
+    EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$")) << answer;
+    state.sourceName = "C:\\WEB\\MVR-TEMP.$$$";
+    state.htmlMode = 2;
+  }
+  press({"F6", "Y"});
+  EXPECT_EQ(leave(), Phase::Browse);
+  EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_TRUE(exists("C:\\WEB\\PAGE.HTM"));
+  EXPECT_EQ(state.htmlMode, 1);
+}
+
+TEST_F(HtmlCleanupTest, ShortNameRenamesTheTextBesideThePage) {
+  press({"F7", "MAIL.TXT", "Enter"});
+  EXPECT_EQ(leave(), Phase::Browse);
+  EXPECT_EQ(readFile("C:\\WEB\\MAIL.TXT"), "<html>page</html>\n");
+  EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_TRUE(beeps().empty());
+}
+
+TEST_F(HtmlCleanupTest, RefusedNamesSendTheUserBackToThePage) {
+  for (const char* name : {"LONGNAME01.TXT", "NAME.HTML", "SUB\\NAME", "LONGNAME1", "A/B", ".."}) {
+    std::size_t beepsBefore = beeps().size();
+    press({"F7", name, "Enter"});
+    EXPECT_EQ(leave(), Phase::View) << name;
+    EXPECT_EQ(bottom(), std::string(" Given Filename: ") + name +
+                            " not valid !   Press [ESC] again !")
+        << name;
+    EXPECT_EQ(beeps().size(), beepsBefore + 1) << name;
+    EXPECT_EQ(state.htmlMode, 2) << name;
+    EXPECT_EQ(state.sourceName, "C:\\WEB\\MVR-TEMP.$$$") << name;
+    EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$")) << name;
+  }
+}
+
+TEST_F(HtmlCleanupTest, RenameThatCannotBeDoneLosesNothing) {
+  writeFile("C:\\WEB\\MAIL.TXT", "older");
+  press({"F7", "MAIL.TXT", "Enter"});
+  leave();
+  EXPECT_EQ(bottom().substr(0, 27), " Cannot rename to MAIL.TXT:");
+  EXPECT_EQ(readFile("C:\\WEB\\MAIL.TXT"), "older");
+  EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  press({"x"});
+  EXPECT_EQ(leave(), Phase::Browse);
+}
+
+TEST_F(HtmlCleanupTest, EmptyAnswerOrOtherExtendedKeyKeepsTheText) {
+  press({"F7", "Enter"});
+  EXPECT_EQ(leave(), Phase::Browse);
+  EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_EQ(state.htmlMode, 1);
+  state.htmlMode = 2;
+  state.sourceName = "C:\\WEB\\MVR-TEMP.$$$";
+  press({"Down"});
+  EXPECT_EQ(leave(), Phase::Browse);
+  EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_EQ(state.htmlMode, 1);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The mark-up test, the question and the conversion of an HTML page.
+#include <filesystem>
+
+#include "sources/htmlSource.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+class HtmlCheckTest : public ProgramTest {
+ protected:
+  HtmlCheckTest() {
+    state.modeNewsMail = 0;
+    state.htmlMode = 1;
+  }
+  // Runs the HTML check on a page; Phase::End while it waits for a key.
+  Phase check(const std::string& name) {
+    state.sourceName = name;
+    Phase next = Phase::End;
+    run([&] { next = htmlCheckPhase(program); });
+    return next;
+  }
+  void page(const std::string& bytes) { writeFile("C:\\WEB\\PAGE.HTM", bytes); }
+  std::string lines(int n, const std::string& end = "\n") {
+    std::string text;
+    for (int i = 1; i <= n; ++i) text += "line " + std::to_string(i) + end;
+    return text;
+  }
+};
+
+TEST_F(HtmlCheckTest, MarkupInTheFirstTenLinesWithText) {
+  const std::pair<std::string, bool> cases[] = {
+      {"<!DOCTYPE html>\n<html>\n<body>x</body>\n", true},
+      {"<!DOCTYPE html>\r\n<HTML>\r\n", true},
+      {lines(10) + "<html>\n", false},
+      {"<!DOCTYPE html>\n" + lines(9) + "<html>\n", false},
+      {lines(9) + "<html>\n", true},
+      {lines(9, "\r\n") + "<html>\r\n", true},
+      {lines(10, "\r\n") + "<html>\r\n", false},
+      {"   <head>\n", true},
+      {"text <HTML>\n", false},
+      {"\t<html>\n", false},
+      {lines(5) + "\n\n   \n\r\n" + lines(4) + "<Html lang=en>\n", true},
+      {"<p>a</p><p>b</p>" + std::string(200000, 'x') + "<head>", true},
+      {"<html", true},
+      {"", false},
+  };
+  for (const auto& [bytes, isHtml] : cases) {
+    page(bytes);
+    state.htmlMode = 1;
+    Phase next = check("C:\\WEB\\PAGE.HTM");
+    EXPECT_EQ(state.htmlMode, isHtml ? 2 : 1) << bytes.substr(0, 60);
+    EXPECT_EQ(next, isHtml ? Phase::End : Phase::Read) << bytes.substr(0, 60);
+  }
+}
+
+TEST_F(HtmlCheckTest, PageAsksWhatToDo) {
+  page("<html><body>Hello</body></html>\n");
+  check("C:\\WEB\\PAGE.HTM");
+  EXPECT_EQ(row(2), " File apparently HTML formattet -");
+  EXPECT_EQ(row(3), " press any key to invoke (external!) HTML-interpreter,");
+  EXPECT_EQ(row(4), " [ESC] to exit, or ==> [a] to  load as is (ASCCI) ==>");
+  EXPECT_TRUE(screen.invertedRows().empty());
+  press({"Esc"});
+  check("C:\\WEB\\PAGE.HTM");
+  EXPECT_TRUE(ended());
+}
+
+TEST_F(HtmlCheckTest, AnswerALoadsThePageAsItIs) {
+  page("<html><body>Hello</body></html>\n");
+  for (const char* answer : {"a", "A"}) {
+    press({answer});
+    EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
+    EXPECT_EQ(row(5), " (No HTML interpretation)");
+    EXPECT_EQ(state.htmlMode, 1);
+    EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
+  }
+  EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+}
+
+TEST_F(HtmlCheckTest, MissingConverterIsReported) {
+  page("<html>\n");
+  program.env["MAVRINO_HTMSTRIP"] = host("C:\\NO\\SUCH\\htmstrip");
+  press({"x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::End);
+  EXPECT_EQ(row(6), " No HTML interpreter \"HTMSTRIP.exe\" available !");
+  EXPECT_EQ(row(7), " [any key] to continue - [ESC]:exit");
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+  press({"x", "x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
+  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
+  press({"x", "Esc"});
+  check("C:\\WEB\\PAGE.HTM");
+  EXPECT_TRUE(ended());
+}
+
+TEST_F(HtmlCheckTest, ConverterThatWritesNothingIsReported) {
+  page("<html>\n");
+  program.env["MAVRINO_HTMSTRIP"] = "true";
+  press({"x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::End);
+  EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+  EXPECT_EQ(state.htmlMode, 1);
+  press({"x", "x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
+  EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
+}
+
+// The page's name goes to the shell quoted, so blanks and quotes in it
+// reach the converter as one word.
+TEST_F(HtmlCheckTest, ConvertedTextIsReadInPlaceOfThePage) {
+  writeFile("C:\\WEB\\it's a page.htm", "<html>it's</html>\n");
+  program.env["MAVRINO_HTMSTRIP"] = "cp";
+  press({"x"});
+  EXPECT_EQ(check("C:\\WEB\\it's a page.htm"), Phase::Read);
+  EXPECT_EQ(state.htmlMode, 2);
+  EXPECT_EQ(state.sourceName, "C:\\WEB\\MVR-TEMP.$$$");
+  EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "<html>it's</html>\n");
+  EXPECT_EQ(state.pathParts.driveDir, "C:\\WEB\\");
+  EXPECT_EQ(state.pathParts.root, "it's a page");
+  EXPECT_EQ(state.pathParts.ext, "htm");
+  EXPECT_EQ(state.pathParts.spec, "it's a page.htm");
+}
+
+TEST_F(HtmlCheckTest, OldTextAndLinksOfItsNameAreRemovedFirst) {
+  page("<html>new</html>\n");
+  writeFile("C:\\SAFE\\KEEP.TXT", "precious");
+  fsys::create_symlink(host("C:\\SAFE\\KEEP.TXT"), host("C:\\WEB\\MVR-TEMP.$$$"));
+  program.env["MAVRINO_HTMSTRIP"] = "cp";
+  press({"x"});
+  check("C:\\WEB\\PAGE.HTM");
+  EXPECT_EQ(readFile("C:\\SAFE\\KEEP.TXT"), "precious");
+  EXPECT_FALSE(fsys::is_symlink(host("C:\\WEB\\MVR-TEMP.$$$")));
+  EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "<html>new</html>\n");
+}
+
+TEST_F(HtmlCheckTest, ConverterBesideTheProgramIsFound) {
+  writeFile("C:\\BIN\\htmstrip", "#!/bin/sh\nprintf 'converted\\n' > \"$2\"\n");
+  fsys::permissions(host("C:\\BIN\\htmstrip"), fsys::perms::owner_all);
+  program.toolDirectory = host("C:\\BIN");
+  page("<html>\n");
+  press({"x"});
+  check("C:\\WEB\\PAGE.HTM");
+  EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "converted\n");
+}
+
+TEST_F(HtmlCheckTest, PlainTextFormatWithoutMarkupAsksNothing) {
+  writeFile("C:\\DOC\\README", "Just text.\n");
+  EXPECT_EQ(check("C:\\DOC\\README"), Phase::Read);
+  EXPECT_EQ(state.sourceName, "C:\\DOC\\README");
+  state.htmlMode = 2;
+  EXPECT_EQ(check("C:\\DOC\\README"), Phase::Read);
+  EXPECT_EQ(state.htmlMode, 1);
+}
+
+}  // namespace
