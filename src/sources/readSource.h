@@ -7,5 +7,11 @@
 #include "core/Program.h"
 
 Phase readPhase(Program& program);
+// The whole pass on the screen: the "Reading:" line, the splitting, the
+// buffer sizing and item 1 loaded. False when the source cannot be opened.
+bool readSource(Program& program);
+// Only the splitting: opens `sourceName` as the source and fills
+// `itemOffsets`, `indexLines` and the counts. False when it cannot be opened.
+bool runReadingPass(Program& program);
 // `mavrino --index FILE`: prints the index lines; returns the exit status.
 int runIndexCommand(const std::vector<std::string>& args);

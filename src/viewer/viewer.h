@@ -2,4 +2,8 @@
 #pragma once
 #include "core/Program.h"
 
+// Shows the freshly loaded item: header filter, clear screen, status line,
+// the first page with the cursor on row 1.
+void enterItem(Program& program);
+// The key loop; leaves for another item, another source or the browser.
 Phase viewPhase(Program& program);

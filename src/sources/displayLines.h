@@ -1,0 +1,21 @@
+// A source line as the screen shows it: TABs expanded to multiples of 8
+// columns, then cut into display lines of 80 columns. The charset is that
+// of the whole item, so one item is never shown half in each.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text.h"
+
+inline constexpr std::size_t displayColumns = 80;
+
+// TAB becomes blanks up to the next multiple of 8 columns.
+std::string expandTabsAs(std::string_view line, Charset charset);
+// Columns of the line once its TABs are expanded.
+std::size_t lineColumns(std::string_view line, Charset charset);
+// Appends the display lines of one source line (an empty line gives one).
+void appendDisplayLines(std::vector<std::string>& lines, std::string_view line, Charset charset);
+// The first display line of a source line, trailing blanks removed.
+std::string firstDisplayLine(std::string_view line, Charset charset);

@@ -1,0 +1,92 @@
+// `mavrino --index [/m] FILE`: the reading pass without a screen, the index
+// lines on standard output. Handy in scripts and as the pass's benchmark.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/Program.h"
+#include "core/ScriptedKeys.h"
+#include "core/text.h"
+#include "platform/environment.h"
+#include "sources/readSource.h"
+
+namespace {
+
+struct IndexRequest {
+  std::string file;
+  bool poorFormat = false;
+  std::string error;
+};
+
+bool isSwitch(const std::string& a) {
+  return a.size() == 2 && (a[0] == '/' || a[0] == '-');
+}
+
+IndexRequest parseRequest(const std::vector<std::string>& args) {
+  IndexRequest r;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (isSwitch(a) && (a[1] == 'm' || a[1] == 'M')) {
+      r.poorFormat = true;
+    } else if (isSwitch(a) && (a[1] == 'n' || a[1] == 'N')) {
+      r.poorFormat = false;
+    } else if (r.file.empty() && !a.empty() && a[0] != '-') {
+      r.file = a;
+    } else {
+      r.error = "unexpected argument \"" + a + "\"";
+    }
+  }
+  if (r.error.empty() && r.file.empty()) r.error = "no file named";
+  return r;
+}
+
+std::string unreadableReason(const HostFs& fs, const std::string& dosName) {
+  switch (fs.kind(dosName)) {
+    case FileKind::Missing: return "no such file";
+    case FileKind::Directory: return "is a directory";
+    case FileKind::Other: return "not a regular file";
+    case FileKind::Regular: break;
+  }
+  return "cannot be read";
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "mavrino: %s\n", message.c_str());
+  return 1;
+}
+
+bool printIndex(const IndexLines& lines) {
+  std::string out;
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    out += trimRight(lines[k]);
+    out += '\n';
+    if (out.size() >= (1 << 20) || k + 1 == lines.size()) {
+      if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
+      out.clear();
+    }
+  }
+  return std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int runIndexCommand(const std::vector<std::string>& args) {
+  IndexRequest request = parseRequest(args);
+  if (!request.error.empty())
+    return fail(request.error + "\nusage: mavrino --index [/m] FILE");
+  Env env = processEnvironment();
+  HostFs fs = HostFs::fromEnvironment(env);
+  ScriptedKeys keys;
+  Screen screen;
+  Console console(screen, keys);
+  Shell shell;
+  Printer printer(fs, shell, env);
+  Program program(console, fs, shell, printer, env);
+  ProgramState& s = program.state;
+  s.sourceName = fs.fromUserInput(request.file);
+  s.modeNewsMail = request.poorFormat ? 0 : 1;
+  s.modeFuzzyMail = request.poorFormat ? 1 : 0;
+  if (!runReadingPass(program)) return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
+  if (!printIndex(program.indexLines)) return fail("cannot write the index to standard output");
+  return 0;
+}

@@ -1,0 +1,29 @@
+// The index line of an item: number, date, sender and subject in fixed
+// columns, made from the header lines the reading pass kept.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/Program.h"
+
+// The header lines kept for the item being read (whole lines).
+struct HeaderLines {
+  std::string fromLine, toLine, subjectLine, dateLine;
+  void clear() {
+    fromLine.clear();
+    toLine.clear();
+    subjectLine.clear();
+    dateLine.clear();
+  }
+};
+
+// The 11-column date, the 20-column sender and the 39-column subject.
+std::string dateField(std::string_view dateLine);
+std::string senderField(std::string_view fromLine);
+std::string subjectField(std::string_view subjectLine);
+
+// Appends the index line of item `itemNo`; the date, sender and subject
+// forms that went into it stay in the header lines.
+void writeHeaderRecord(Program& program, HeaderLines& header);
+// Numbers are written 3 wide during the pass; a longer count widens them all.
+void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount);

@@ -1,0 +1,84 @@
+#include "sources/itemSplitters.h"
+
+#include <algorithm>
+
+namespace {
+
+// Keeps the line when it brings new content; true when it did.
+bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line) {
+  if (kept == line) return false;
+  ++pass.fieldCount;
+  kept.assign(line);
+  return true;
+}
+
+// The item being read ends; the next begins at `start`.
+void beginItem(Program& program, std::int64_t start) {
+  ProgramState& s = program.state;
+  ++s.itemNo;
+  s.maxItemLines = std::max(s.maxItemLines, s.linesInItem);
+  program.itemOffsets.resize(static_cast<std::size_t>(s.itemNo) + 1);
+  program.itemOffsets[static_cast<std::size_t>(s.itemNo)] = start;
+  s.linesInItem = 0;
+}
+
+void newsHeaderLine(ReadingPass& pass, std::string_view line) {
+  HeaderLines& h = pass.header;
+  if (line.starts_with("From:")) {
+    keepHeaderLine(pass, h.fromLine, line);
+  } else if (line.starts_with("Subject:")) {
+    keepHeaderLine(pass, h.subjectLine, line);
+  } else if (line.starts_with("Date:")) {
+    keepHeaderLine(pass, h.dateLine, line);
+  }
+  if (pass.fieldCount >= 3) pass.headerDone = 1;
+}
+
+void poorFormatBlank(ReadingPass& pass, std::int64_t positionAfter) {
+  if (pass.blankRun >= 4) {
+    pass.header.clear();
+    pass.blankRun = 0;
+  }
+  if (pass.firstHeaderSeen == 0) pass.blankRun = 0;
+  ++pass.blankRun;
+  pass.lastBlankPos = positionAfter;
+}
+
+bool poorFormatHeaderLine(ReadingPass& pass, std::string_view line) {
+  HeaderLines& h = pass.header;
+  if (line.starts_with("From:")) return keepHeaderLine(pass, h.fromLine, line);
+  if (line.starts_with("To:")) return keepHeaderLine(pass, h.toLine, line);
+  if (line.starts_with("Subject:")) return keepHeaderLine(pass, h.subjectLine, line);
+  if (line.starts_with("Date:")) return keepHeaderLine(pass, h.dateLine, line);
+  return false;
+}
+
+}  // namespace
+
+void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
+                   std::int64_t positionAfter) {
+  if (pass.headerDone == 0) newsHeaderLine(pass, line);
+  if (line.size() != 1 || line[0] != '.') return;
+  writeHeaderRecord(program, pass.header);
+  pass.header.clear();
+  pass.fieldCount = 0;
+  pass.headerDone = 0;
+  beginItem(program, positionAfter);
+}
+
+void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
+                     std::int64_t positionAfter) {
+  if (line.empty()) {
+    poorFormatBlank(pass, positionAfter);
+    return;
+  }
+  if (!poorFormatHeaderLine(pass, line) || pass.fieldCount != 4) return;
+  if (pass.firstHeaderSeen == 0) {
+    pass.firstHeaderSeen = 1;
+  } else {
+    beginItem(program, pass.lastBlankPos);
+  }
+  writeHeaderRecord(program, pass.header);
+  pass.fieldCount = 0;
+  pass.blankRun = 0;
+}

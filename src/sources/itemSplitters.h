@@ -1,0 +1,25 @@
+// The two ways a mail or news file is cut into items during the reading
+// pass: News/Mail ends an item at a line of a single period; poor-format
+// mail starts one at each new complete set of header lines.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "core/Program.h"
+#include "sources/indexLine.h"
+
+// Working fields of one reading pass.
+struct ReadingPass {
+  HeaderLines header;
+  std::int64_t fieldCount = 0;
+  int headerDone = 0;
+  int firstHeaderSeen = 0;
+  std::int64_t blankRun = 0;
+  std::int64_t lastBlankPos = 1;
+};
+
+// One line of the source; `positionAfter` is where the next line begins (from 1).
+void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
+                   std::int64_t positionAfter);
+void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
+                     std::int64_t positionAfter);

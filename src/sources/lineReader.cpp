@@ -1,0 +1,76 @@
+#include "sources/lineReader.h"
+
+#include <algorithm>
+
+LineReader::LineReader(InputFile& file, std::int64_t start, std::size_t blockSize,
+                       std::size_t lineLimit)
+    : file_(file), buf_(std::max<std::size_t>(blockSize, 16)), lineLimit_(lineLimit),
+      blockStart_(start) {
+  if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
+}
+
+void LineReader::refill() {
+  if (begin_ > 0) {
+    std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    blockStart_ += static_cast<std::int64_t>(begin_);
+    begin_ = 0;
+  }
+  nextLf_ = nextCr_ = unknown;
+  if (end_ == buf_.size()) return;
+  std::int64_t n = file_.readAt(blockStart_ + static_cast<std::int64_t>(end_), buf_.data() + end_,
+                                static_cast<std::int64_t>(buf_.size() - end_));
+  if (n <= 0) {
+    eof_ = true;
+    failed_ = n < 0;
+    return;
+  }
+  end_ += static_cast<std::size_t>(n);
+}
+
+// A line that fills the whole block: either the block grows, or the line's
+// start is kept aside and the rest is only measured.
+void LineReader::overlongLine(SourceLine& line) {
+  if (lineLimit_ == 0) {
+    buf_.resize(buf_.size() * 2);
+    nextLf_ = nextCr_ = unknown;
+    refill();
+    next(line);
+    return;
+  }
+  longPrefix_.assign(buf_.data(), lineLimit_);
+  std::int64_t start = blockStart_;
+  std::int64_t length = 0;
+  for (;;) {
+    std::size_t cut = lineEnd();
+    if (cut < end_ && !waitsForLf(cut)) {
+      SourceLine rest;
+      hand(rest, cut - begin_, endLength(cut));
+      length += rest.length;
+      line.next = rest.next;
+      break;
+    }
+    std::size_t upTo = cut < end_ ? cut : end_;  // a lone CR at the end waits for its LF
+    length += static_cast<std::int64_t>(upTo - begin_);
+    begin_ = upTo;
+    if (eof_) {
+      line.next = blockStart_ + static_cast<std::int64_t>(end_);
+      break;
+    }
+    refill();
+  }
+  if (longPrefix_.size() > static_cast<std::size_t>(length))
+    longPrefix_.resize(static_cast<std::size_t>(length));
+  line.text = longPrefix_;
+  line.start = start;
+  line.length = length;
+}
+
+std::string readLineAt(InputFile& file, std::int64_t position, std::size_t limit) {
+  std::string bytes(limit, '\0');
+  std::int64_t n = file.readAt(position, bytes.data(), static_cast<std::int64_t>(limit));
+  bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  std::size_t cut = bytes.find_first_of("\r\n");
+  if (cut != std::string::npos) bytes.resize(cut);
+  return bytes;
+}

@@ -1,0 +1,102 @@
+#include "viewer/headerFilter.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace {
+
+constexpr std::int64_t scannedLines = 40;
+
+// What the scan of the item's first lines found (line numbers, 0 for none).
+struct HeaderScan {
+  std::int64_t firstEmpty = 0, secondEmpty = 0;
+  std::int64_t date = 0, from = 0, newsgroups = 0, subject = 0, replyTo = 0, mailto = 0;
+  std::int64_t highest = 0;
+  int found = 0;  // Subject:, From: and Date: lines
+};
+
+void noteHeader(HeaderScan& scan, std::int64_t& kept, std::int64_t n, bool counts) {
+  kept = n;
+  scan.highest = std::max(scan.highest, n);
+  if (counts) ++scan.found;
+}
+
+void scanLine(const ProgramState& s, HeaderScan& scan, std::string_view line, std::int64_t n) {
+  if (line.starts_with("Subject:")) {
+    noteHeader(scan, scan.subject, n, true);
+  } else if (line.starts_with("From:")) {
+    noteHeader(scan, scan.from, n, true);
+  } else if (line.starts_with("Date:")) {
+    noteHeader(scan, scan.date, n, true);
+  } else if (line.starts_with("Reply-To:")) {
+    scan.replyTo = n;
+  } else if (s.modeNewsMail != 0 && line.starts_with("Newsgroups:")) {
+    noteHeader(scan, scan.newsgroups, n, false);
+  } else if (s.modeFuzzyMail != 0 && line.starts_with("Received:")) {
+    scan.highest = std::max(scan.highest, n);
+  } else if (toLowerAscii(line.substr(0, 7)) == "mailto:") {
+    scan.mailto = n;
+  }
+}
+
+HeaderScan scanHeader(const Program& program, std::int64_t lineCount) {
+  HeaderScan scan;
+  std::int64_t last = std::min(scannedLines, lineCount);
+  for (std::int64_t n = 1; n <= last; ++n) {
+    std::string line = trimBlanks(program.textBuffer[static_cast<std::size_t>(n)]);
+    if (!line.empty()) {
+      scanLine(program.state, scan, line, n);
+    } else if (scan.firstEmpty == 0) {
+      scan.firstEmpty = n;
+    } else {
+      scan.secondEmpty = n;
+      break;
+    }
+  }
+  return scan;
+}
+
+std::int64_t bodyStart(const HeaderScan& scan) {
+  if (scan.firstEmpty != 0 && scan.firstEmpty >= scan.highest) return scan.firstEmpty;
+  return scan.secondEmpty;
+}
+
+std::string headerLine(const TextBuffer& buffer, std::int64_t n, std::string_view missing) {
+  if (n == 0) return std::string(missing);
+  return trimBlanks(buffer[static_cast<std::size_t>(n)]);
+}
+
+TextBuffer condensedHeader(const Program& program, const HeaderScan& scan) {
+  const TextBuffer& b = program.textBuffer;
+  TextBuffer header{std::string()};
+  header.push_back(headerLine(b, scan.date, "(no Date:)"));
+  header.push_back(headerLine(b, scan.from, "(no From:)"));
+  header.push_back(headerLine(b, scan.newsgroups, "(Mail)"));
+  header.push_back(headerLine(b, scan.subject, "(no Subject:)"));
+  if (std::int64_t extra = scan.replyTo != 0 ? scan.replyTo : scan.mailto; extra != 0)
+    header.push_back(headerLine(b, extra, ""));
+  return header;
+}
+
+}  // namespace
+
+// The rebuilt item is a new buffer, so it can grow past the loaded lines
+// without ever writing beyond them.
+void filterHeader(Program& program) {
+  ProgramState& s = program.state;
+  std::int64_t n = std::min<std::int64_t>(s.loadedLineCount,
+                                          static_cast<std::int64_t>(program.textBuffer.size()) - 1);
+  s.itemLineCount = n;
+  if (s.showFullHeader != 0 || s.htmlMode != 0 || s.showFromFile == 1) return;
+  HeaderScan scan = scanHeader(program, n);
+  if (scan.found == 0) return;
+  TextBuffer item = condensedHeader(program, scan);
+  std::int64_t start = bodyStart(scan);
+  for (std::int64_t k = start; k <= n; ++k) {
+    item.push_back(k == 0 ? std::string() : std::move(program.textBuffer[static_cast<std::size_t>(k)]));
+  }
+  s.itemLineCount = static_cast<std::int64_t>(item.size()) - 1;
+  item.resize(std::max(item.size(), program.textBuffer.size()));
+  program.textBuffer = std::move(item);
+}

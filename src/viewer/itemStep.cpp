@@ -1,0 +1,56 @@
+#include "viewer/itemStep.h"
+
+#include <algorithm>
+
+#include "sources/fileSeries.h"
+
+namespace {
+
+// A series file is read as a new source: the browse step sends the plain
+// name on to the check and the read without asking for the format.
+KeyResult readSeriesFile(Program& program, std::int64_t n) {
+  ProgramState& s = program.state;
+  s.seriesFileNo = n;
+  s.sourceName = seriesFileName(program, n);
+  showBusy(program);
+  return leaveTo(Phase::Browse);
+}
+
+}  // namespace
+
+KeyResult reloadItem(Program& program, bool busy) {
+  if (busy) showBusy(program);
+  program.reader.itemLoaded = false;
+  return leaveTo(Phase::Load);
+}
+
+KeyResult previousItem(Program& program) {
+  ProgramState& s = program.state;
+  if (s.seriesFileNo == 0) {
+    s.itemNo = std::max<std::int64_t>(s.itemNo - 1, 1);
+    return reloadItem(program);
+  }
+  if (s.seriesFileNo > 1) return readSeriesFile(program, s.seriesFileNo - 1);
+  program.console.beep();
+  return stay();
+}
+
+KeyResult nextItem(Program& program) {
+  ProgramState& s = program.state;
+  if (s.seriesFileNo == 0) {
+    s.itemNo = std::min(s.itemNo + 1, s.itemCount);
+    return reloadItem(program);
+  }
+  if (s.seriesFileNo < s.seriesFileCount) return readSeriesFile(program, s.seriesFileNo + 1);
+  program.console.beep();
+  return stay();
+}
+
+KeyResult goToNumber(Program& program, std::int64_t n) {
+  ProgramState& s = program.state;
+  if (s.seriesFileNo == 0) {
+    s.itemNo = std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.itemCount, 1));
+    return reloadItem(program);
+  }
+  return readSeriesFile(program, std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.seriesFileCount, 1)));
+}

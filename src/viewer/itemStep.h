@@ -1,0 +1,12 @@
+// Moving to another item, or to another file of a file series.
+#pragma once
+#include <cstdint>
+
+#include "viewer/KeyResult.h"
+
+KeyResult previousItem(Program& program);
+KeyResult nextItem(Program& program);
+// Item (or series file) n, limited to the ones there are.
+KeyResult goToNumber(Program& program, std::int64_t n);
+// Loads item `itemNo` afresh, with or without the busy marker.
+KeyResult reloadItem(Program& program, bool busy = true);
