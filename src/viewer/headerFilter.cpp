@@ -85,10 +85,10 @@ TextBuffer condensedHeader(const Program& program, const HeaderScan& scan) {
 // without ever writing beyond them.
 void filterHeader(Program& program) {
   ProgramState& s = program.state;
+  s.itemLineCount = s.loadedLineCount;
+  if (s.showFullHeader != 0 || s.htmlMode != 0 || s.showFromFile == 1) return;
   std::int64_t n = std::min<std::int64_t>(s.loadedLineCount,
                                           static_cast<std::int64_t>(program.textBuffer.size()) - 1);
-  s.itemLineCount = n;
-  if (s.showFullHeader != 0 || s.htmlMode != 0 || s.showFromFile == 1) return;
   HeaderScan scan = scanHeader(program, n);
   if (scan.found == 0) return;
   TextBuffer item = condensedHeader(program, scan);

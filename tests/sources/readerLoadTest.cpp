@@ -1,0 +1,111 @@
+// Loading an item: display lines, buffer sizing, low-memory mode.
+#include <string>
+
+#include "support/TestProgram.h"
+
+namespace {
+
+class LoadItemTest : public ProgramTest {
+ protected:
+  // Reads the source as News/Mail and shows item 1 (plus whatever the keys do).
+  void show(std::string_view bytes, std::initializer_list<std::string_view> keys = {}) {
+    writeFile("C:\\MAIL\\NEWS.TXT", bytes);
+    state.sourceName = "C:\\MAIL\\NEWS.TXT";
+    press(keys);
+    runFrom(Phase::Read);
+  }
+  std::string numbered(int from, int to) {
+    std::string s;
+    for (int i = from; i <= to; ++i) s += "line " + std::to_string(i) + "\n";
+    return s;
+  }
+};
+
+TEST_F(LoadItemTest, LongLineIsCutIntoRowsOf80Columns) {
+  std::string line;
+  for (int i = 0; i < 200; ++i) line += static_cast<char>('a' + i % 26);
+  show(line + "\nnext\n");
+  EXPECT_EQ(row(1), line.substr(0, 80));
+  EXPECT_EQ(row(2), line.substr(80, 80));
+  EXPECT_EQ(row(3), line.substr(160));
+  EXPECT_EQ(row(4), "next");
+  EXPECT_EQ(state.loadedLineCount, 4);
+}
+
+TEST_F(LoadItemTest, TabsExpandToMultiplesOfEightAndCountInTheCut) {
+  show("a\tb\tc\n" + std::string(10, '\t') + "xy\n");
+  EXPECT_EQ(row(1), "a       b       c");
+  EXPECT_EQ(row(2), "");  // 80 columns of blanks
+  EXPECT_EQ(row(3), "xy");
+}
+
+TEST_F(LoadItemTest, LfCrLfAndCrFilesShowTheSameLines) {
+  std::string lf = fixture("reader-news3.txt");
+  show(lf, {"Right"});
+  std::string expected = screen.text();
+  for (std::string end : {"\r\n", "\r"}) {
+    std::string other;
+    for (char c : lf) other += c == '\n' ? end : std::string(1, c);
+    show(other, {"Right"});
+    EXPECT_EQ(screen.text(), expected);
+  }
+}
+
+TEST_F(LoadItemTest, LastItemRunsToTheEndOfTheFile) {
+  show("a\n.\nb\n.\ntrailing text\n", {"Right"});
+  EXPECT_EQ(state.itemCount, 2);
+  EXPECT_EQ(row(1), "b");
+  EXPECT_EQ(row(2), ".");
+  EXPECT_EQ(row(3), "trailing text");
+}
+
+TEST_F(LoadItemTest, ItemThatIsNotUtf8IsShownAsCodePage437Throughout) {
+  show("caf\xC3\xA9\n\x82t\x82\n");
+  EXPECT_EQ(row(1), "caf├⌐");
+  EXPECT_EQ(row(2), "été");
+}
+
+TEST_F(LoadItemTest, BufferIsSizedFromTheLongestItemOrTheWholeSource) {
+  show(numbered(1, 20) + ".\n" + numbered(1, 40) + ".\n");
+  EXPECT_EQ(state.maxItemLines, 41);
+  EXPECT_EQ(state.itemBufferLines, 45);
+  show(numbered(1, 20));
+  EXPECT_EQ(state.singleBufferLines, 30);
+  EXPECT_EQ(state.lowMemoryMode, 0);
+}
+
+class LowMemoryTest : public LoadItemTest {
+ protected:
+  LowMemoryTest() { program.env["MAVRINO_FREE_MEMORY"] = std::to_string(65535 + 80 * 10); }
+  std::string source() {
+    return "short item\n.\n" + std::string(100, 'w') + "\n" + numbered(2, 30) + ".\n";
+  }
+};
+
+TEST_F(LowMemoryTest, WarnsThatTheDisplaySlows) {
+  show(source());
+  EXPECT_EQ(bottom(),
+            " One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]");
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+  EXPECT_EQ(state.lowMemoryMode, 1);
+  EXPECT_EQ(state.reducedBufferLines, 10);
+}
+
+TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
+  show(source(), {"x"});
+  EXPECT_EQ(row(1), "short item");
+  EXPECT_EQ(state.showFromFile, 0);
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 2 "));
+  show(source(), {"x", "Right"});
+  EXPECT_EQ(state.showFromFile, 1);
+  EXPECT_EQ(row(1), std::string(80, 'w'));  // one row per source line, cut to 80
+  EXPECT_EQ(row(2), "line 2");
+  EXPECT_EQ(row(24), "line 24");
+  EXPECT_EQ(state.linePositionMode, 0);  // the next item tries the buffer again
+  press({"PgDn"});
+  runFrom(Phase::View);
+  EXPECT_EQ(row(1), "line 25");
+  EXPECT_EQ(row(7), ".");
+}
+
+}  // namespace

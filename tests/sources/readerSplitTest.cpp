@@ -1,0 +1,134 @@
+// The reading pass: where items begin, their index lines and line counts.
+#include <string>
+
+#include "sources/readSource.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+class ReadingPassTest : public ProgramTest {
+ protected:
+  void read(std::string_view bytes, bool poorFormat = false) {
+    writeFile("C:\\MAIL\\SOURCE.TXT", bytes);
+    state.sourceName = "C:\\MAIL\\SOURCE.TXT";
+    state.modeNewsMail = poorFormat ? 0 : 1;
+    state.modeFuzzyMail = poorFormat ? 1 : 0;
+    ASSERT_TRUE(runReadingPass(program));
+  }
+  std::vector<std::int64_t> offsets() const {
+    return {program.itemOffsets.begin() + 1,
+            program.itemOffsets.begin() + 1 + static_cast<std::ptrdiff_t>(state.itemCount)};
+  }
+};
+
+// Position (from 1) just after the n-th occurrence of `mark`.
+std::int64_t after(const std::string& text, const std::string& mark, int n) {
+  std::size_t at = 0;
+  for (int i = 0; i < n; ++i) at = text.find(mark, at) + mark.size();
+  return static_cast<std::int64_t>(at) + 1;
+}
+
+TEST_F(ReadingPassTest, NewsFileOfThreeItemsGivesTheirStartsAndRecords) {
+  std::string news = fixture("reader-news3.txt");
+  read(news);
+  EXPECT_EQ(state.itemCount, 3);
+  EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(news, "\n.\n", 1), after(news, "\n.\n", 2)}));
+  ASSERT_EQ(program.indexLines.size(), 4u);
+  EXPECT_EQ(program.indexLines[1],
+            "  1. 03 Jun 2024  Alice Archer <alice@  First news item                        ");
+  EXPECT_EQ(program.indexLines[2].substr(0, 40), "  2. 04 Jun 2024  Bob Baker <bob@examp  ");
+  EXPECT_EQ(program.indexLines[3].substr(0, 16), "  3. 05 Jun 2024");
+  EXPECT_EQ(program.indexLines[1].size(), 79u);
+}
+
+TEST_F(ReadingPassTest, OnlyALineOfOnePeriodEndsAnItem) {
+  read("a\n .\nb\n..\nc\n.\nd\n. \ne\n");
+  EXPECT_EQ(state.itemCount, 1);
+  EXPECT_EQ(state.totalLines, 9);
+}
+
+TEST_F(ReadingPassTest, NewsHeaderIsDoneAfterThreeHeaderLines) {
+  read("From: one\nFrom: two\nSubject: s\nDate: 1 Jan 2024\n\nx\n.\n");
+  EXPECT_EQ(program.indexLines[1].substr(0, 40), "  1.              two                   ");
+}
+
+TEST_F(ReadingPassTest, DateFieldTakesElevenColumnsFromTheFirstDigit) {
+  read("Date: Sunday, 7 July 2024 08:00\n.\nDate: no digits here\n.\nDate:   12 Mar 2024\n.\n");
+  EXPECT_EQ(program.indexLines[1].substr(5, 11), "7 July 2024");
+  EXPECT_EQ(program.indexLines[2].substr(5, 11), "           ");
+  EXPECT_EQ(program.indexLines[3].substr(5, 11), "12 Mar 2024");
+}
+
+TEST_F(ReadingPassTest, FileWithoutPeriodLineIsOneItemWithABlankRecord) {
+  read("From: x\nSubject: y\n\nbody\n");
+  EXPECT_EQ(state.itemCount, 1);
+  ASSERT_EQ(program.indexLines.size(), 2u);
+  EXPECT_EQ(program.indexLines[1], "");
+}
+
+TEST_F(ReadingPassTest, EmptySourceIsOneItem) {
+  read("");
+  EXPECT_EQ(state.itemCount, 1);
+  EXPECT_EQ(state.totalLines, 0);
+}
+
+TEST_F(ReadingPassTest, PoorFormatMessagesBeginAfterTheBlankBeforeTheirHeader) {
+  std::string mail = fixture("reader-poor3.txt");
+  read(mail, true);
+  EXPECT_EQ(state.itemCount, 3);
+  EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(mail, "First message.\n\n", 1),
+                                                  after(mail, "Second message.\n\n", 1)}));
+  EXPECT_EQ(program.indexLines[1].substr(0, 45), "  1. 06 Jun 2024  ann@example.com       Poor ");
+  EXPECT_EQ(program.indexLines[2].substr(0, 48), "  2. 07 Jun 2024  ben@example.com       Poor two");
+  EXPECT_EQ(program.indexLines[3].substr(0, 50), "  3. 08 Jun 2024  cid@example.com       Poor three");
+}
+
+TEST_F(ReadingPassTest, PoorFormatRepeatedToLineDelaysTheNextItem) {
+  read("From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\n\nbody\n\n"
+       "From: b\nTo: t\nSubject: s2\nDate: 2 Jan 2024\n\nbody\n\n"
+       "From: c\nTo: u\nSubject: s3\nDate: 3 Jan 2024\n\nbody\n",
+       true);
+  // The second message counts three fields only; the fourth is the next From: line.
+  EXPECT_EQ(state.itemCount, 2);
+  EXPECT_EQ(program.indexLines[2].substr(0, 21), "  2.  2 Jan 2024  c  ");
+}
+
+TEST_F(ReadingPassTest, PoorFormatForwardedHeaderSetStartsAnItem) {
+  read("From: a\nTo: t\nSubject: s\nDate: 1 Jan 2024\n\nLook at this:\n\n"
+       "From: f\nTo: g\nSubject: fwd\nDate: 2 Jan 2024\n\ntext\n",
+       true);
+  EXPECT_EQ(state.itemCount, 2);
+}
+
+TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
+  std::string lf = fixture("reader-news3.txt");
+  read(lf);
+  IndexLines expected = program.indexLines;
+  std::int64_t lines = state.totalLines;
+  for (std::string end : {"\r\n", "\r"}) {
+    std::string other;
+    for (char c : lf) other += c == '\n' ? end : std::string(1, c);
+    read(other);
+    EXPECT_EQ(program.indexLines, expected) << (end == "\r" ? "CR" : "CR LF");
+    EXPECT_EQ(state.totalLines, lines);
+    EXPECT_EQ(state.itemCount, 3);
+  }
+}
+
+TEST_F(ReadingPassTest, WideLineCountsItsScreenRowsAndIsTrimmedForHeaderTests) {
+  read("   Subject: " + std::string(200, 'x') + "   \nFrom: f\nDate: 1 Jan 2024\n.\n");
+  // One for the line, then (columns + 79) / 80 + 1 for its rows: 212 columns.
+  EXPECT_EQ(state.maxItemLines, 4 + (212 + 79) / 80 + 1);
+  EXPECT_EQ(program.indexLines[1].substr(40, 4), "xxxx");
+}
+
+TEST_F(ReadingPassTest, ThousandsOfItemsWidenTheNumberColumn) {
+  std::string news;
+  for (int i = 0; i < 1200; ++i) news += "Subject: s\n.\n";
+  read(news);
+  EXPECT_EQ(state.itemCount, 1200);
+  EXPECT_EQ(program.indexLines[1].substr(0, 6), "   1. ");
+  EXPECT_EQ(program.indexLines[1200].substr(0, 6), "1200. ");
+}
+
+}  // namespace

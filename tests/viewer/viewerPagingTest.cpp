@@ -1,0 +1,69 @@
+// Scrolling and cursor keys of the viewer on an item of 30 lines.
+#include "ViewerTest.h"
+
+namespace {
+
+class PagingTest : public ViewerTest {
+ protected:
+  void showThirty(std::initializer_list<std::string_view> keys) { show(numbered(1, 30), keys); }
+};
+
+TEST_F(PagingTest, PgDnFromTheTopShowsTheLastSixLines) {
+  showThirty({"PgDn"});
+  EXPECT_EQ(row(1), "line 25");
+  EXPECT_EQ(row(6), "line 30");
+  EXPECT_EQ(row(7), "");
+  then({"PgDn"});
+  EXPECT_EQ(state.pageOffset, 6);
+  EXPECT_EQ(row(1), "line 7");
+  EXPECT_EQ(row(24), "line 30");
+  then({"PgDn"});  // 6 + 24 is not above 30
+  EXPECT_EQ(state.pageOffset, 30);
+  EXPECT_EQ(screen.text().find("line"), std::string::npos);
+  then({"PgUp"});
+  EXPECT_EQ(row(1), "line 7");
+}
+
+TEST_F(PagingTest, CtrlPgDnShowsTheEndWithTheCursorOnRowOne) {
+  showThirty({"End", "End", "Down", "C-PgDn"});
+  EXPECT_EQ(row(1), "line 7");
+  EXPECT_EQ(cursorRow(), 1);
+  then({"PgDn", "C-PgDn"});
+  EXPECT_EQ(row(1), "line 7");
+  then({"C-PgUp"});
+  EXPECT_EQ(row(1), "line 1");
+}
+
+TEST_F(PagingTest, DownScrollsTheLastLineOffAndUpBringsItBack) {
+  showThirty({"C-PgDn"});
+  for (int i = 0; i < 30; ++i) press({"Down"});
+  then({});
+  EXPECT_EQ(state.pageOffset, 30);
+  EXPECT_EQ(row(1), "");
+  then({"Up"});
+  EXPECT_EQ(row(1), "line 30");
+  then({"C-PgUp", "Up"});  // at the top: nothing changes
+  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(row(1), "line 1");
+}
+
+TEST_F(PagingTest, CursorKeysMoveTheRowWithoutScrolling) {
+  showThirty({"Home"});
+  EXPECT_EQ(cursorRow(), 1);
+  then({"End", "End", "End"});
+  EXPECT_EQ(cursorRow(), 4);
+  then({"C-End", "End"});
+  EXPECT_EQ(cursorRow(), 24);
+  then({"C-Home"});
+  EXPECT_EQ(cursorRow(), 1);
+  EXPECT_EQ(state.pageOffset, 0);
+}
+
+TEST_F(PagingTest, ScrollingKeepsTheCursorRow) {
+  showThirty({"End", "End", "Down", "Down"});
+  EXPECT_EQ(row(1), "line 3");
+  EXPECT_EQ(cursorRow(), 3);
+  EXPECT_EQ(state.viewerRow, 3);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The status line and the key-help pages.
+#include "ViewerTest.h"
+#include "viewer/statusLine.h"
+
+namespace {
+
+using StatusLineTest = ViewerTest;
+
+TEST_F(StatusLineTest, ShowsItemFormatAndFileWithTheKeyHint) {
+  show(fixture("reader-news3.txt"));
+  EXPECT_EQ(bottom(), " Msg.# 1  of 3  Type: News/Mail  File: C:\\MAIL\\NEWS.TXT" +
+                          std::string(15, ' ') + " F10:Keys");
+  EXPECT_EQ(screen.row(25, false).substr(70), " F10:Keys ");
+  EXPECT_EQ(screen.invertedRows(), std::vector<int>{25});
+  EXPECT_EQ(cursorRow(), 1);
+  EXPECT_FALSE(console.isInverted());
+}
+
+TEST_F(StatusLineTest, LongNameStopsBeforeTheKeyHint) {
+  state.sourceName = "C:\\" + std::string(90, 'N');
+  state.itemNo = state.itemCount = 1;
+  run([&] { drawStatusLine(program); });
+  EXPECT_EQ(screen.row(25, false).substr(45, 25), std::string(25, 'N'));
+  EXPECT_EQ(screen.row(25, false).substr(70), " F10:Keys ");
+}
+
+TEST_F(StatusLineTest, FormatNameFollowsTheFlags) {
+  struct Case {
+    int news, fuzzy, series, html;
+    std::string name;
+  };
+  for (const Case& c : {Case{1, 0, 0, 0, "News/Mail"}, Case{0, 1, 0, 0, "Mail/fuzzy"},
+                        Case{0, 0, 1, 0, "File-Series"}, Case{0, 0, 0, 2, "Html/ASCII"}}) {
+    state.formatName = "Mail/headed";
+    state.modeNewsMail = c.news, state.modeFuzzyMail = c.fuzzy;
+    state.modeFileSeries = c.series, state.htmlMode = c.html;
+    run([&] { drawStatusLine(program); });
+    EXPECT_NE(bottom().find("Type: " + c.name + "  File:"), std::string::npos) << c.name;
+  }
+}
+
+class KeyHelpTest : public ViewerTest {
+ protected:
+  void help(std::initializer_list<std::string_view> keys) {
+    press(keys);
+    run([&] { showKeyHelp(program); });
+  }
+};
+
+TEST_F(KeyHelpTest, PagesFollowOneAnother) {
+  help({});
+  EXPECT_EQ(bottom(),
+            " F1:Mark Top  F2:Mark End  F3:Unmark  F4:Copy (marked/all)  F5:Edit  [more|ESC]");
+  help({"x"});
+  EXPECT_EQ(bottom(),
+            " F6:Index   F7:Source Format   F8:Configure   F9:Print   F10:Help   [ESC|more]");
+  help({"x", "Down"});
+  EXPECT_EQ(bottom(),
+            " ↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
+  help({"F1"});
+  EXPECT_EQ(bottom(), " Press [F1] to mark first line to copy/print" + std::string(25, ' ') +
+                          "[ESC|more]");
+  help({"F2"});
+  EXPECT_EQ(bottom(), " Press [F2] to mark last line to copy/print" + std::string(26, ' ') +
+                          "[ESC|more]");
+  EXPECT_TRUE(screen.hasInverted(25));
+}
+
+TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
+  struct Case {
+    std::initializer_list<std::string_view> keys;
+    int code;
+  };
+  for (const Case& c : {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5},
+                        Case{{"x", "F6"}, 6}, Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8},
+                        Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
+                        Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6},
+                        Case{{"x", "x", "q", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
+                        Case{{"x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
+    state.commandCode = -1;
+    help(c.keys);
+    EXPECT_EQ(state.commandCode, c.code);
+    EXPECT_TRUE(bottom().starts_with(" Msg.#"));
+    EXPECT_EQ(cursorRow(), 1);
+    EXPECT_FALSE(console.isInverted());
+    EXPECT_EQ(keySource.left(), 0u);
+  }
+}
+
+TEST_F(KeyHelpTest, EscapeInTheViewerPutsTheCursorBackOnItsRow) {
+  show(numbered(1, 30), {"End", "End", "F10", "Esc"});
+  EXPECT_EQ(cursorRow(), 3);
+  show(numbered(1, 30), {"End", "End", "F10", "x", "F10"});
+  EXPECT_EQ(cursorRow(), 1);
+}
+
+}  // namespace
