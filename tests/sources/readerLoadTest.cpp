@@ -1,25 +1,11 @@
 // Loading an item: display lines, buffer sizing, low-memory mode.
 #include <string>
 
-#include "support/TestProgram.h"
+#include "viewer/ViewerTest.h"
 
 namespace {
 
-class LoadItemTest : public ProgramTest {
- protected:
-  // Reads the source as News/Mail and shows item 1 (plus whatever the keys do).
-  void show(std::string_view bytes, std::initializer_list<std::string_view> keys = {}) {
-    writeFile("C:\\MAIL\\NEWS.TXT", bytes);
-    state.sourceName = "C:\\MAIL\\NEWS.TXT";
-    press(keys);
-    runFrom(Phase::Read);
-  }
-  std::string numbered(int from, int to) {
-    std::string s;
-    for (int i = from; i <= to; ++i) s += "line " + std::to_string(i) + "\n";
-    return s;
-  }
-};
+using LoadItemTest = ViewerTest;
 
 TEST_F(LoadItemTest, LongLineIsCutIntoRowsOf80Columns) {
   std::string line;

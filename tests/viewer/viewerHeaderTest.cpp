@@ -1,5 +1,5 @@
 // The condensed header of mail and news items.
-#include "ViewerTest.h"
+#include "viewer/ViewerTest.h"
 
 namespace {
 

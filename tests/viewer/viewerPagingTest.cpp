@@ -1,5 +1,5 @@
 // Scrolling and cursor keys of the viewer on an item of 30 lines.
-#include "ViewerTest.h"
+#include "viewer/ViewerTest.h"
 
 namespace {
 

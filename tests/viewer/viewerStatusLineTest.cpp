@@ -1,5 +1,5 @@
 // The status line and the key-help pages.
-#include "ViewerTest.h"
+#include "viewer/ViewerTest.h"
 #include "viewer/statusLine.h"
 
 namespace {

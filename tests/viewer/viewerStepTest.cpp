@@ -1,6 +1,6 @@
 // Moving between items and series files: Left, Right, the go-to prompt,
 // the index, the source-format key and leaving.
-#include "ViewerTest.h"
+#include "viewer/ViewerTest.h"
 #include "viewer/drawPage.h"
 
 namespace {
