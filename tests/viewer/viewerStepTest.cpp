@@ -69,7 +69,7 @@ TEST_F(StepTest, IndexGivingBackTheSameItemOnlyRedraws) {
   EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 2 "));
 }
 
-TEST_F(StepTest, SourceFormatKeyEndsTheSeriesAndGoesToTheSourcePrompt) {
+TEST_F(StepTest, SourceFormatKeyEndsTheSeriesAndAsksForTheFormatAgain) {
   for (auto keys : {std::initializer_list<std::string_view>{"F7"}, {"F10", "x", "F7"}}) {
     show(items(3), keys);
     state.seriesFileNo = 2;
@@ -77,7 +77,7 @@ TEST_F(StepTest, SourceFormatKeyEndsTheSeriesAndGoesToTheSourcePrompt) {
     show(items(3), keys);
     EXPECT_EQ(state.seriesFileNo, 0);
     EXPECT_EQ(state.seriesKind, 0);
-    EXPECT_EQ(program.phase, Phase::SourcePrompt);
+    EXPECT_TRUE(bottom().starts_with(" Source file: Mail/News format")) << bottom();
   }
 }
 
@@ -85,11 +85,13 @@ TEST_F(StepTest, EscapeLeavesTheViewerWithItsRowSaved) {
   show(items(3), {"End", "End", "Esc"});
   EXPECT_EQ(state.viewerRow, 3);
   EXPECT_NE(program.phase, Phase::View);
+  EXPECT_EQ(state.pathParts.driveDir, "C:\\MAIL\\");  // the browser opens on the source's directory
 }
 
 class SeriesStepTest : public ViewerTest {
  protected:
   void startSeries(std::int64_t fileNo, std::initializer_list<std::string_view> keys) {
+    for (std::string name : {"A", "B", "C"}) writeFile("C:\\S\\" + name + ".TXT", "file " + name + "\n");
     show("one file\n");
     state.seriesDir = "C:\\S\\";
     program.seriesList = {"", "A.TXT", "B.TXT", "C.TXT"};
@@ -110,8 +112,11 @@ TEST_F(SeriesStepTest, RightAndLeftReadTheNeighbouringFile) {
   startSeries(2, {"Right"});
   EXPECT_EQ(state.seriesFileNo, 3);
   EXPECT_EQ(state.sourceName, "C:\\S\\C.TXT");
+  EXPECT_EQ(row(1), "file C");
+  EXPECT_TRUE(bottom().starts_with(" File# 3  of 3 "));
   startSeries(2, {"Left"});
   EXPECT_EQ(state.sourceName, "C:\\S\\A.TXT");
+  EXPECT_EQ(row(1), "file A");
   EXPECT_TRUE(beeps().empty());
 }
 
@@ -130,6 +135,7 @@ TEST_F(SeriesStepTest, GoToPromptPicksAFile) {
   startSeries(1, {"9", "Enter"});
   EXPECT_EQ(state.seriesFileNo, 3);
   EXPECT_EQ(state.sourceName, "C:\\S\\C.TXT");
+  EXPECT_EQ(row(1), "file C");
 }
 
 }  // namespace
