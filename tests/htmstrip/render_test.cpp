@@ -1,0 +1,138 @@
+#include "render.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "charset.h"
+#include "wrap.h"
+
+namespace htmstrip {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(HtmlToText, RendersInlineDetails) {
+  const std::string x73(73, 'x');
+  const struct {
+    const char* what;
+    std::string html;
+    std::string text;
+  } cases[] = {
+      {"empty page", "", ""},
+      {"only markup", "<html><head><title>t</title></head><body> <p> </p></body></html>", ""},
+      {"whitespace collapses", "<p>  a \n\t b  </p>", "a b\n"},
+      {"a final <br> adds no line", "<p>a<br>b<br></p><p>c</p>", "a\nb\n\nc\n"},
+      {"runs of <br> give one empty line", "a<br><br><br><br>b", "a\n\nb\n"},
+      {"no-break space holds words together", "<p>" + x73 + " aa&nbsp;bb</p>", x73 + "\naa bb\n"},
+      {"underline counts columns", "<h1>\xE6\x97\xA5\xE6\x9C\xAC</h1>", "\xE6\x97\xA5\xE6\x9C\xAC\n====\n"},
+      {"h3 is plain", "<h3>Sub</h3>x", "Sub\n\nx\n"},
+      {"div breaks the line only", "<div>a</div><div>b</div>", "a\nb\n"},
+      {"data: and empty links are not listed", "<a href='data:text/plain,x'>d</a> <a href=''>e</a>", "d e\n"},
+      {"link target is cleaned", "<a href=' http://x/\ta\nb '>l</a>", "l[1]\n\nReferences\n\n[1] http://x/ab\n"},
+      {"bare list item", "<li>loose", "* loose\n"},
+      {"list directly in a list", "<ul><li>a</li><ul><li>b</li></ul></ul>", "* a\n  - b\n"},
+      {"rule inside a quote", "<blockquote>a<hr>b</blockquote>",
+       "> a\n> " + std::string(76, '-') + "\n> b\n"},
+      {"pre keeps blanks, drops a final newline", "<pre>  a  \n\n\nb\n</pre>", "  a\n\nb\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(htmlToText(c.html), c.text) << c.what;
+}
+
+// Appends instead of "literal" + string, on which GCC 12 warns wrongly (-Wrestrict).
+std::string numbered(const char* prefix, int i, const char* suffix = "") {
+  std::string s = prefix;
+  s += std::to_string(i);
+  s += suffix;
+  return s;
+}
+
+TEST(HtmlToText, ControlCharactersNeverReachTheTerminal) {
+  const std::string controls = "\x1b[31m\x07\x08\r\xC2\x9B" "1m\xC2\x85";
+  const std::string html = "<p>a" + controls + "</p><pre>b" + controls + "</pre><img alt='c" + controls +
+                           "'><a href='http://x/" + controls + "'>d</a>";
+  const std::string text = htmlToText(html);
+  for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+  EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos);
+  EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
+}
+
+TEST(HtmlToText, DeepNestingKeepsLinesWithinTheWidth) {
+  std::string html;
+  for (int i = 0; i < 40; ++i) html += numbered("<ul><li>level ", i, " with words enough to need wrapping at least once here");
+  const std::string text = htmlToText(html);
+  for (const std::string& line : linesOf(text)) EXPECT_LE(displayWidth(line), kLineWidth) << line;
+  EXPECT_NE(text.find("level 39"), std::string::npos);
+}
+
+TEST(HtmlToText, KeepsTextOfPathologicallyDeepTrees) {
+  std::string divs, tables;
+  for (int i = 0; i < 1000; ++i) divs += numbered("<div>d", i, " ");
+  for (int i = 0; i < 8; ++i) tables += numbered("<table><tr><td>t", i, "</td><td>");
+  const std::string deepDivs = htmlToText(divs), deepTables = htmlToText(tables);
+  std::set<std::string> words;
+  std::istringstream in(deepDivs + deepTables);
+  for (std::string w; in >> w;) words.insert(w);
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(words.count(numbered("d", i)), 1u) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(words.count(numbered("t", i)), 1u) << i;
+}
+
+// Cutting a page into pieces that parse separately must not change its text.
+struct Page {
+  std::string name, html;
+};
+
+void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
+
+class PiecewiseParse : public testing::TestWithParam<Page> {};
+
+TEST_P(PiecewiseParse, GivesTheSameTextAsOnePiece) {
+  RenderOptions whole, pieces;
+  whole.parse.minPiece = SIZE_MAX;
+  pieces.parse.minPiece = 1;
+  pieces.parse.threads = 64;  // every top-level block its own piece
+  EXPECT_EQ(htmlToText(GetParam().html, pieces), htmlToText(GetParam().html, whole));
+}
+
+std::vector<Page> piecewisePages() {
+  const char* snippets[] = {
+      "<body><p>a<p>b<div>c</div><p>d",
+      "<body><p><b>bold<p>still bold</b><p>x",
+      "<body><p><a href=u>link<p>more</p><p>end",
+      "<body><p>a<script><!--<script>x</script><p>in script</script></script><p>b",
+      "<body><p>a<!-- <div> --><p>b<!--><p>c<!--x--!><p>d",
+      "<body><table><tr><td>a<p>b</table><p>c<table><tr><td>d",
+      "<body><p>a<svg><path/><p>out</svg><p>b<math><mi>x</mi></math><p>c",
+      "<body><ul><li>a<li>b</ul><p>c<ol><li>d",
+      "<body><pre>\nx</pre><pre>\n\ny</pre><p>z",
+      "<body><p>a<plaintext><p>b",
+      "<body><textarea><p>x</textarea><p>y<p title='a>b'>z",
+      "<BODY><P>a<DIV>b</DIV><P>c",
+      "<body><div><b>x</div><p>y</p><p>z",
+      "<body><form><p>a</form><p>b<form><p>c",
+  };
+  std::vector<Page> pages;
+  for (const char* html : snippets) pages.push_back({numbered("snippet", static_cast<int>(pages.size())), html});
+  for (const auto& entry : std::filesystem::directory_iterator(HTMSTRIP_PAGES)) {
+    if (entry.path().extension() != ".html") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    pages.push_back({entry.path().stem().string(), pageToUtf8(bytes.str())});
+  }
+  return pages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PiecewiseParse, testing::ValuesIn(piecewisePages()),
+                         [](const testing::TestParamInfo<Page>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace htmstrip

@@ -1,0 +1,61 @@
+#include "wrap.h"
+
+#include <gtest/gtest.h>
+
+namespace htmstrip {
+namespace {
+
+TEST(DisplayWidth, CountsTerminalColumns) {
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"caf\u00e9", 4},
+      {"cafe\u0301", 4},  // combining acute takes no column
+      {"\u65e5\u672c", 4},
+      {"\U0001F600", 2},
+      {"a\u200Bb", 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(displayWidth(c.text), c.width) << c.text;
+}
+
+TEST(WrapText, BreaksAtBlanksAndCutsLongWords) {
+  using Lines = std::vector<std::string>;
+  const struct {
+    const char* text;
+    int width;
+    Lines lines;
+  } cases[] = {
+      {"", 10, {}},
+      {"   ", 10, {}},
+      {"aaa bbb ccc", 7, {"aaa bbb", "ccc"}},
+      {"aaa bbb", 7, {"aaa bbb"}},
+      {"  a   b  ", 10, {"a b"}},
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},
+      {"x abcdefghij", 4, {"x", "abcd", "efgh", "ij"}},
+      {"abcdef g", 4, {"abcd", "ef g"}},  // the cut word's tail takes following words
+      {"\u65e5\u672c\u8a9e", 5, {"\u65e5\u672c", "\u8a9e"}},  // a wide character is never split
+      {"e\u0301e\u0301e\u0301", 2, {"e\u0301e\u0301", "e\u0301"}},
+      {"caf\u00e9 caf\u00e9", 9, {"caf\u00e9 caf\u00e9"}},  // columns, not bytes
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text << " @" << c.width;
+}
+
+TEST(ExpandTabs, StopsEveryEightColumns) {
+  const struct {
+    const char* line;
+    const char* expanded;
+  } cases[] = {
+      {"a\tb", "a       b"},
+      {"\t", "        "},
+      {"12345678\tx", "12345678        x"},
+      {"\u65e5\tx", "\u65e5      x"},
+      {"no tabs", "no tabs"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(expandTabs(c.line), c.expanded) << c.line;
+}
+
+}  // namespace
+}  // namespace htmstrip
