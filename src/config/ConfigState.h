@@ -1,4 +1,10 @@
 // State of the config screens that lives for the whole run.
 #pragma once
 
-struct ConfigState {};
+struct ConfigState {
+  // Screen lines (25, 43 or 50) to save for the next start; 0 while the
+  // rows in use are the setting. Kept apart from `pageRows` so that a value
+  // the display cannot show, or one typed for the next start, never changes
+  // the page of the running program.
+  int screenLines = 0;
+};

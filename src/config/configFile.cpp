@@ -1,5 +1,139 @@
 #include "config/configFile.h"
 
-void readConfiguration(Program&) {}
+#include "browser/browseDirectory.h"
+#include "config/configLines.h"
+#include "config/answerKey.h"
+#include "core/keys.h"
+#include "core/splitPath.h"
 
-void saveConfiguration(Program&) {}
+namespace {
+
+void clearBottomBar(Program& program) {
+  program.console.moveTo(bottomRow(program), 1);
+  program.console.write(std::string(80, ' '));
+}
+
+// The confirmation prompt, or the name prompt while there is no name;
+// true when the user confirms a name.
+bool confirmName(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  for (;;) {
+    c.setInverted();
+    c.clearRow(bottomRow(program));
+    if (s.configFileName.empty()) {
+      s.pathParts.spec = program.fs.fromUserInput(c.lineInput("Read new CFG-File, NAME: "));
+      if (s.pathParts.spec.empty()) break;
+      s.configFileName = s.pathParts.spec;
+      continue;
+    }
+    c.write("Config.File: " + s.configFileName + "  -- Confirm:[ENTER]");
+    char k = answerKey(c);
+    if (k == key::Enter) return true;
+    if (k == key::Escape) break;
+  }
+  clearBottomBar(program);
+  c.setNormal();
+  return false;
+}
+
+// A typed name with "*" is picked in the browser; false when the user
+// leaves the browser, which would otherwise offer the same pattern forever.
+bool pickWildcard(Program& program) {
+  ProgramState& s = program.state;
+  for (;;) {
+    splitPath(program);
+    if (s.pathParts.spec.find('*') == std::string::npos) return true;
+    s.pathParts.spec = s.configFileName;
+    s.escapeRequested = 0;
+    browseDirectory(program, BrowseMode::List);
+    if (s.escapeRequested == 1) {
+      s.escapeRequested = 0;
+      return false;
+    }
+    s.configFileName = s.pathParts.spec;
+  }
+}
+
+// The error prompt of a file that cannot be read; true when the user asks
+// for another name.
+bool askForOtherFile(Program& program) {
+  Console& c = program.console;
+  c.beep(400);
+  c.setInverted();
+  c.clearRow(bottomRow(program));
+  c.write("Error in name or entries of " + program.state.configFileName +
+          " -- try other file/name: [ENTER] ");
+  char k = answerKey(c);
+  c.setInverted();
+  c.clearRow(bottomRow(program));
+  return k == key::Enter;
+}
+
+// The save dialog; true when the user confirms the name.
+bool confirmSaveName(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  c.moveTo(bottomRow(program), 1);
+  c.setInverted();
+  c.write(std::string(80, ' '));
+  c.moveTo(bottomRow(program), 2);
+  for (;;) {
+    if (s.configFileName.empty()) s.configFileName = "Mavrino.CFG";
+    c.write("SAVE: " + s.configFileName);
+    c.moveToColumn(55);
+    c.write(" ENTER:confirm ESC:abort");
+    char k = answerKey(c);
+    if (k == key::Escape || k == key::Enter) {
+      c.setNormal();
+      return k == key::Enter;
+    }
+    c.moveToColumn(2);
+    c.write(std::string(68, ' '));
+    c.moveToColumn(2);
+    s.configFileName = program.fs.fromUserInput(c.lineInput("Save TO ==> "));
+  }
+}
+
+// The folder part of a DOS file name ("C:\A\B" for "C:\A\B\X.CFG").
+std::string folderOf(const std::string& name) {
+  auto slash = name.rfind('\\');
+  return slash == std::string::npos || slash == 0 ? "" : name.substr(0, slash);
+}
+
+void reportSaveFailure(Program& program, const std::string& name, const std::string& reason) {
+  program.console.beep();
+  showPrompt(program, "Not saved - " + reason + ": " + name + "  [any key]");
+  answerKey(program.console);
+  program.console.setNormal();
+}
+
+}  // namespace
+
+void readConfiguration(Program& program) {
+  ProgramState& s = program.state;
+  // The source loop's working path is not the reader's to change.
+  PathParts kept = s.pathParts;
+  s.pathParts.spec.clear();
+  while (confirmName(program) && pickWildcard(program)) {
+    if (auto text = program.fs.readFile(s.configFileName); text && !text->empty()) {
+      readSettings(program, *text);
+      break;
+    }
+    if (!askForOtherFile(program)) break;
+    s.configFileName.clear();
+  }
+  program.console.setNormal();
+  s.pathParts = kept;
+}
+
+void saveConfiguration(Program& program) {
+  if (!confirmSaveName(program)) return;
+  const std::string name = program.state.configFileName;
+  WriteResult result;
+  std::string folder = folderOf(name);
+  if (!folder.empty() && !program.fs.directoryExists(folder))
+    result = program.fs.makeDirectories(folder);
+  if (result) result = program.fs.writeFile(name, configurationText(program));
+  if (!result) reportSaveFailure(program, name, result.error);
+}

@@ -1,0 +1,113 @@
+#include "config/configEditor.h"
+
+#include "config/configFields.h"
+#include "config/configFile.h"
+#include "config/fieldEdit.h"
+#include "core/keys.h"
+#include "core/text.h"
+
+namespace {
+
+constexpr std::size_t valueWidth = 39;
+
+std::string border(const char* left, const char* right) {
+  std::string line = std::string(7, ' ') + left;
+  for (int i = 0; i < 65; ++i) line += "─";
+  return line + right;
+}
+
+void drawForm(Program& program) {
+  Console& c = program.console;
+  c.setNormal();
+  c.clearScreen();
+  c.moveTo(1, 1);
+  c.write("                             Configure MAVRINOer:");
+  c.moveTo(2, 1);
+  c.write(border("┌", "┐"));
+  for (int field = 1; field <= fieldCount; ++field) {
+    c.moveTo(fieldRow(field), 1);
+    c.write(fieldLabel(field));
+    c.write(cutToWidth(shownValue(program, field), valueWidth));
+    c.moveTo(fieldRow(field), 74);
+    c.write("│");
+  }
+  c.moveTo(19, 1);
+  c.write(border("└", "┘"));
+  const char* notes[] = {
+      "        Move: Tab / Up / Down    ENTER: confirm    F5: Save     ESC: Exit",
+      "",
+      "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.DOC !)",
+      "    (*) Full Drive:\\Path\\Filename.Ext will use PATH & EXTENSION as defaults,",
+      "    and the first 8 signs from 'Reply-To: ' or from 'From:'  for reply FILE-",
+      "    NAMEs (to be edited eventually).",
+  };
+  for (int i = 0; i < 6; ++i) {
+    c.moveTo(20 + i, 1);
+    c.write(notes[i]);
+  }
+}
+
+void clearValue(Program& program, int field) {
+  program.console.moveTo(fieldRow(field), valueColumn);
+  program.console.write(std::string(valueWidth, ' '));
+}
+
+// The edit text from the value column, one blank after it for a removed
+// last character, and the cursor in its place.
+void showEdit(Program& program, int field, const FieldEdit& edit) {
+  Console& c = program.console;
+  c.moveTo(fieldRow(field), valueColumn);
+  c.write(edit.text() + " ");
+  c.moveTo(fieldRow(field), valueColumn + static_cast<int>(edit.cursorColumns()));
+}
+
+// Editing keys from the first one on; only Enter ends them.
+void editUntilEnter(Program& program, int field, FieldEdit& edit, std::string k) {
+  while (!edit.handle(k)) {
+    showEdit(program, field, edit);
+    k = program.console.readKey();
+  }
+}
+
+void commit(Program& program, int field, const FieldEdit& edit) {
+  commitField(program, field, edit.text());
+  if (field == formatField) {
+    clearValue(program, field);
+    program.console.moveTo(fieldRow(field), valueColumn);
+    program.console.write(program.state.formatName);
+  }
+}
+
+// The fields from the first one; false when Escape leaves the editor,
+// true when a save asks for the form to be drawn anew.
+bool runFields(Program& program) {
+  int field = 1;
+  for (;;) {
+    FieldEdit edit(enterField(program, field));
+    clearValue(program, field);
+    showEdit(program, field, edit);
+    std::string k = program.console.readKey();
+    int code = extendedCode(k);
+    if (k == std::string(1, key::Escape)) {
+      program.state.escapeRequested = 1;
+      return false;
+    }
+    if (code == key::F5) {
+      saveConfiguration(program);
+      return true;
+    }
+    bool moveOn = k == "\r" || k == "\t" || code == key::Down || code == key::Up;
+    if (!moveOn) editUntilEnter(program, field, edit, k);
+    commit(program, field, edit);
+    int step = code == key::Up ? fieldCount - 1 : 1;
+    field = (field - 1 + step) % fieldCount + 1;
+  }
+}
+
+}  // namespace
+
+void configEditor(Program& program) {
+  do {
+    drawForm(program);
+  } while (runFields(program));
+}

@@ -1,0 +1,107 @@
+#include "config/configFields.h"
+
+#include <array>
+
+#include "config/configSettings.h"
+#include "config/formatSelection.h"
+#include "config/printerSetting.h"
+#include "core/text.h"
+
+namespace {
+
+constexpr std::array<std::string_view, fieldCount> labels{
+    "       │Mail-Path (*)        ==> ", "       │Mail-Extension       ==> ",
+    "       │ReMail-Path (*)      ==> ", "       │ReMail-Extension     ==> ",
+    "       │News-Path (*)        ==> ", "       │News-Extension       ==> ",
+    "       │News-Reply-Path (*)  ==> ", "       │News-Reply-Extension ==> ",
+    "       │Screen-Inversion     ==> ", "       │Screenlines          ==> ",
+    "       │Display full Header  ==> ", "       │Read Mail/Newsgroups ==> ",
+    "       │Read Mailfile series ==> ", "       │Read Html            ==> ",
+    "       │Printer              ==> ", "       │Editor prog.         ==> ",
+};
+
+enum Field { screenInversion = 9, screenLines, fullHeader, newsMail, fileSeries, html, printer, editor };
+
+std::string yesNo(bool on) { return on ? "y" : "n"; }
+
+bool isYes(std::string_view text) { return isAnswer(trimBlanks(text), {"y", "j", "1"}); }
+
+// The format field: its first character picks News/Mail or poor-format
+// mail; with no format left, poor-format mail it is.
+void commitFormat(ProgramState& s, std::string_view text) {
+  std::string t = toLowerAscii(trimBlanks(text));
+  char first = t.empty() ? ' ' : t[0];
+  if (std::string_view("yj1n").find(first) != std::string_view::npos) {
+    selectFormat(s, SourceFormat::NewsMail);
+    s.formatName = "News";
+  } else if (std::string_view("me2").find(first) != std::string_view::npos) {
+    selectFormat(s, SourceFormat::FuzzyMail);
+    s.formatName = "Mail";
+  }
+  if (s.modeNewsMail == 0 && s.modeFileSeries == 0 && s.htmlMode == 0) {
+    s.modeFuzzyMail = 1;
+    s.formatName = "Mail";
+  }
+}
+
+}  // namespace
+
+std::string_view fieldLabel(int field) { return labels.at(static_cast<std::size_t>(field - 1)); }
+
+std::string shownValue(const Program& program, int field) {
+  const ProgramState& s = program.state;
+  if (field <= static_cast<int>(pathSettings.size()))
+    return s.*pathSettings[static_cast<std::size_t>(field - 1)].field;
+  switch (field) {
+    case screenInversion: return yesNo(s.screenInverted == 1);
+    case screenLines: return std::to_string(screenLinesToSave(program));
+    case fullHeader: return yesNo(s.showFullHeader == 1);
+    case newsMail: return yesNo(s.modeNewsMail == 1);
+    case fileSeries: return yesNo(s.modeFileSeries == 1);
+    case html: return yesNo(s.htmlMode != 0);
+    case printer: return s.printerDevice;
+    default: return s.editorCommand;
+  }
+}
+
+std::string enterField(Program& program, int field) {
+  ProgramState& s = program.state;
+  if (field == newsMail) {
+    if (s.modeNewsMail == 1) {
+      s.formatName = "News";
+    } else {
+      s.formatName = s.modeFileSeries == 0 && s.htmlMode == 0 ? "Mail" : "";
+    }
+    return s.formatName;
+  }
+  if (field == printer) {
+    if (auto device = devicePortName(s.printerPort)) s.printerDevice = *device;
+  }
+  return shownValue(program, field);
+}
+
+void commitField(Program& program, int field, std::string_view text) {
+  ProgramState& s = program.state;
+  if (field <= static_cast<int>(pathSettings.size())) {
+    s.*pathSettings[static_cast<std::size_t>(field - 1)].field = text;
+    return;
+  }
+  std::string t = trimBlanks(text);
+  switch (field) {
+    case screenInversion: s.screenInverted = isAnswer(t, {"y", "1"}); break;
+    case screenLines: program.config.screenLines = t == "43" ? 43 : t == "50" ? 50 : 25; break;
+    case fullHeader: s.showFullHeader = isYes(t); break;
+    case newsMail: commitFormat(s, t); break;
+    case fileSeries:
+      if (isYes(t)) selectFormat(s, SourceFormat::FileSeries);
+      else s.modeFileSeries = 0;
+      break;
+    case html:
+      if (isYes(t)) selectFormat(s, SourceFormat::Html);
+      else s.htmlMode = 0;
+      break;
+    case printer: commitPrinterField(s, t); break;
+    case editor: s.editorCommand = text; break;
+    default: break;
+  }
+}

@@ -1,0 +1,100 @@
+#include "config/configSettings.h"
+
+#include <cmath>
+
+#include "config/formatSelection.h"
+#include "config/printerSetting.h"
+#include "core/text.h"
+
+namespace {
+
+using Action = void (*)(Program&, std::string_view);
+struct KeyAction {
+  std::string_view key;
+  Action action;
+};
+
+const std::array<KeyAction, 9> keyActions{{
+    {"screen-inversion",
+     [](Program& p, std::string_view v) { p.state.screenInverted = isAnswer(v, {"y", "j"}); }},
+    {"screenlines", applyScreenLines},
+    {"header",
+     [](Program& p, std::string_view v) {
+       p.state.showFullHeader = isAnswer(v, {"y", "yes", "on", "1"});
+     }},
+    {"printer", [](Program& p, std::string_view v) { readPrinterSetting(p.state, v); }},
+    {"html-read",
+     [](Program& p, std::string_view v) {
+       if (isAnswer(v, {"y"})) selectFormat(p.state, SourceFormat::Html);
+     }},
+    // A save writes "News" or "Mail" here; both are read back as written.
+    {"news-read",
+     [](Program& p, std::string_view v) {
+       if (isAnswer(v, {"y", "news"})) selectFormat(p.state, SourceFormat::NewsMail);
+       if (isAnswer(v, {"mail"})) selectFormat(p.state, SourceFormat::FuzzyMail);
+     }},
+    {"file-series",
+     [](Program& p, std::string_view v) {
+       if (isAnswer(v, {"y"})) selectFormat(p.state, SourceFormat::FileSeries);
+     }},
+    {"editor", [](Program& p, std::string_view v) { p.state.editorCommand = v; }},
+    {"standard-config", [](Program&, std::string_view) {}},
+}};
+
+// The leading decimal number of a text (sign, digits, fraction); 0 when none.
+double leadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  double sign = 1;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) sign = text[i++] == '-' ? -1 : 1;
+  double n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+  if (i < text.size() && text[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10)
+      n += (text[i] - '0') * scale;
+  }
+  return sign * n;
+}
+
+}  // namespace
+
+void applySetting(Program& program, std::string_view key, std::string_view value) {
+  for (const TextSetting& t : pathSettings) {
+    if (equalsIgnoreCase(key, t.key)) {
+      program.state.*t.field = value;
+      return;
+    }
+  }
+  for (const KeyAction& a : keyActions) {
+    if (key == a.key) {
+      a.action(program, value);
+      return;
+    }
+  }
+}
+
+void applyScreenLines(Program& program, std::string_view value) {
+  double n = std::round(leadingNumber(value));
+  int asked = n >= 50 ? 50 : n >= 43 ? 43 : 25;
+  int rows = 25;
+  if (asked == 50 && program.console.rowExists(50)) {
+    rows = 50;
+  } else if (asked >= 43 && program.console.rowExists(43)) {
+    rows = 43;
+  }
+  program.config.screenLines = asked;
+  program.state.errorFlag = 0;
+  program.state.screenRows = rows;
+  program.state.pageRows = rows - 1;
+}
+
+int screenLinesToSave(const Program& program) {
+  return program.config.screenLines != 0 ? program.config.screenLines
+                                         : program.state.pageRows + 1;
+}
+
+std::string newsReadValue(const ProgramState& state) {
+  if (state.modeNewsMail == 1) return "News";
+  if (state.modeFuzzyMail == 1) return "Mail";
+  return "";
+}

@@ -1,0 +1,35 @@
+// What each key of the configuration file sets, and the settings as a
+// save writes them back.
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/Program.h"
+
+// The eight path and extension settings, in the order of the file and the form.
+struct TextSetting {
+  std::string_view key;  // as written; read without regard to case
+  std::string ProgramState::*field;
+};
+inline constexpr std::array<TextSetting, 8> pathSettings{{
+    {"Mail-Path", &ProgramState::mailPath},
+    {"Mail-Extension", &ProgramState::mailExt},
+    {"ReMail-Path", &ProgramState::replyMailPath},
+    {"ReMail-Extension", &ProgramState::replyMailExt},
+    {"News-Path", &ProgramState::newsPath},
+    {"News-Extension", &ProgramState::newsExt},
+    {"News-Reply-Path", &ProgramState::newsReplyPath},
+    {"News-Reply-Extension", &ProgramState::newsReplyExt},
+}};
+
+// Acts on one key (already in lower case) and its value; unknown keys and
+// values change nothing.
+void applySetting(Program& program, std::string_view key, std::string_view value);
+
+// Takes the screen lines asked for as far as the display has the rows.
+void applyScreenLines(Program& program, std::string_view value);
+// The screen lines a save writes: the ones asked for, else the rows in use.
+int screenLinesToSave(const Program& program);
+// "News", "Mail" or nothing, by the format flags.
+std::string newsReadValue(const ProgramState& state);

@@ -1,0 +1,112 @@
+// The option bar of the viewer: its fields, the header, format and colour
+// keys, printing, and the way into the configuration editor.
+#include "config/optionBar.h"
+
+#include "configTestSupport.h"
+#include "core/text.h"
+#include "viewer/drawPage.h"
+
+namespace {
+
+class OptionBarTest : public ProgramTest {
+ protected:
+  void bar(std::initializer_list<std::string_view> k) {
+    press(k);
+    run([&] { optionBar(program); });
+  }
+  static std::string barRow(const std::string& header, const std::string& format) {
+    std::string r = " F1:Header:" + header;
+    r.resize(15, ' ');
+    r += "F2:Type:" + format;
+    r.resize(37, ' ');
+    return r + "F3:Invert Scr. F8:Configure  F9:Lpt1 [ESC]";
+  }
+};
+
+TEST_F(OptionBarTest, ShowsItsFieldsAndF1TogglesTheHeader) {
+  bar({});
+  EXPECT_EQ(bottom(), barRow("OFF", "Newsgroup"));
+  EXPECT_EQ(screen.invertedRows(), std::vector<int>{25});
+  EXPECT_FALSE(console.isInverted());
+  bar({"F1"});
+  EXPECT_EQ(bottom(), barRow("ON", "Newsgroup"));
+  EXPECT_EQ(state.showFullHeader, 1);
+  bar({"F1", "x", "F6"});
+  EXPECT_EQ(state.showFullHeader, 0);
+  EXPECT_EQ(bottom(), barRow("OFF", "Newsgroup"));
+}
+
+TEST_F(OptionBarTest, F2CyclesTheFormatBackToNewsMail) {
+  const std::pair<const char*, const char*> steps[] = {
+      {"Mail/headed", "0100"}, {"File-Series", "0010"}, {"Html/ASCII", "0001"}, {"Newsgroup", "1000"}};
+  for (auto [name, flags] : steps) {
+    bar({"F2"});
+    EXPECT_EQ(bottom(), barRow("OFF", name));
+    EXPECT_EQ(state.formatName, name);
+    std::string now = std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
+                      std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
+    EXPECT_EQ(now, flags);
+  }
+  setFormat(state, "0000");
+  bar({"F2"});
+  EXPECT_EQ(state.modeNewsMail, 1);
+}
+
+TEST_F(OptionBarTest, F3InvertsTheColoursAtOnce) {
+  bar({"F3"});
+  EXPECT_EQ(state.screenInverted, 1);
+  EXPECT_EQ(state.fgColour, 7);
+  EXPECT_EQ(state.bgColour, 0);
+  EXPECT_TRUE(screen.hasInverted(25));
+  bar({"F3"});
+  EXPECT_EQ(state.screenInverted, 0);
+  EXPECT_EQ(state.fgColour, 0);
+  EXPECT_EQ(state.bgColour, 7);
+}
+
+TEST_F(OptionBarTest, EscapeLeavesTheBar) {
+  bar({"Esc", "x"});
+  EXPECT_EQ(keySource.left(), 1u);
+}
+
+TEST_F(OptionBarTest, F9PrintsEightyColumnLinesAndKeepsTheMarks) {
+  state.itemLineCount = 10;
+  program.textBuffer = {""};
+  for (int n = 1; n <= 10; ++n) program.textBuffer.push_back("line " + std::to_string(n));
+  struct Case {
+    std::int64_t markTop, markEnd, first, last;
+  };
+  const Case cases[] = {{5, 7, 5, 7}, {5, 0, 5, 5}, {0, 0, 1, 10}};
+  int device = 0;
+  for (const Case& c : cases) {
+    state.markTop = c.markTop;
+    state.markEnd = c.markEnd;
+    state.printerDevice = "C:\\PRINT" + std::to_string(++device) + ".TXT";
+    bar({"F9", "x"});
+    std::string expected;
+    for (std::int64_t n = c.first; n <= c.last; ++n)
+      expected += padToWidth(itemLine(program, n), 80) + "\n";
+    EXPECT_EQ(readFile(state.printerDevice), expected) << c.markTop << "-" << c.markEnd;
+    EXPECT_EQ(state.markTop, c.markTop);
+    EXPECT_EQ(state.markEnd, c.markEnd);
+    EXPECT_EQ(keySource.left(), 1u);  // the bar was left
+    keySource.readKey();
+  }
+  EXPECT_TRUE(beeps().empty());
+}
+
+TEST_F(OptionBarTest, F9OnADeviceThatCannotBeOpenedBeeps) {
+  state.itemLineCount = 2;
+  state.printerDevice = "C:\\NODIR\\PRINT.TXT";
+  bar({"F9", "x"});
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+  EXPECT_EQ(keySource.left(), 1u);
+}
+
+TEST_F(OptionBarTest, EscapeInTheEditorLeavesTheBarToo) {
+  bar({"F8", "Esc", "x"});
+  EXPECT_EQ(state.escapeRequested, 1);
+  EXPECT_EQ(keySource.left(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Saving the settings: the save dialog, the lines written, and reading
+// them back.
+#include "config/configFile.h"
+#include "configTestSupport.h"
+#include "core/commandLine.h"
+
+namespace {
+
+class SaveConfigurationTest : public ProgramTest {
+ protected:
+  void save(std::initializer_list<std::string_view> answer) {
+    press(answer);
+    run([&] { saveConfiguration(program); });
+  }
+  void read() {
+    press({"Enter"});
+    run([&] { readConfiguration(program); });
+  }
+  void setExample() {
+    state.mailPath = "C:\\Mail\\In";
+    state.mailExt = "MBX";
+    state.replyMailPath = "C:\\Mail\\Out";
+    state.newsPath = "D:\\News";
+    state.newsExt = "txt";
+    state.newsReplyPath = "D:\\News\\Re";
+    state.newsReplyExt = "rep";
+    state.screenInverted = 1;
+    setFormat(state, "0100");
+    state.printerDevice = "COM2:";
+    state.printerPort = 4;
+    state.editorCommand = "Nano -w";
+  }
+};
+
+TEST_F(SaveConfigurationTest, WritesTheNineteenLinesAndCreatesTheFolder) {
+  setExample();
+  state.configFileName = "C:\\CFG\\Mavrino.cfg";
+  save({"Enter"});
+  EXPECT_EQ(readFile("C:\\CFG\\Mavrino.cfg"), fixture("config-saved.cfg"));
+
+  state.configFileName = defaultConfigFileName(program);
+  save({"Enter"});
+  EXPECT_TRUE(exists("C:\\home\\.config\\mavrino\\mavrino.cfg"));
+}
+
+TEST_F(SaveConfigurationTest, SavedSettingsComeBack) {
+  setExample();
+  state.showFullHeader = 1;
+  state.configFileName = "C:\\M.CFG";
+  std::vector<std::string> saved = settingsOf(program);
+  save({"Enter"});
+  state = ProgramState{};
+  state.configFileName = "C:\\M.CFG";
+  read();
+  EXPECT_EQ(settingsOf(program), saved);
+}
+
+TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
+  // htmlMode 2 (a converted page) comes back as 1.
+  const std::pair<const char*, const char*> cases[] = {
+      {"1000", "1000"}, {"0100", "0100"}, {"0010", "0010"}, {"0001", "0001"}, {"0002", "0001"}};
+  for (auto [format, back] : cases) {
+    for (const char* start : {"1000", "0100"}) {
+      setFormat(state, format);
+      state.configFileName = "C:\\F.CFG";
+      save({"Enter"});
+      setFormat(state, start);
+      read();
+      std::string flags = std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
+                          std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
+      EXPECT_EQ(flags, back) << format << " read over " << start;
+    }
+  }
+}
+
+TEST_F(SaveConfigurationTest, ADeviceWithoutAPortNameIsNotReadBack) {
+  state.printerDevice = "C:\\PRINT.TXT";
+  state.configFileName = "C:\\P.CFG";
+  save({"Enter"});
+  state.printerDevice = "LPT2:";
+  read();
+  EXPECT_EQ(state.printerDevice, "LPT2:");
+}
+
+TEST_F(SaveConfigurationTest, AnotherKeyAsksForANameAndShowsItAgain) {
+  state.configFileName = "C:\\OLD.CFG";
+  save({"x", "D:\\NEW.CFG", "Enter"});
+  std::string expected = " Save TO ==> D:\\NEW.CFGSAVE: D:\\NEW.CFG";
+  expected.resize(54, ' ');
+  EXPECT_EQ(bottom(), expected + " ENTER:confirm ESC:abort");
+  EXPECT_TRUE(screen.hasInverted(25));
+
+  save({"Enter"});
+  EXPECT_TRUE(exists("D:\\NEW.CFG"));
+  EXPECT_FALSE(exists("C:\\OLD.CFG"));
+  EXPECT_FALSE(console.isInverted());
+}
+
+TEST_F(SaveConfigurationTest, EmptyNameSavesInTheCurrentDirectory) {
+  changeDir("C:\\WORK");
+  state.configFileName = "C:\\OLD.CFG";
+  save({"x", "Enter", "Enter"});
+  EXPECT_EQ(state.configFileName, "Mavrino.CFG");
+  EXPECT_TRUE(exists("C:\\WORK\\Mavrino.CFG"));
+}
+
+TEST_F(SaveConfigurationTest, EscapeWritesNothing) {
+  state.configFileName = "C:\\OLD.CFG";
+  save({"Esc", "Enter"});
+  EXPECT_FALSE(exists("C:\\OLD.CFG"));
+  EXPECT_EQ(keySource.left(), 1u);
+}
+
+TEST_F(SaveConfigurationTest, AFailureIsReportedOnTheBottomRow) {
+  writeFile("C:\\BLOCK", "a file where the folder should be");
+  state.configFileName = "C:\\BLOCK\\X.CFG";
+  save({"Enter"});
+  EXPECT_EQ(bottom().rfind(" Not saved - ", 0), 0u) << bottom();
+  EXPECT_NE(bottom().find("C:\\BLOCK\\X.CFG"), std::string::npos);
+  EXPECT_EQ(beeps().back(), 800);
+}
+
+}  // namespace
