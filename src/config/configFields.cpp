@@ -21,6 +21,7 @@ constexpr std::array<std::string_view, fieldCount> labels{
 };
 
 enum Field { screenInversion = 9, screenLines, fullHeader, newsMail, fileSeries, html, printer, editor };
+static_assert(newsMail == formatField);
 
 std::string yesNo(bool on) { return on ? "y" : "n"; }
 
