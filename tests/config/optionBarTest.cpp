@@ -4,7 +4,6 @@
 
 #include "configTestSupport.h"
 #include "core/text.h"
-#include "viewer/drawPage.h"
 
 namespace {
 
@@ -85,7 +84,7 @@ TEST_F(OptionBarTest, F9PrintsEightyColumnLinesAndKeepsTheMarks) {
     bar({"F9", "x"});
     std::string expected;
     for (std::int64_t n = c.first; n <= c.last; ++n)
-      expected += padToWidth(itemLine(program, n), 80) + "\n";
+      expected += padToWidth("line " + std::to_string(n), 80) + "\n";
     EXPECT_EQ(readFile(state.printerDevice), expected) << c.markTop << "-" << c.markEnd;
     EXPECT_EQ(state.markTop, c.markTop);
     EXPECT_EQ(state.markEnd, c.markEnd);
