@@ -1,4 +1,10 @@
 // State of the browser screens that lives for the whole run.
 #pragma once
+#include <string>
 
-struct BrowserState {};
+struct BrowserState {
+  // The file picked last and its directory, so that the next browse of that
+  // directory finds it by name even when entries came or went meanwhile.
+  std::string lastPickDir;
+  std::string lastPickName;
+};

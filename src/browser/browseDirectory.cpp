@@ -1,3 +1,42 @@
 #include "browser/browseDirectory.h"
 
-void browseDirectory(Program& program, BrowseMode) { program.state.escapeRequested = 1; }
+#include "browser/BrowserSession.h"
+#include "browser/browserKeys.h"
+#include "browser/browserNavigation.h"
+#include "browser/browserScreen.h"
+#include "browser/collectSeries.h"
+#include "browser/directoryDialog.h"
+
+namespace {
+
+BrowseStep runStep(BrowserSession& session, BrowseStep step) {
+  switch (step) {
+    case BrowseStep::Rebuild:
+      listSpecDirectory(session);
+      drawBrowserScreen(session);
+      replayLastPick(session);
+      return BrowseStep::Keys;
+    case BrowseStep::Redraw:
+      drawBrowserScreen(session);
+      return BrowseStep::Keys;
+    case BrowseStep::Dialog: return directoryDialog(session);
+    case BrowseStep::Keys:
+      showCursor(session);
+      return handleBrowserKey(session, session.program.console.readKey());
+    case BrowseStep::Leave: break;
+  }
+  return BrowseStep::Leave;
+}
+
+}  // namespace
+
+void browseDirectory(Program& program, BrowseMode mode) {
+  if (mode == BrowseMode::Collect) {
+    collectSeries(program);
+    return;
+  }
+  BrowserSession session(program);
+  BrowseStep step = BrowseStep::Rebuild;
+  while (step != BrowseStep::Leave) step = runStep(session, step);
+  program.console.setNormal();
+}

@@ -1,0 +1,34 @@
+// One call of the browser in list mode: the listing and the view over it.
+// Lives only during the call.
+#pragma once
+#include <cstdint>
+
+#include "browser/Listing.h"
+#include "core/Program.h"
+
+// What the key loop does after a key.
+enum class BrowseStep {
+  Keys,     // read the next key
+  Redraw,   // draw the screen anew from the listing, cursor on entry 0
+  Rebuild,  // list the directory of `pathParts.spec` again
+  Dialog,   // the directory dialog
+  Leave,    // return to the caller
+};
+
+struct BrowserSession {
+  explicit BrowserSession(Program& p) : program(p) {}
+
+  Program& program;
+  Listing listing;
+  std::int64_t cursor = 0;  // the entry under the cursor; -1 is the directory line
+  std::int64_t firstColumn = 0;
+  int directoryLineEnd = 1;  // the column just after the directory text
+
+  int rowsPerColumn() const { return program.state.screenRows - 5; }
+  std::int64_t count() const { return static_cast<std::int64_t>(listing.size()); }
+  bool onDirectoryLine() const { return cursor < 0; }
+  // The entry under the cursor, or nothing on the directory line or in an empty listing.
+  ListingEntry* current() {
+    return cursor >= 0 && cursor < count() ? &listing[static_cast<std::size_t>(cursor)] : nullptr;
+  }
+};

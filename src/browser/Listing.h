@@ -1,0 +1,38 @@
+// The browser's listing: one entry per directory entry, each keeping its
+// full host name; the 26-column line of an entry is made only to be shown.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/HostFs.h"
+
+struct ListingEntry {
+  std::string name;  // full host name, no directory
+  bool isDirectory = false;
+  bool deleted = false;  // removed by the delete command, shown as a dashed line
+  std::int64_t size = 0;
+  int date = 0;  // local modification date as yyyymmdd; 0 for directories
+};
+
+using Listing = std::vector<ListingEntry>;
+
+inline constexpr std::string_view deletedLine = "--------.---        ------";
+inline constexpr int lineWidth = 26;
+
+// The entries of a DOS directory in the order the system gives them;
+// empty when the directory cannot be read.
+std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir);
+
+// Bytes up to 999999, else whole kilobytes and "k" (larger units past six characters).
+std::string sizeText(std::int64_t size);
+// DDMMYY.
+std::string dateText(int date);
+// The name in at most 12 columns: a wider one as its first 11 and "~".
+std::string shownName(std::string_view name);
+// The entry's line: name, size text ending in column 19, date in columns 21 to 26.
+std::string entryLine(const ListingEntry& entry);
+// "." and ".." (hidden names never reach the listing).
+inline bool isDotName(std::string_view name) { return !name.empty() && name[0] == '.'; }

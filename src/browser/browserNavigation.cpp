@@ -1,0 +1,78 @@
+#include "browser/browserNavigation.h"
+
+#include "browser/browserScreen.h"
+#include "browser/fileCommands.h"
+#include "browser/sortListing.h"
+#include "core/splitPath.h"
+#include "core/text.h"
+
+void listSpecDirectory(BrowserSession& session) {
+  Program& program = session.program;
+  ProgramState& s = program.state;
+  PathParts& p = s.pathParts;
+  p.spec = trimBlanks(program.fs.fromUserInput(trimBlanks(p.spec)));
+  splitPath(program);
+  p.spec = p.driveDir + "*.*";
+  auto listing = readListing(program.fs, p.driveDir);
+  // The statuses of a directory search: 0 found, 18 no more files, 3 no such path.
+  s.findResult = !listing ? 3 : listing->empty() ? 18 : 0;
+  session.listing = listing ? std::move(*listing) : Listing{};
+  if (!s.browserSortKey.empty()) sortListing(session.listing, s.browserSortKey);
+}
+
+void goUp(std::string& driveDir) {
+  if (!driveDir.empty()) driveDir.pop_back();
+  while (!driveDir.empty() && driveDir.back() != '\\') driveDir.pop_back();
+}
+
+namespace {
+
+BrowseStep changeDirectory(BrowserSession& session, const std::string& spec) {
+  Program& program = session.program;
+  program.state.pathParts.spec = spec;
+  program.console.setNormal();
+  program.console.clearRow(bottomRow(program));
+  return BrowseStep::Rebuild;
+}
+
+}  // namespace
+
+BrowseStep openEntry(BrowserSession& session) {
+  ListingEntry* e = session.current();
+  if (e == nullptr) return BrowseStep::Dialog;
+  Program& program = session.program;
+  PathParts& p = program.state.pathParts;
+  if (!e->deleted && isDotName(e->name)) {
+    std::string up = p.driveDir;
+    goUp(up);
+    if (up.empty()) up = p.drive + "\\";
+    return changeDirectory(session, up + "*.*");
+  }
+  // A dashed line names no file, and a name the DOS form cannot hold would lead elsewhere.
+  if (e->deleted || !entryHostPath(session, *e)) {
+    program.console.beep();
+    return BrowseStep::Keys;
+  }
+  if (e->isDirectory) return changeDirectory(session, p.driveDir + e->name + "\\*.*");
+  p.spec = p.driveDir + e->name;
+  program.state.browserLastPick = session.cursor;
+  program.browser.lastPickDir = p.driveDir;
+  program.browser.lastPickName = e->name;
+  return BrowseStep::Leave;
+}
+
+void replayLastPick(BrowserSession& session) {
+  Program& program = session.program;
+  std::int64_t t = program.state.browserLastPick;
+  if (t <= 0) return;
+  program.state.browserLastPick = 0;
+  if (program.browser.lastPickDir == program.state.pathParts.driveDir) {
+    for (std::int64_t k = 0; k < session.count(); ++k) {
+      if (session.listing[static_cast<std::size_t>(k)].name == program.browser.lastPickName) {
+        t = k;
+        break;
+      }
+    }
+  }
+  placeCursor(session, t);
+}

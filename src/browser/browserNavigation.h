@@ -1,0 +1,16 @@
+// Changing the listed directory from inside the browser.
+#pragma once
+#include <string>
+
+#include "browser/BrowserSession.h"
+
+// Lists the directory of `pathParts.spec`: splits it, sets `spec` to the
+// directory's "*.*" pattern and reads and sorts the listing.
+void listSpecDirectory(BrowserSession& session);
+// Removes the last directory of a drive-and-directory text ("C:\A\B\" gives
+// "C:\A\"); the root gives the empty text.
+void goUp(std::string& driveDir);
+// Enter on the entry under the cursor: go up, open a directory or pick a file.
+BrowseStep openEntry(BrowserSession& session);
+// Puts the cursor back on the file picked last, as `browserLastPick` asks.
+void replayLastPick(BrowserSession& session);

@@ -1,0 +1,181 @@
+#include "browser/browserScreen.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+namespace {
+
+constexpr const char* fKeyBar =
+    "F4:copy    F5:edit    F6:kill    F7:rename    F8:sort    F9:print   [ESC]:exit";
+
+struct Place {
+  int row;
+  int column;
+};
+
+Place placeOf(const BrowserSession& s, std::int64_t k) {
+  std::int64_t r = k - s.firstColumn * s.rowsPerColumn();
+  return Place{4 + static_cast<int>(r % s.rowsPerColumn()),
+               27 * static_cast<int>(r / s.rowsPerColumn()) + 1};
+}
+
+bool visible(const BrowserSession& s, std::int64_t k) {
+  std::int64_t start = s.firstColumn * s.rowsPerColumn();
+  return k >= start && k < start + 3 * s.rowsPerColumn() && k < s.count();
+}
+
+// An entry in the normal pair: its field blanked, then its line.
+void writeEntry(BrowserSession& s, std::int64_t k) {
+  if (!visible(s, k)) return;
+  Console& c = s.program.console;
+  Place p = placeOf(s, k);
+  c.setNormal();
+  c.moveTo(p.row, p.column);
+  c.write(std::string(lineWidth, ' '));
+  c.moveTo(p.row, p.column);
+  c.write(trimRight(entryLine(s.listing[static_cast<std::size_t>(k)])));
+}
+
+void drawEntries(BrowserSession& s) {
+  std::int64_t start = s.firstColumn * s.rowsPerColumn();
+  std::int64_t end = std::min(s.count(), start + 3 * s.rowsPerColumn());
+  for (std::int64_t k = start; k < end; ++k) writeEntry(s, k);
+}
+
+void redrawListingRows(BrowserSession& s) {
+  Console& c = s.program.console;
+  c.setNormal();
+  for (int r = 4; r <= s.program.state.screenRows - 2; ++r) {
+    c.moveTo(r, 1);
+    c.write(std::string(Screen::columns, ' '));
+  }
+  drawEntries(s);
+}
+
+void drawFreeSpace(Program& program) {
+  Console& c = program.console;
+  const std::string& drive = program.state.pathParts.drive;
+  std::int64_t bytes = drive.empty() ? -1 : program.fs.freeSpace(drive[0]);
+  c.setInverted();
+  c.clearRow(2);
+  // A drive that has no root has no space to offer.
+  c.writeNumber(std::max<std::int64_t>(bytes, 0));
+  c.write(" bytes free on " + drive);
+  c.setNormal();
+}
+
+std::string formatText(const ProgramState& s) {
+  std::string text;
+  if (s.modeFuzzyMail != 0) text += "eMail-File/force separation";
+  if (s.modeNewsMail != 0) text += "News/Mail (regular format)";
+  if (s.modeFileSeries != 0) text += "File-series: " + seriesPattern(s.pathParts);
+  if (s.htmlMode != 0) text += "Html / ASCII";
+  return text;
+}
+
+void drawOptionLine(Program& program) {
+  Console& c = program.console;
+  const ProgramState& s = program.state;
+  int row = bottomRow(program);
+  c.setNormal();
+  c.clearRow(row);
+  c.write("F1: Header: ");
+  c.write(s.showFullHeader != 0 ? "ON " : "OFF");
+  c.write("   F2: File Type: ");
+  int column = c.cursorColumn();
+  // The format names end before "Select:[ENTER]" at column 65.
+  c.write(cutToWidth(formatText(s), static_cast<std::size_t>(std::max(0, 64 - column))));
+  c.moveTo(row, 65);
+  c.write("Select:[ENTER]");
+}
+
+}  // namespace
+
+std::string seriesPattern(const PathParts& parts) {
+  bool anyRoot = parts.root.empty() || parts.root == "*";
+  bool anyExt = parts.ext.empty() || parts.ext == "*";
+  if (anyRoot && anyExt) return "*.* (all)";
+  if (anyRoot) return "*." + parts.ext;
+  return parts.root + ".*";
+}
+
+void drawBottomRows(Program& program) {
+  Console& c = program.console;
+  c.setInverted();
+  c.clearRow(bottomRow(program) - 1);
+  c.write(fKeyBar);
+  drawOptionLine(program);
+}
+
+void drawDirectoryLine(BrowserSession& session, bool inverted) {
+  Console& c = session.program.console;
+  if (inverted) c.setInverted();
+  c.moveTo(3, 2);
+  c.write("Directory: " + session.program.state.pathParts.driveDir);
+  session.directoryLineEnd = std::min(c.cursorColumn(), Screen::columns);
+  c.setNormal();
+}
+
+void drawBrowserScreen(BrowserSession& session) {
+  Program& program = session.program;
+  Console& c = program.console;
+  c.setNormal();
+  c.clearScreen();
+  drawFreeSpace(program);
+  drawBottomRows(program);
+  drawDirectoryLine(session, false);
+  session.cursor = 0;
+  session.firstColumn = 0;
+  drawEntries(session);
+}
+
+void showCursor(BrowserSession& session) {
+  Console& c = session.program.console;
+  if (session.onDirectoryLine()) {
+    c.moveTo(3, session.directoryLineEnd);
+    return;
+  }
+  if (session.current() == nullptr) {
+    c.moveTo(4, 1);
+    return;
+  }
+  Place p = placeOf(session, session.cursor);
+  c.setInverted();
+  c.moveTo(p.row, p.column);
+  c.write(padToWidth(entryLine(*session.current()), lineWidth));
+  c.setNormal();
+  c.moveTo(p.row, p.column);
+}
+
+void moveCursorTo(BrowserSession& session, std::int64_t t) {
+  t = std::max<std::int64_t>(0, std::min(t, session.count() - 1));
+  writeEntry(session, session.cursor);
+  int rows = session.rowsPerColumn();
+  bool scrolled = false;
+  if (t > session.cursor && t >= (session.firstColumn + 3) * rows) {
+    ++session.firstColumn;
+    scrolled = true;
+  } else if (t < session.cursor && session.firstColumn > 0 && t < session.firstColumn * rows) {
+    --session.firstColumn;
+    scrolled = true;
+  }
+  session.cursor = t;
+  if (scrolled) redrawListingRows(session);
+}
+
+void moveToDirectoryLine(BrowserSession& session) {
+  writeEntry(session, session.cursor);
+  session.cursor = -1;
+  drawDirectoryLine(session, true);
+}
+
+void placeCursor(BrowserSession& session, std::int64_t t) {
+  t = std::max<std::int64_t>(0, std::min(t, session.count() - 1));
+  std::int64_t first = std::max<std::int64_t>(0, t / session.rowsPerColumn() - 2);
+  session.cursor = t;
+  if (first != session.firstColumn) {
+    session.firstColumn = first;
+    redrawListingRows(session);
+  }
+}

@@ -1,0 +1,104 @@
+// F4: copies the file under the cursor to the copy target, which is kept
+// for the run and can come from the path list.
+#include "browser/browserPrompts.h"
+#include "browser/browserScreen.h"
+#include "browser/fileCommands.h"
+#include "browser/pathList.h"
+#include "core/text.h"
+
+namespace {
+
+bool isDirectoryTarget(const std::string& target) {
+  return !target.empty() && (target.back() == '\\' || target.back() == ':');
+}
+
+void showCopyPrompt(Program& program, const ListingEntry& entry) {
+  Console& c = program.console;
+  const std::string& target = program.state.browserCopyTarget;
+  c.setInverted();
+  c.clearRow(bottomRow(program) - 1);
+  c.write("[TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
+  c.setNormal();
+  c.clearRow(bottomRow(program));
+  std::string shown = "Copy to: " + target;
+  if (isDirectoryTarget(target)) shown += "[+" + entry.name + "]";
+  c.write(tailToWidth(shown, Screen::columns - 4));
+}
+
+void typeCopyTarget(Program& program) {
+  Console& c = program.console;
+  c.clearRow(bottomRow(program));
+  program.state.browserCopyTarget.clear();
+  std::string typed = c.lineInput("Target D:\\PATH\\[filename] for copy: ", 4096);
+  program.state.browserCopyTarget = trimBlanks(program.fs.fromUserInput(trimBlanks(typed)));
+}
+
+// Asks before replacing a file; never writes onto a directory, a device or a FIFO.
+bool mayWrite(Program& program, const std::string& destination) {
+  Console& c = program.console;
+  FileKind kind = program.fs.kind(destination);
+  if (kind == FileKind::Missing) return true;
+  c.beep();
+  if (kind != FileKind::Regular) return false;
+  c.moveTo(bottomRow(program), 65);
+  c.write(std::string(14, ' '));
+  c.moveTo(bottomRow(program), 65);
+  c.write("Overwrite ? [y] ");
+  char k = answerKey(c);
+  return k == 'y' || k == 'Y';
+}
+
+// Confirms and copies; true when the file was copied.
+bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
+  Program& program = session.program;
+  Console& c = program.console;
+  const std::string& target = program.state.browserCopyTarget;
+  bool toDirectory = isDirectoryTarget(target);
+  std::string destination = toDirectory ? target + entry.name : target;
+  c.setNormal();
+  c.clearRow(bottomRow(program));
+  c.write("Copy to: " + tailToWidth(destination, 49));
+  c.moveTo(bottomRow(program), 65);
+  c.write("Ok: [ENTER] ");
+  if (answerKey(c) != '\r') {
+    if (!toDirectory) c.beep();
+    return false;
+  }
+  if (!mayWrite(program, destination)) return false;
+  c.moveTo(bottomRow(program), 65);
+  c.write(std::string(14, ' '));
+  // A copy onto the file itself is refused by the copy before it opens anything.
+  if (!entryHostPath(session, entry) ||
+      program.fs.copyFile(entryFullName(session, entry), destination) != 0) {
+    c.beep();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BrowseStep copyEntry(BrowserSession& session) {
+  Program& program = session.program;
+  const ListingEntry entry = *session.current();
+  for (;;) {
+    if (program.state.browserCopyTarget.empty()) pathListDefault(program);
+    showCopyPrompt(program, entry);
+    char k = answerKey(program.console);
+    if (k == '\r') {
+      if (confirmAndCopy(session, entry)) break;
+    } else if (k == '\t') {
+      pathListChoose(program);
+    } else if (k == '+') {
+      pathListAdd(program);
+    } else if (k == '\b') {
+      editCopyTarget(program);
+    } else if (k == ' ') {
+      typeCopyTarget(program);
+    } else {
+      break;
+    }
+  }
+  drawBottomRows(program);
+  return BrowseStep::Keys;
+}

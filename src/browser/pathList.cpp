@@ -1,0 +1,78 @@
+#include "browser/pathList.h"
+
+#include "browser/browserPrompts.h"
+#include "core/text.h"
+
+namespace {
+
+// The lines of the list, blanks trimmed; nothing when there is no list or
+// it holds no line at all.
+std::optional<std::vector<std::string>> readPathList(const Program& program) {
+  std::string name = pathListName(program);
+  if (!program.fs.fileExists(name)) return std::nullopt;
+  auto bytes = program.fs.readFile(name);
+  if (!bytes || bytes->empty()) return std::nullopt;
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes->size(); ++i) {
+    char ch = (*bytes)[i];
+    if (ch != '\r' && ch != '\n') {
+      line += ch;
+      continue;
+    }
+    if (ch == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') ++i;
+    lines.push_back(trimBlanks(line));
+    line.clear();
+  }
+  if (!line.empty()) lines.push_back(trimBlanks(line));
+  return lines;
+}
+
+}  // namespace
+
+std::string pathListName(const Program& program) {
+  return program.state.pathParts.driveDir + "PATHLIST.MVR";
+}
+
+void pathListDefault(Program& program) {
+  std::string& target = program.state.browserCopyTarget;
+  if (!target.empty()) return;
+  if (auto lines = readPathList(program)) {
+    for (const auto& line : *lines) {
+      if (!line.empty()) {
+        target = line;
+        return;
+      }
+    }
+  }
+  target = program.state.pathParts.driveDir;
+}
+
+void pathListChoose(Program& program) {
+  Console& c = program.console;
+  auto lines = readPathList(program);
+  if (!lines) {
+    c.beep();
+    return;
+  }
+  for (std::size_t i = 0;; i = (i + 1) % lines->size()) {
+    c.setNormal();
+    c.clearRow(bottomRow(program));
+    c.moveTo(bottomRow(program), 43);
+    c.write("next:[any key] select:[ENTER]");
+    c.moveTo(bottomRow(program), 2);
+    c.write((*lines)[i] + " ");
+    char k = answerKey(c);
+    if (k == '\r') program.state.browserCopyTarget = (*lines)[i];
+    if (k == '\r' || k == '\x1b') return;
+  }
+}
+
+void pathListAdd(Program& program) {
+  WriteResult r = program.fs.appendFile(pathListName(program), program.state.browserCopyTarget + "\n");
+  if (r) {
+    program.console.beep(400);
+    return;
+  }
+  showBrowserMessage(program, "PATHLIST.MVR not written: " + r.error + "   [any key to continue] ");
+}

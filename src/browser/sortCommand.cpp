@@ -1,0 +1,26 @@
+#include "browser/sortCommand.h"
+
+#include "browser/browserPrompts.h"
+#include "browser/browserScreen.h"
+#include "browser/sortListing.h"
+
+BrowseStep sortCommand(BrowserSession& session) {
+  Program& program = session.program;
+  Console& c = program.console;
+  c.beep(400);
+  c.setNormal();
+  c.clearRow(bottomRow(program));
+  c.write("SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ");
+  char k = answerKey(c);
+  if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
+  std::string& sortKey = program.state.browserSortKey;
+  sortKey = k == '\r' ? "0" : std::string(1, k);
+  if (sortKey == "r" || sortKey == "e" || sortKey == "d" || sortKey == "0") {
+    sortListing(session.listing, sortKey);
+    return BrowseStep::Redraw;
+  }
+  // Later listings of the run stay unsorted until a key is chosen again.
+  sortKey.clear();
+  drawBottomRows(program);
+  return BrowseStep::Keys;
+}
