@@ -66,11 +66,12 @@ TEST_F(DirectoryDialogTest, HostPathsAndDosPathsReachTheSameDirectory) {
   browse("C:\\MAIL\\");
   EXPECT_EQ(row(3), " Directory: C:\\home\\me\\mail\\");
   EXPECT_EQ(row(6).substr(0, 5), "INBOX");
-  std::string hostScreen = screen.text();
+  // Row 2 (the free space) may change meanwhile; every other row is the same.
+  std::string hostScreen = screen.text().substr(screen.text().find('\n', 1));
 
   lookUp("C:\\home\\me\\mail\\");
   browse("C:\\MAIL\\");
-  EXPECT_EQ(screen.text(), hostScreen);
+  EXPECT_EQ(screen.text().substr(screen.text().find('\n', 1)), hostScreen);
 }
 
 TEST_F(DirectoryDialogTest, EnterGoesUpAndAtTheRootAsksAgain) {
