@@ -1,5 +1,8 @@
 #include "sources/indexLine.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "core/text.h"
 
 namespace {
@@ -8,15 +11,63 @@ constexpr std::size_t numberColumns = 3;
 // Room for a wider number later without moving the line.
 constexpr std::size_t reservedLength = 87;
 
-// Cut or padded to exactly the columns, counted in the text's own charset.
-std::string fitted(std::string_view text, std::size_t columns, Charset charset) {
-  std::string out = cutToWidth(text, columns, charset);
-  out.append(columns - displayWidth(out, charset), ' ');
-  return out;
+// Header lines are nearly always ASCII, where a byte is a column: the
+// reading pass is spared decoding them.
+bool isAscii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  return true;
+}
+
+// A field cut to its columns, in the charset of its whole line.
+struct Field {
+  std::string_view text;
+  std::size_t columns = 0;
+  std::string scratch;
+};
+
+void cutField(Field& field, std::string_view line, std::string_view text, std::size_t columns) {
+  if (isAscii(line)) {
+    field.text = text.substr(0, columns);
+    field.columns = field.text.size();
+    return;
+  }
+  Charset cs = charsetOf(line);
+  field.scratch = cutToWidth(text, columns, cs);
+  field.text = field.scratch;
+  field.columns = displayWidth(field.text, cs);
 }
 
 std::string_view from(std::string_view line, std::size_t index) {
   return index < line.size() ? line.substr(index) : std::string_view{};
+}
+
+// Appends the field cut or padded to exactly the columns.
+void appendFitted(std::string& out, std::string_view line, std::size_t index, std::size_t columns) {
+  Field field;
+  cutField(field, line, from(line, index), columns);
+  out.append(field.text);
+  out.append(columns - field.columns, ' ');
+}
+
+// The date from its first digit, right-aligned in 11 columns.
+void appendDate(std::string& out, std::string_view dateLine) {
+  std::string_view date = from(dateLine, 5);
+  while (!date.empty() && (date.front() < '0' || date.front() > '9')) date.remove_prefix(1);
+  Field field;
+  cutField(field, dateLine, date, 11);
+  while (!field.text.empty() && field.text.back() == ' ') {
+    field.text.remove_suffix(1);
+    --field.columns;
+  }
+  out.append(11 - field.columns, ' ');
+  out.append(field.text);
 }
 
 std::size_t digitsOf(std::int64_t n) {
@@ -28,36 +79,45 @@ std::size_t digitsOf(std::int64_t n) {
 }  // namespace
 
 std::string dateField(std::string_view dateLine) {
-  std::string_view date = from(dateLine, 5);
-  while (!date.empty() && (date.front() < '0' || date.front() > '9')) date.remove_prefix(1);
-  Charset cs = charsetOf(dateLine);
-  std::string cut = trimRight(cutToWidth(date, 11, cs));
-  return std::string(11 - displayWidth(cut, cs), ' ') + cut;
+  std::string out;
+  appendDate(out, dateLine);
+  return out;
 }
 
 std::string senderField(std::string_view fromLine) {
-  return fitted(from(fromLine, 6), 20, charsetOf(fromLine));
+  std::string out;
+  appendFitted(out, fromLine, 6, 20);
+  return out;
 }
 
 std::string subjectField(std::string_view subjectLine) {
-  return fitted(from(subjectLine, 9), 39, charsetOf(subjectLine));
+  std::string out;
+  appendFitted(out, subjectLine, 9, 39);
+  return out;
 }
 
+// Fields are appended in place and copied back into the header lines, so
+// an item costs one allocation: its index line.
 void writeHeaderRecord(Program& program, HeaderLines& header) {
-  header.dateLine = dateField(header.dateLine);
-  header.fromLine = senderField(header.fromLine);
-  header.subjectLine = subjectField(header.subjectLine);
   std::string line;
   line.reserve(reservedLength);
-  std::string number = std::to_string(program.state.itemNo);
-  if (number.size() < numberColumns) line.append(numberColumns - number.size(), ' ');
-  line += number;
+  char number[24];
+  auto digits = static_cast<std::size_t>(
+      std::to_chars(number, number + sizeof number, program.state.itemNo).ptr - number);
+  if (digits < numberColumns) line.append(numberColumns - digits, ' ');
+  line.append(number, digits);
   line += ". ";
-  line += header.dateLine;
+  std::size_t date = line.size();
+  appendDate(line, header.dateLine);
   line += "  ";
-  line += header.fromLine;
+  std::size_t sender = line.size();
+  appendFitted(line, header.fromLine, 6, 20);
   line += "  ";
-  line += header.subjectLine;
+  std::size_t subject = line.size();
+  appendFitted(line, header.subjectLine, 9, 39);
+  header.dateLine.assign(line, date, sender - 2 - date);
+  header.fromLine.assign(line, sender, subject - 2 - sender);
+  header.subjectLine.assign(line, subject);
   auto entry = static_cast<std::size_t>(program.state.itemNo);
   if (program.indexLines.size() <= entry) program.indexLines.resize(entry + 1);
   program.indexLines[entry] = std::move(line);

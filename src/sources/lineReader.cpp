@@ -16,7 +16,6 @@ void LineReader::refill() {
     blockStart_ += static_cast<std::int64_t>(begin_);
     begin_ = 0;
   }
-  nextLf_ = nextCr_ = unknown;
   if (end_ == buf_.size()) return;
   std::int64_t n = file_.readAt(blockStart_ + static_cast<std::int64_t>(end_), buf_.data() + end_,
                                 static_cast<std::int64_t>(buf_.size() - end_));
@@ -33,8 +32,7 @@ void LineReader::refill() {
 void LineReader::overlongLine(SourceLine& line) {
   if (lineLimit_ == 0) {
     buf_.resize(buf_.size() * 2);
-    nextLf_ = nextCr_ = unknown;
-    refill();
+      refill();
     next(line);
     return;
   }

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/HostFs.h"
 
@@ -54,16 +57,25 @@ class LineReader {
   bool failed() const { return failed_; }
 
  private:
-  static constexpr std::size_t unknown = static_cast<std::size_t>(-1);
-
   // Where the next CR or LF at or after begin_ lies; end_ when none is in the block.
-  std::size_t lineEnd() { return std::min(find(nextLf_, '\n'), find(nextCr_, '\r')); }
-  std::size_t find(std::size_t& cached, char c) {
-    if (cached == unknown || cached < begin_) {
-      const void* hit = std::memchr(buf_.data() + begin_, c, end_ - begin_);
-      cached = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buf_.data()) : end_;
+  std::size_t lineEnd() const {
+    return static_cast<std::size_t>(findLineEnd(buf_.data() + begin_, buf_.data() + end_) -
+                                    buf_.data());
+  }
+  // Both line-end bytes in one sweep, 16 bytes at a time where the CPU allows.
+  static const char* findLineEnd(const char* p, const char* e) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; e - p >= 16; p += 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+      if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
     }
-    return cached;
+#endif
+    for (; p < e; ++p)
+      if (*p == '\n' || *p == '\r') return p;
+    return e;
   }
   // A CR at the end of the bytes read: its LF may start the next block.
   bool waitsForLf(std::size_t cut) const { return buf_[cut] == '\r' && cut + 1 == end_ && !eof_; }
@@ -87,8 +99,6 @@ class LineReader {
   std::size_t begin_ = 0;         // first unread byte of the block
   std::size_t end_ = 0;           // end of the bytes read into the block
   std::int64_t blockStart_ = 0;   // file position of buf_[0]
-  std::size_t nextLf_ = unknown;  // cached search results
-  std::size_t nextCr_ = unknown;
   bool eof_ = false;
   bool failed_ = false;
   std::string longPrefix_;  // the handed-out start of an overlong line
