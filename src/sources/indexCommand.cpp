@@ -6,7 +6,6 @@
 
 #include "core/Program.h"
 #include "core/ScriptedKeys.h"
-#include "core/text.h"
 #include "platform/environment.h"
 #include "sources/readSource.h"
 
@@ -58,7 +57,9 @@ int fail(const std::string& message) {
 bool printIndex(const IndexLines& lines) {
   std::string out;
   for (std::size_t k = 1; k < lines.size(); ++k) {
-    out += trimRight(lines[k]);
+    std::string_view line = lines[k];
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    out += line;
     out += '\n';
     if (out.size() >= (1 << 20) || k + 1 == lines.size()) {
       if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;

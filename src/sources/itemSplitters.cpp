@@ -12,11 +12,27 @@ bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line)
   return true;
 }
 
+// Room for as many items as the rest of the file will likely hold, judged
+// from the part read so far: the tables grow once or twice instead of
+// doubling, which would briefly hold both copies.
+void makeRoom(Program& program, std::int64_t position) {
+  auto need = static_cast<std::size_t>(program.state.itemNo) + 2;
+  if (need <= program.itemOffsets.capacity() && need <= program.indexLines.capacity()) return;
+  double rest = static_cast<double>(program.sourceFile->size() - position + 1);
+  double perByte = static_cast<double>(program.state.itemNo - 1) /
+                   static_cast<double>(std::max<std::int64_t>(position, 1));
+  auto estimate = static_cast<std::size_t>(static_cast<double>(need) + rest * perByte * 1.02) + 64;
+  std::size_t room = std::max(estimate, need + need / 4);
+  program.itemOffsets.reserve(room);
+  program.indexLines.reserve(room);
+}
+
 // The item being read ends; the next begins at `start`.
 void beginItem(Program& program, std::int64_t start) {
   ProgramState& s = program.state;
   ++s.itemNo;
   s.maxItemLines = std::max(s.maxItemLines, s.linesInItem);
+  makeRoom(program, start);
   program.itemOffsets.resize(static_cast<std::size_t>(s.itemNo) + 1);
   program.itemOffsets[static_cast<std::size_t>(s.itemNo)] = start;
   s.linesInItem = 0;

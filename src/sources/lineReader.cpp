@@ -60,6 +60,7 @@ void LineReader::overlongLine(SourceLine& line) {
   if (longPrefix_.size() > static_cast<std::size_t>(length))
     longPrefix_.resize(static_cast<std::size_t>(length));
   line.text = longPrefix_;
+  line.hasTab = longPrefix_.find('\t') != std::string::npos;
   line.start = start;
   line.length = length;
 }

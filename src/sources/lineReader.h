@@ -21,6 +21,7 @@ struct SourceLine {
   std::int64_t start = 0;   // position of its first byte
   std::int64_t length = 0;  // bytes of the whole line, without its end
   std::int64_t next = 0;    // position after its end
+  bool hasTab = false;      // a TAB in the handed-out text
 };
 
 class LineReader {
@@ -57,25 +58,33 @@ class LineReader {
   bool failed() const { return failed_; }
 
  private:
-  // Where the next CR or LF at or after begin_ lies; end_ when none is in the block.
-  std::size_t lineEnd() const {
-    return static_cast<std::size_t>(findLineEnd(buf_.data() + begin_, buf_.data() + end_) -
-                                    buf_.data());
-  }
-  // Both line-end bytes in one sweep, 16 bytes at a time where the CPU allows.
-  static const char* findLineEnd(const char* p, const char* e) {
+  // Where the next CR or LF at or after begin_ lies (end_ when none is in
+  // the block); notes a TAB on the way.
+  std::size_t lineEnd() {
+    const char* p = buf_.data() + begin_;
+    const char* e = buf_.data() + end_;
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
     for (; e - p >= 16; p += 16) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-      if (hits != 0) return p + __builtin_ctz(static_cast<unsigned>(hits));
+      auto ends = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+      auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
+      if (ends != 0) {
+        unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
+        sawTab_ = sawTab_ || (tabs & ((1u << at) - 1)) != 0;
+        return static_cast<std::size_t>(p + at - buf_.data());
+      }
+      sawTab_ = sawTab_ || tabs != 0;
     }
 #endif
-    for (; p < e; ++p)
-      if (*p == '\n' || *p == '\r') return p;
-    return e;
+    for (; p < e; ++p) {
+      if (*p == '\n' || *p == '\r') break;
+      sawTab_ = sawTab_ || *p == '\t';
+    }
+    return static_cast<std::size_t>(p - buf_.data());
   }
   // A CR at the end of the bytes read: its LF may start the next block.
   bool waitsForLf(std::size_t cut) const { return buf_[cut] == '\r' && cut + 1 == end_ && !eof_; }
@@ -88,6 +97,8 @@ class LineReader {
     line.length = static_cast<std::int64_t>(length);
     begin_ += length + endBytes;
     line.next = blockStart_ + static_cast<std::int64_t>(begin_);
+    line.hasTab = sawTab_;
+    sawTab_ = false;
   }
   // Moves the unread bytes to the front and reads more; sets eof_ at the end.
   void refill();
@@ -101,6 +112,7 @@ class LineReader {
   std::int64_t blockStart_ = 0;   // file position of buf_[0]
   bool eof_ = false;
   bool failed_ = false;
+  bool sawTab_ = false;  // since the start of the current line
   std::string longPrefix_;  // the handed-out start of an overlong line
 };
 

@@ -25,6 +25,14 @@ ItemSpan itemSpan(const Program& program) {
   return span;
 }
 
+// A block the size of the item: loading costs the item, not the reader's block.
+std::size_t blockFor(const Program& program, const ItemSpan& span) {
+  std::int64_t end = span.nextItem >= 0 ? span.nextItem - 1 : program.sourceFile->size();
+  std::int64_t bytes = std::max<std::int64_t>(end - span.start, 0) + 2;
+  return static_cast<std::size_t>(
+      std::clamp<std::int64_t>(bytes, 4096, static_cast<std::int64_t>(LineReader::defaultBlock)));
+}
+
 bool itemComplete(const ItemSpan& span, const SourceLine& line) {
   return span.nextItem >= 0 && span.nextItem <= line.next + 1;
 }
@@ -35,7 +43,7 @@ void loadPositions(Program& program, const ItemSpan& span) {
   program.textBuffer.assign(1, std::string());
   program.lineOffsets.assign(1, 0);
   bool utf8 = true;
-  LineReader reader(*program.sourceFile, span.start, LineReader::defaultBlock, 64 * 1024);
+  LineReader reader(*program.sourceFile, span.start, blockFor(program, span), 64 * 1024);
   SourceLine line;
   while (reader.next(line)) {
     program.lineOffsets.push_back(line.start + 1);
@@ -56,7 +64,7 @@ enum class Fill { Done, NotUtf8, Full };
 Fill fillBuffer(Program& program, const ItemSpan& span, Charset charset, std::int64_t limit) {
   TextBuffer& buffer = program.textBuffer;
   buffer.assign(1, std::string());
-  LineReader reader(*program.sourceFile, span.start, LineReader::defaultBlock);
+  LineReader reader(*program.sourceFile, span.start, blockFor(program, span));
   SourceLine line;
   while (reader.next(line)) {
     if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;

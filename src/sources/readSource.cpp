@@ -1,7 +1,6 @@
 #include "sources/readSource.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/text.h"
 #include "sources/bufferSizing.h"
@@ -52,7 +51,7 @@ std::string_view countWideLine(ProgramState& s, const SourceLine& line) {
 // below 81 bytes only through a TAB.
 bool mayBeWide(const SourceLine& line) {
   if (line.length <= 10) return false;
-  return line.length > 80 || std::memchr(line.text.data(), '\t', line.text.size()) != nullptr;
+  return line.length > 80 || line.hasTab;
 }
 
 void finishPass(Program& program) {

@@ -10,6 +10,7 @@ namespace {
 struct Piece {
   std::string text;
   std::int64_t start, next;
+  bool hasTab;
   bool operator==(const Piece&) const = default;
 };
 
@@ -19,11 +20,14 @@ std::vector<Piece> referenceSplit(const std::string& s) {
   while (i < s.size()) {
     std::size_t cut = s.find_first_of("\r\n", i);
     if (cut == std::string::npos) {
-      out.push_back({s.substr(i), static_cast<std::int64_t>(i), static_cast<std::int64_t>(s.size())});
+      out.push_back({s.substr(i), static_cast<std::int64_t>(i), static_cast<std::int64_t>(s.size()),
+                     s.find('\t', i) != std::string::npos});
       break;
     }
     std::size_t next = cut + ((s[cut] == '\r' && cut + 1 < s.size() && s[cut + 1] == '\n') ? 2 : 1);
-    out.push_back({s.substr(i, cut - i), static_cast<std::int64_t>(i), static_cast<std::int64_t>(next)});
+    std::string text = s.substr(i, cut - i);
+    out.push_back({text, static_cast<std::int64_t>(i), static_cast<std::int64_t>(next),
+                   text.find('\t') != std::string::npos});
     i = next;
   }
   return out;
@@ -38,7 +42,7 @@ class LineReaderTest : public ProgramTest {
     std::vector<Piece> out;
     SourceLine line;
     while (reader.next(line)) {
-      out.push_back({std::string(line.text), line.start, line.next});
+      out.push_back({std::string(line.text), line.start, line.next, line.hasTab});
       EXPECT_EQ(line.length, static_cast<std::int64_t>(line.text.size()));
     }
     return out;
@@ -46,7 +50,7 @@ class LineReaderTest : public ProgramTest {
 };
 
 TEST_F(LineReaderTest, SplitsLikeTheReferenceForEveryBlockSize) {
-  std::string bytes = "ab\r\ncd\ref\n\n\r\r\nlong line here\r\n\n\rx\r\nlast";
+  std::string bytes = "ab\r\ncd\ref\n\n\r\r\nlong line\there\r\n\n\rx\r\n\ttab at 16 bytes..\nlast";
   for (std::size_t block : {16u, 17u, 19u, 23u, 64u, 4096u}) {
     EXPECT_EQ(split(bytes, block), referenceSplit(bytes)) << "block " << block;
   }

@@ -1,0 +1,67 @@
+// Drives the reading phases directly on one file, without a terminal:
+//   firstPage FILE [mail]
+// prints the time from the start of the read phase to the first page drawn,
+// the average time to load an item and draw its page (items spread over the
+// whole file), and the peak memory of the process.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "core/Program.h"
+#include "core/ScriptedKeys.h"
+#include "platform/environment.h"
+#include "sources/loadItem.h"
+#include "sources/readSource.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: firstPage FILE [mail]\n");
+    return 2;
+  }
+  Env env = processEnvironment();
+  HostFs fs = HostFs::fromEnvironment(env);
+  ScriptedKeys keys;
+  Screen screen;
+  Console console(screen, keys);
+  Shell shell;
+  Printer printer(fs, shell, env);
+  Program program(console, fs, shell, printer, env);
+  ProgramState& s = program.state;
+  s.sourceName = fs.fromUserInput(argv[1]);
+  bool mail = argc > 2 && std::string(argv[2]) == "mail";
+  s.modeNewsMail = mail ? 0 : 1;
+  s.modeFuzzyMail = mail ? 1 : 0;
+
+  Clock::time_point start = Clock::now();
+  if (readPhase(program) != Phase::Load || loadPhase(program) != Phase::View) return 1;
+  double firstPage = millisecondsSince(start);
+
+  constexpr int loads = 200;
+  start = Clock::now();
+  for (int i = 0; i < loads; ++i) {
+    s.itemNo = 1 + (s.itemCount - 1) * i / (loads - 1);
+    loadItem(program);
+    enterItem(program);
+  }
+  double perLoad = millisecondsSince(start) * 1000.0 / loads;
+
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("items %lld  first page %.1f ms  item load and page %.1f us  peak %.1f MB\n",
+              static_cast<long long>(s.itemCount), firstPage, perLoad,
+              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  return 0;
+}
