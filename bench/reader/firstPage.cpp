@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/Program.h"
-#include "core/ScriptedKeys.h"
-#include "platform/environment.h"
+#include "sources/headlessProgram.h"
 #include "sources/loadItem.h"
 #include "sources/readSource.h"
 #include "viewer/viewer.h"
@@ -31,16 +29,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: firstPage FILE [mail]\n");
     return 2;
   }
-  Env env = processEnvironment();
-  HostFs fs = HostFs::fromEnvironment(env);
-  ScriptedKeys keys;
-  Screen screen;
-  Console console(screen, keys);
-  Shell shell;
-  Printer printer(fs, shell, env);
-  Program program(console, fs, shell, printer, env);
+  HeadlessProgram headless;
+  Program& program = headless.program;
   ProgramState& s = program.state;
-  s.sourceName = fs.fromUserInput(argv[1]);
+  s.sourceName = headless.fs.fromUserInput(argv[1]);
   bool mail = argc > 2 && std::string(argv[2]) == "mail";
   s.modeNewsMail = mail ? 0 : 1;
   s.modeFuzzyMail = mail ? 1 : 0;

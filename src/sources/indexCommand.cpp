@@ -4,9 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
-#include "core/ScriptedKeys.h"
-#include "platform/environment.h"
+#include "sources/headlessProgram.h"
 #include "sources/readSource.h"
 
 namespace {
@@ -75,14 +73,9 @@ int runIndexCommand(const std::vector<std::string>& args) {
   IndexRequest request = parseRequest(args);
   if (!request.error.empty())
     return fail(request.error + "\nusage: mavrino --index [/m] FILE");
-  Env env = processEnvironment();
-  HostFs fs = HostFs::fromEnvironment(env);
-  ScriptedKeys keys;
-  Screen screen;
-  Console console(screen, keys);
-  Shell shell;
-  Printer printer(fs, shell, env);
-  Program program(console, fs, shell, printer, env);
+  HeadlessProgram headless;
+  Program& program = headless.program;
+  HostFs& fs = headless.fs;
   ProgramState& s = program.state;
   s.sourceName = fs.fromUserInput(request.file);
   s.modeNewsMail = request.poorFormat ? 0 : 1;
