@@ -1,0 +1,113 @@
+// File series: the three kinds, directory order, large series, an empty
+// series and picking a file by number.
+#include <algorithm>
+
+#include "sources/fileSeries.h"
+#include "sources/sourceSelection.h"
+#include "support/TestProgram.h"
+
+namespace {
+
+class SeriesTest : public ProgramTest {
+ protected:
+  SeriesTest() {
+    for (const char* name : {"LOADFILE.001", "LOADFILE.002", "LOADFILE.010", "LOADFILE.TXT",
+                             "OTHER.001", "NOTES.TXT", ".hidden"})
+      writeFile(std::string("C:\\MAIL\\") + name, name);
+    makeDir("C:\\MAIL\\SUB");
+    state.modeNewsMail = 0;
+    state.modeFileSeries = 1;
+  }
+  // Enter at the file-series prompt, then the kind; the phase that follows.
+  Phase startSeries(const std::string& source, const char* kind) {
+    state.sourceName = source;
+    state.seriesFileNo = 0;
+    press({"Enter", kind});
+    Phase next = Phase::End;
+    run([&] { next = formatChoicePhase(program); });
+    return next;
+  }
+  // The names of C:\MAIL that pass, in the order the directory gives them.
+  std::vector<std::string> inDirectoryOrder(bool (*take)(const DirEntry&)) {
+    std::vector<std::string> names{""};
+    auto listing = fs.listDirectory("C:\\MAIL");
+    for (const auto& e : *listing) {
+      if (take(e)) names.push_back(e.name);
+    }
+    return names;
+  }
+};
+
+TEST_F(SeriesTest, ThreeKindsFromOneSource) {
+  struct KindCase {
+    const char* key;
+    int kind;
+    bool (*take)(const DirEntry&);
+  };
+  const KindCase cases[] = {
+      {"r", 1, [](const DirEntry& e) { return e.name.starts_with("LOADFILE"); }},
+      {"E", 2, [](const DirEntry& e) { return e.name.ends_with("001"); }},
+      {"*", 3, [](const DirEntry& e) { return !e.isDirectory && e.name[0] != '.'; }},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(startSeries("C:\\MAIL\\LOADFILE.001", c.key), Phase::Check) << c.key;
+    EXPECT_EQ(state.seriesKind, c.kind);
+    EXPECT_EQ(state.seriesFileNo, 1);
+    EXPECT_EQ(state.seriesDir, "C:\\MAIL\\");
+    EXPECT_EQ(state.seriesRoot, "LOADFILE");
+    EXPECT_EQ(state.seriesExt, "001");
+    auto expected = inDirectoryOrder(c.take);
+    EXPECT_EQ(program.seriesList, expected) << c.key;
+    EXPECT_EQ(state.seriesFileCount, static_cast<std::int64_t>(expected.size() - 1));
+    EXPECT_EQ(state.sourceName, "C:\\MAIL\\" + expected[1]);
+  }
+}
+
+// The series always starts at its file 1, which need not be the source.
+TEST_F(SeriesTest, SeriesStartsAtItsFirstFileAndIsReadWithoutPrompts) {
+  Phase next = startSeries("C:\\MAIL\\LOADFILE.002", "r");
+  auto expected = inDirectoryOrder([](const DirEntry& e) { return e.name.starts_with("LOADFILE"); });
+  EXPECT_EQ(state.sourceName, "C:\\MAIL\\" + expected[1]);
+  run([&] {
+    next = checkPhase(program);
+    next = formatChoicePhase(program);
+  });
+  EXPECT_EQ(next, Phase::Read);
+  EXPECT_EQ(bottom(), " ■■■");
+}
+
+TEST_F(SeriesTest, SourceNamedInAnotherCaseStillFindsItsSeries) {
+  startSeries("c:\\mail\\loadfile.001", "r");
+  EXPECT_EQ(state.seriesRoot, "LOADFILE");
+  EXPECT_EQ(state.seriesFileCount, 4);
+}
+
+TEST_F(SeriesTest, EveryMatchingFileIsTaken) {
+  for (int i = 1; i <= 130; ++i) writeFile("C:\\BIG\\PART." + std::to_string(1000 + i), "x");
+  startSeries("C:\\BIG\\PART.1001", "r");
+  EXPECT_EQ(state.seriesFileCount, 130);
+  EXPECT_EQ(program.seriesList.size(), 131u);
+}
+
+TEST_F(SeriesTest, EmptySeriesBrowsesTheDirectory) {
+  writeFile("C:\\DOTS\\.profile", "x");
+  EXPECT_EQ(startSeries("C:\\DOTS\\.profile", "*"), Phase::Browse);
+  EXPECT_EQ(state.seriesFileNo, 0);
+  EXPECT_EQ(state.seriesFileCount, 0);
+  EXPECT_EQ(state.sourceName, "");
+  EXPECT_EQ(state.pathParts.spec, "C:\\DOTS\\*.*");
+}
+
+TEST_F(SeriesTest, FileByNumberUpToTheLastBeepsBeyond) {
+  startSeries("C:\\MAIL\\LOADFILE.001", "r");
+  state.seriesFileNo = 4;
+  run([&] { enterSeries(program); });
+  EXPECT_EQ(state.pathParts.spec, seriesFileName(program, 4));
+  EXPECT_TRUE(beeps().empty());
+  state.seriesFileNo = 5;
+  run([&] { enterSeries(program); });
+  EXPECT_EQ(state.pathParts.spec, seriesFileName(program, 4));
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+}
+
+}  // namespace
