@@ -91,6 +91,19 @@ TEST_F(HtmlCleanupTest, RefusedNamesSendTheUserBackToThePage) {
   }
 }
 
+// From the viewer: a refused name leaves its message under the page, and
+// Escape brings the offer back.
+TEST_F(HtmlCleanupTest, EscapeInTheViewerAfterARefusedNameOffersAgain) {
+  press({"Esc", "F7", "NAME.HTML", "Enter"});
+  runFrom(Phase::Read);
+  EXPECT_EQ(program.phase, Phase::View);
+  EXPECT_EQ(row(1), "<html>page</html>");
+  EXPECT_EQ(bottom(), " Given Filename: NAME.HTML not valid !   Press [ESC] again !");
+  press({"Esc"});
+  runFrom(program.phase);
+  EXPECT_EQ(bottom(), offerRow);
+}
+
 TEST_F(HtmlCleanupTest, RenameThatCannotBeDoneLosesNothing) {
   writeFile("C:\\WEB\\MAIL.TXT", "older");
   press({"F7", "MAIL.TXT", "Enter"});

@@ -125,6 +125,18 @@ TEST_F(HtmlCheckTest, ConvertedTextIsReadInPlaceOfThePage) {
   EXPECT_EQ(state.pathParts.spec, "it's a page.htm");
 }
 
+TEST_F(HtmlCheckTest, StatusLineNamesTheConvertedText) {
+  page("<html>\n<p>Hello</p>\n");
+  program.env["MAVRINO_HTMSTRIP"] = "cp";
+  state.sourceName = "C:\\WEB\\PAGE.HTM";
+  press({"x"});
+  runFrom(Phase::HtmlCheck);
+  EXPECT_EQ(program.phase, Phase::View);
+  EXPECT_EQ(row(2), "<p>Hello</p>");
+  EXPECT_NE(bottom().find("Type: Html/ASCII  File: C:\\WEB\\MVR-TEMP.$$$"), std::string::npos)
+      << bottom();
+}
+
 TEST_F(HtmlCheckTest, OldTextAndLinksOfItsNameAreRemovedFirst) {
   page("<html>new</html>\n");
   writeFile("C:\\SAFE\\KEEP.TXT", "precious");
