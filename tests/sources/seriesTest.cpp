@@ -111,3 +111,43 @@ TEST_F(SeriesTest, FileByNumberUpToTheLastBeepsBeyond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A series built from the format prompt and walked in the viewer: every
+// file is read without a prompt, the ends beep, a number beyond the count
+// reads the last file, and Escape ends the series.
+TEST_F(SeriesTest, BuiltSeriesIsWalkedInTheViewer) {
+  for (const char* name : {"PART.001", "PART.002", "PART.003"})
+    writeFile(std::string("C:\\S\\") + name, std::string(name) + "\n");
+  state.sourceName = "C:\\S\\PART.001";
+  press({"Enter", "r"});
+  runFrom(Phase::FormatChoice);
+  ASSERT_EQ(program.phase, Phase::View);
+  ASSERT_EQ(state.seriesFileCount, 3);
+  auto shows = [&](std::int64_t n) {
+    EXPECT_EQ(state.seriesFileNo, n);
+    EXPECT_EQ(state.sourceName, seriesFileName(program, n));
+    EXPECT_EQ(row(1), program.seriesList[static_cast<std::size_t>(n)]);
+    EXPECT_TRUE(bottom().starts_with(" File# " + std::to_string(n) + "  of 3 ")) << bottom();
+  };
+  shows(1);
+  press({"Left"});
+  runFrom(Phase::View);
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+  press({"Right", "Right"});
+  runFrom(Phase::View);
+  shows(3);
+  press({"Right"});
+  runFrom(Phase::View);
+  EXPECT_EQ(beeps().size(), 2u);
+  press({"1", "Enter", "9", "9", "Enter"});
+  runFrom(Phase::View);
+  shows(3);
+  press({"Esc"});
+  runFrom(Phase::View);
+  EXPECT_EQ(state.seriesFileNo, 0);
+  EXPECT_EQ(state.seriesKind, 0);
+}
+
+}  // namespace
