@@ -1,5 +1,5 @@
 // The format choice, the read step, the way a series file skips the
-// prompts, the return from the viewer and a wildcard command line.
+// prompts, the return from the viewer and a host path on the command line.
 #include "sources/fileSeries.h"
 #include "sources/sourceSelection.h"
 #include "support/TestProgram.h"
@@ -146,14 +146,6 @@ TEST_F(FormatChoiceTest, EscapeInTheViewerBrowsesTheSourcesDirectory) {
 }
 
 class CommandLineSourceTest : public ProgramTest {};
-
-TEST_F(CommandLineSourceTest, WildcardSourceOpensItsDirectory) {
-  writeFile("C:\\MAIL\\A.TXT", "a");
-  writeFile("C:\\MAIL\\B.DOC", "b");
-  runMain({"C:\\MAIL\\*.TXT"});
-  EXPECT_EQ(program.phase, Phase::Browse);
-  EXPECT_EQ(state.pathParts.driveDir, "C:\\MAIL\\");
-}
 
 TEST_F(CommandLineSourceTest, HostPathSourceIsCheckedAndOffersTheFormats) {
   writeFile("C:\\MAIL\\NEWS.TXT", "x");

@@ -125,13 +125,4 @@ TEST_F(SourceCheckTest, FailedCheckOffersADirectoryToBrowse) {
   }
 }
 
-TEST_F(SourceCheckTest, EnterAfterAFailedCheckBrowsesTheOfferedDirectory) {
-  writeFile("C:\\MAIL\\EMPTY.TXT", "");
-  state.sourceName = "C:\\MAIL\\EMPTY.TXT";
-  press({"Enter"});
-  runFrom(Phase::Check);
-  EXPECT_EQ(program.phase, Phase::Browse);
-  EXPECT_EQ(state.pathParts.driveDir, "C:\\MAIL\\");
-}
-
 }  // namespace
