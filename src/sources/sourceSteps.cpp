@@ -1,7 +1,6 @@
-#include "sources/sourceSelection.h"
+#include "sources/sourceSteps.h"
 
 #include "core/text.h"
-#include "sources/sourceSteps.h"
 
 void askToExit(Program& program) {
   showPrompt(program, "[ESC] to exit MAVRINO, any other key to continue ");
