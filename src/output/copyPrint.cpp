@@ -1,3 +1,84 @@
+// Copy appends the block to the target the dialog confirmed; print sends it
+// to `printerDevice`. A successful output consumes the marks.
 #include "output/copyPrint.h"
 
-void copyOrPrint(Program&) {}
+#include <string>
+
+#include "core/text.h"
+#include "output/outputBlock.h"
+#include "output/outputMessage.h"
+#include "output/targetAppender.h"
+#include "output/targetDialog.h"
+#include "viewer/statusLine.h"
+
+namespace {
+
+// What opening a device for writing tells: a print queue has a spooler, any
+// other name is a file that can be appended to.
+bool deviceReady(Program& program, const std::string& device) {
+  if (trimBlanks(device).empty()) return false;
+  if (auto queue = Printer::queueName(device)) return program.printer.spoolerFor(*queue).has_value();
+  return program.fs.appendFile(program.fs.fromUserInput(trimBlanks(device)), "").ok;
+}
+
+void outputDone(Program& program) {
+  ProgramState& s = program.state;
+  if (s.marksActive == 1) {
+    s.markTop = 0;
+    s.markEnd = 0;
+    s.marksActive = 0;
+  }
+  s.commandCode = 0;
+}
+
+bool askForPrinter(Program& program) {
+  Console& c = program.console;
+  c.setInverted();
+  c.clearRow(bottomRow(program));
+  std::string device = c.lineInput("No printer configured - type device (LPTn:/COMn:/PRN) ==> ");
+  c.setNormal();
+  if (!deviceReady(program, device)) return false;
+  program.state.printerDevice = device;
+  program.state.printerPort = 1;
+  return true;
+}
+
+void print(Program& program) {
+  ProgramState& s = program.state;
+  if ((s.printerPort == 0 && !askForPrinter(program)) || !deviceReady(program, s.printerDevice)) {
+    program.console.beep();
+    return;
+  }
+  auto text = blockText(program, copyBlock(s));
+  if (!text) {
+    reportFailure(program, "Print failed, the source file cannot be read; nothing printed");
+  } else if (program.printer.print(s.printerDevice, *text) != PrintStatus::Ok) {
+    reportFailure(program, "Print failed, printer not ready: " + s.printerDevice);
+  } else {
+    outputDone(program);
+  }
+}
+
+void copy(Program& program) {
+  ProgramState& s = program.state;
+  if (!chooseCopyTarget(program)) return;
+  TargetAppender target(program.fs, s.copyTarget);
+  auto sink = [&](std::string_view piece) { return target.add(piece); };
+  if (writeBlock(program, copyBlock(s), sink) == OutputResult::SourceUnreadable) {
+    target.undo();
+    reportFailure(program, "Copy failed, the source file cannot be read; nothing appended");
+  } else if (WriteResult written = target.finish(); !written) {
+    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " + s.copyTarget);
+  } else {
+    outputDone(program);
+  }
+}
+
+}  // namespace
+
+void copyOrPrint(Program& program) {
+  const int command = program.state.commandCode;
+  if (command != 4 && command != 9) return;
+  command == 9 ? print(program) : copy(program);
+  drawStatusLine(program);
+}

@@ -1,3 +1,89 @@
+// F5: the reply job hands the marked lines (or the whole item) to the
+// editor in "mvr-temp.$$$" and appends the edited text to a target; the
+// target job opens the target itself in the editor.
 #include "output/editReply.h"
 
-void editItem(Program&) {}
+#include <string>
+
+#include "core/text.h"
+#include "output/browsePick.h"
+#include "output/editorChoice.h"
+#include "output/outputBlock.h"
+#include "output/outputMessage.h"
+#include "output/replyAppend.h"
+#include "output/targetDialog.h"
+#include "viewer/statusLine.h"
+
+namespace {
+
+enum class Job { None, Reply, Target };
+
+Job askForJob(Program& program) {
+  showPrompt(program, "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
+  char k = program.console.waitKey();
+  program.console.setNormal();
+  if (k == '\x1b') return Job::None;
+  return k == '\r' ? Job::Reply : Job::Target;
+}
+
+// The marks are used up only once their lines are safely in the file.
+bool writeTempFile(Program& program) {
+  ProgramState& s = program.state;
+  const OutputBlock block = editBlock(s);
+  auto text = blockText(program, block);
+  if (!text) {
+    reportFailure(program, "Nothing to edit: the source file cannot be read");
+    return false;
+  }
+  if (WriteResult written = program.fs.writeFile(replyTempName, *text, true); !written) {
+    reportFailure(program, std::string(replyTempName) + " cannot be written (" + written.error + ")");
+    return false;
+  }
+  if (block.marked) {
+    s.markTop = 0;
+    s.markEnd = 0;
+  }
+  return true;
+}
+
+void replyJob(Program& program) {
+  if (!chooseEditor(program) || !writeTempFile(program)) return;
+  runEditor(program, replyTempName);
+  appendReply(program);
+}
+
+// The target to edit: `copyTarget`, a typed name, or one picked in the browser.
+bool chooseEditTarget(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  showPrompt(program, "Edit " + s.copyTarget);
+  std::string typed = trimBlanks(c.lineInput(" [ENTER]  or:<F-name> : "));
+  c.setNormal();
+  if (!typed.empty()) {
+    typed = program.fs.fromUserInput(typed);
+    if (typed.find('*') != std::string::npos || typed.back() == '\\') {
+      auto picked = pickFile(program, typed);
+      if (!picked) return false;
+      typed = *picked;
+    }
+    s.copyTarget = typed;
+  }
+  if (s.copyTarget.empty()) s.copyTarget = defaultCopyTarget(program);
+  return true;
+}
+
+void targetJob(Program& program) {
+  if (!chooseEditor(program) || !chooseEditTarget(program)) return;
+  runEditor(program, program.state.copyTarget);
+}
+
+}  // namespace
+
+void editItem(Program& program) {
+  switch (askForJob(program)) {
+    case Job::Reply: replyJob(program); break;
+    case Job::Target: targetJob(program); break;
+    case Job::None: break;
+  }
+  drawStatusLine(program);
+}

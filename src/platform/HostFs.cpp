@@ -436,6 +436,13 @@ WriteResult HostFs::appendFile(std::string_view dosPath, std::string_view bytes)
   return result;
 }
 
+WriteResult HostFs::truncateFile(std::string_view dosPath, std::int64_t size) const {
+  auto host = hostPath(dosPath);
+  if (!host) return WriteResult{false, "no such drive"};
+  if (::truncate(host->c_str(), static_cast<off_t>(size)) != 0) return failure();
+  return {};
+}
+
 WriteResult HostFs::writeFile(std::string_view dosPath, std::string_view bytes,
                               bool privateFile) const {
   auto host = hostPath(dosPath);

@@ -99,6 +99,8 @@ class HostFs {
   // Whole-file reads and writes for small files (lists, configuration).
   std::optional<std::string> readFile(std::string_view dosPath) const;
   WriteResult appendFile(std::string_view dosPath, std::string_view bytes) const;
+  // Cuts a file back to `size` bytes (undoes an append that failed half way).
+  WriteResult truncateFile(std::string_view dosPath, std::int64_t size) const;
   // Replaces the file; `privateFile` creates it 0600 and never through a link.
   WriteResult writeFile(std::string_view dosPath, std::string_view bytes,
                         bool privateFile = false) const;

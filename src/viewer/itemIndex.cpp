@@ -1,3 +1,121 @@
+// The index screen: a page of index lines between two column rules, and a
+// number typed on the bottom row that picks the item to show.
 #include "viewer/itemIndex.h"
 
-std::int64_t showItemIndex(Program& program) { return program.state.itemNo; }
+#include <algorithm>
+#include <string>
+
+#include "core/keys.h"
+
+namespace {
+
+constexpr int entryColumn = 43;
+constexpr const char* columnRule =
+    "─No.──Date:───────From:─────────────────Subject:───────────────────────────────";
+
+// The number takes as many digits as the item count has, at least 3.
+std::size_t entryDigits(std::int64_t itemCount) {
+  return std::max<std::size_t>(3, std::to_string(std::max<std::int64_t>(itemCount, 0)).size());
+}
+
+void drawFrame(Program& program) {
+  Console& c = program.console;
+  c.clearScreen();
+  c.setInverted();
+  c.clearRow(2);
+  c.write("Index Mail/News items in File: " + program.state.sourceName);
+  c.setNormal();
+  c.moveTo(3, 1);
+  c.write(columnRule);
+  c.moveTo(bottomRow(program) - 1, 1);
+  c.write(columnRule);
+}
+
+// Rows 4 to screenRows - 2 from the first shown item on; afterwards the
+// first shown item is the one after the page, but never past the last.
+void drawPage(Program& program) {
+  Console& c = program.console;
+  std::int64_t& first = program.output.indexFirstShown;
+  const std::int64_t count = program.state.itemCount;
+  for (int r = 4; r <= bottomRow(program) - 2; ++r) {
+    c.moveTo(r, 1);
+    c.write(std::string(Screen::columns, ' '));
+    c.moveTo(r, 1);
+    if (first <= count) {
+      if (first >= 1 && first < static_cast<std::int64_t>(program.indexLines.size()))
+        c.write(program.indexLines[static_cast<std::size_t>(first)]);
+      ++first;
+    }
+  }
+  if (first > count) first = count;
+  c.setInverted();
+  c.clearRow(bottomRow(program));
+  c.write("[PgUp] / [PgDn] or INPUT NUMBER to read:          + [ENTER]        [ESC]: back");
+  c.moveTo(bottomRow(program), entryColumn);
+}
+
+void pageUp(Program& program) {
+  std::int64_t& first = program.output.indexFirstShown;
+  const std::int64_t count = program.state.itemCount;
+  first = count <= first ? count - 39 : first - 40;
+  first = std::max<std::int64_t>(first, 1);
+}
+
+void pageDown(Program& program) {
+  std::int64_t& first = program.output.indexFirstShown;
+  const std::int64_t count = program.state.itemCount;
+  if (count <= first) first = std::max<std::int64_t>(count - 19, 1);
+}
+
+void showEntry(Program& program, const std::string& entry, std::size_t digits) {
+  Console& c = program.console;
+  c.moveTo(bottomRow(program), entryColumn);
+  c.write(std::string(digits, ' '));
+  c.moveTo(bottomRow(program), entryColumn);
+  c.write(entry);
+}
+
+std::int64_t chosenItem(const std::string& entry, std::int64_t itemCount) {
+  std::int64_t n = std::stoll(entry);
+  return std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(itemCount, 1));
+}
+
+}  // namespace
+
+std::int64_t showItemIndex(Program& program) {
+  ProgramState& s = program.state;
+  if (s.modeNewsMail == 0 && s.modeFuzzyMail == 0) return s.itemNo;
+  Console& c = program.console;
+  const std::size_t digits = entryDigits(s.itemCount);
+  std::int64_t& first = program.output.indexFirstShown;
+  first = first == 0 ? 1 : s.itemNo;
+  drawFrame(program);
+  drawPage(program);
+  std::string entry;
+  for (;;) {
+    std::string k = c.readKey();
+    int code = extendedCode(k);
+    if (code == key::PgUp || code == key::PgDn) {
+      code == key::PgUp ? pageUp(program) : pageDown(program);
+      c.setNormal();
+      drawPage(program);
+      entry.clear();
+    } else if (code >= 0) {
+      continue;
+    } else if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') {
+      entry += k;
+      if (entry.size() > digits) {
+        entry.resize(digits);
+        c.beep();
+      }
+      showEntry(program, entry, digits);
+    } else if (k == "\b") {
+      if (!entry.empty()) entry.pop_back();
+      showEntry(program, entry, digits);
+    } else if (k == "\r" || k == "\x1b") {
+      c.setNormal();
+      if (k == "\r" && !entry.empty()) return chosenItem(entry, s.itemCount);
+      return s.itemNo;
+    }
+  }
+}

@@ -4,5 +4,7 @@
 
 #include "core/Program.h"
 
-// Shows the index from `itemNo`; returns the item chosen (`itemNo` when none).
+// Shows the index (only in the two mail formats); returns the item chosen,
+// `itemNo` when none was. The first page of a run starts at item 1, every
+// later one at `itemNo`.
 std::int64_t showItemIndex(Program& program);

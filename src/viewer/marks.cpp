@@ -1,5 +1,57 @@
 #include "viewer/marks.h"
 
-void markTopAtCursor(Program&) {}
-void markEndAtCursor(Program&) {}
-void unmark(Program&) {}
+#include "viewer/drawPage.h"
+
+namespace {
+
+// The line under the cursor; the row is kept so the redraw keeps it.
+std::int64_t cursorLine(Program& program) {
+  program.state.viewerRow = program.console.cursorRow();
+  return program.state.viewerRow + program.state.pageOffset;
+}
+
+}  // namespace
+
+void markTopAtCursor(Program& program) {
+  ProgramState& s = program.state;
+  const std::int64_t line = cursorLine(program);
+  s.markTop = line;
+  s.marksActive = 1;
+  // An end mark above the cursor line: the block runs from below it down to here.
+  if (s.markEnd > 0 && s.markEnd < s.markTop) {
+    s.markTop = s.markEnd + 1;
+    s.markEnd = line;
+  }
+  drawPage(program);
+}
+
+void markEndAtCursor(Program& program) {
+  ProgramState& s = program.state;
+  const std::int64_t line = cursorLine(program);
+  s.markEnd = line - 1;
+  s.marksActive = 1;
+  // A top mark below the new end: the block runs from the top mark up to here.
+  if (s.markTop > 0 && s.markTop > s.markEnd) {
+    s.markEnd = s.markTop;
+    s.markTop = line;
+  }
+  drawPage(program);
+}
+
+void unmark(Program& program) {
+  ProgramState& s = program.state;
+  cursorLine(program);
+  s.markTop = 0;
+  s.markEnd = 0;
+  s.marksActive = 0;
+  program.console.setNormal();
+  drawPage(program);
+}
+
+bool lineMarked(const ProgramState& s, std::int64_t n) {
+  return s.markTop != 0 && (n == s.markTop || (s.markTop < n && n <= s.markEnd));
+}
+
+MarkedRange markedRange(const ProgramState& s) {
+  return MarkedRange{s.markTop, s.markEnd == 0 ? s.markTop : s.markEnd};
+}

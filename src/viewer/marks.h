@@ -1,8 +1,23 @@
-// Line marking: the block of lines that copy, print and edit work on.
+// Line marking: the block of lines that copy, print and edit work on. The
+// marks are line numbers of the item as shown and outlive the item.
 #pragma once
+#include <cstdint>
+
 #include "core/Program.h"
 
-// F1, F2 and F3 of the viewer, at the cursor line.
+// F1, F2 and F3 of the viewer, at the line under the cursor; each keeps the
+// cursor row in `viewerRow` and draws the page again.
 void markTopAtCursor(Program& program);
 void markEndAtCursor(Program& program);
 void unmark(Program& program);
+
+// Whether line n is shown as marked.
+bool lineMarked(const ProgramState& state, std::int64_t n);
+
+// The lines an output command takes: `markTop` to `markEnd`, a lone top
+// mark being a block of one line.
+struct MarkedRange {
+  std::int64_t top = 0;
+  std::int64_t end = 0;
+};
+MarkedRange markedRange(const ProgramState& state);

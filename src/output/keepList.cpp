@@ -1,0 +1,53 @@
+#include "output/keepList.h"
+
+#include <string_view>
+
+#include "output/textLines.h"
+
+std::string keepListName(const Program& program) {
+  return program.state.pathParts.driveDir + "KEEPLIST.MVR";
+}
+
+namespace {
+
+// Shows one line; true when the key asks for the next one.
+bool offerLine(Program& program, const std::string& line) {
+  Console& c = program.console;
+  c.setInverted();
+  c.clearRow(bottomRow(program));
+  c.moveTo(bottomRow(program), 43);
+  c.write("next:[any key] select:[ENTER]");
+  c.moveTo(bottomRow(program), 2);
+  c.write(line + " ");
+  char k = c.waitKey();
+  if (k == '\r') program.state.copyTarget = line;
+  return k != '\r' && k != '\x1b';
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> readKeepList(const Program& program) {
+  auto bytes = program.fs.readFile(keepListName(program));
+  if (!bytes) return std::nullopt;
+  return splitLines(*bytes);
+}
+
+WriteResult addToKeepList(const Program& program, const std::string& name) {
+  // A last line without its end must not run into the new one.
+  auto old = program.fs.readFile(keepListName(program));
+  bool openLine = old && !old->empty() && old->back() != '\n' && old->back() != '\r';
+  return program.fs.appendFile(keepListName(program), (openLine ? "\n" : "") + name + "\n");
+}
+
+void pickFromKeepList(Program& program) {
+  for (;;) {
+    auto lines = readKeepList(program);
+    if (!lines || lines->empty()) {
+      program.console.beep();
+      return;
+    }
+    for (const auto& line : *lines) {
+      if (!offerLine(program, line)) return;
+    }
+  }
+}

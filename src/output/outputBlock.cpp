@@ -1,0 +1,117 @@
+#include "output/outputBlock.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/text.h"
+#include "viewer/drawPage.h"
+#include "viewer/marks.h"
+
+namespace {
+
+constexpr std::size_t pieceSize = std::size_t{1} << 20;
+
+OutputBlock markedBlock(const ProgramState& state) {
+  MarkedRange range = markedRange(state);
+  return OutputBlock{true, range.top, range.end};
+}
+
+// Line n of the source from its byte position (from 1) to its line end.
+std::optional<std::string> sourceLineAt(InputFile& file, std::int64_t position) {
+  std::string line;
+  char buffer[4096];
+  for (std::int64_t at = position - 1;;) {
+    std::int64_t got = file.readAt(at, buffer, sizeof buffer);
+    if (got < 0) return std::nullopt;
+    if (got == 0) return line;
+    std::string_view piece(buffer, static_cast<std::size_t>(got));
+    std::size_t end = piece.find_first_of("\r\n");
+    line.append(piece.substr(0, end));
+    if (end != std::string_view::npos) return line;
+    at += got;
+  }
+}
+
+// A marked line as it is written: in line-position mode the whole source
+// line (the screen shows only its first 80 columns), else the shown line.
+std::optional<std::string> markedLine(Program& program, std::int64_t n) {
+  const ProgramState& s = program.state;
+  if (n < 1 || n > s.itemLineCount) return std::string();
+  if (s.showFromFile != 1) return itemLine(program, n);
+  if (n >= static_cast<std::int64_t>(program.lineOffsets.size()) || !program.sourceFile)
+    return std::string();
+  auto line = sourceLineAt(*program.sourceFile, program.lineOffsets[static_cast<std::size_t>(n)]);
+  if (!line) return std::nullopt;
+  return trimRight(*line);
+}
+
+OutputResult writeMarkedLines(Program& program, const OutputBlock& block, const OutputSink& sink) {
+  std::string piece;
+  for (std::int64_t n = block.top; n <= block.end; ++n) {
+    auto line = markedLine(program, n);
+    if (!line) return OutputResult::SourceUnreadable;
+    piece += *line;
+    piece += chars::LF;
+    if (piece.size() >= pieceSize) {
+      if (!sink(piece)) return OutputResult::SinkFailed;
+      piece.clear();
+    }
+  }
+  if (!piece.empty() && !sink(piece)) return OutputResult::SinkFailed;
+  return OutputResult::Ok;
+}
+
+// Byte range [begin, end) of the current item, positions from 0.
+std::pair<std::int64_t, std::int64_t> itemRange(const Program& program) {
+  const ProgramState& s = program.state;
+  const auto& offsets = program.itemOffsets;
+  const std::int64_t size = program.sourceFile->size();
+  auto at = [&](std::int64_t k) { return offsets[static_cast<std::size_t>(k)] - 1; };
+  std::int64_t begin = s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size())
+                           ? at(s.itemNo)
+                           : 0;
+  std::int64_t end = size;
+  if (s.itemNo < s.itemCount && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size()))
+    end = at(s.itemNo + 1);
+  begin = std::clamp<std::int64_t>(begin, 0, size);
+  return {begin, std::clamp<std::int64_t>(end, begin, size)};
+}
+
+OutputResult writeWholeItem(Program& program, const OutputSink& sink) {
+  if (!program.sourceFile) return OutputResult::SourceUnreadable;
+  auto [at, end] = itemRange(program);
+  std::vector<char> buffer(pieceSize);
+  while (at < end) {
+    std::int64_t want = std::min<std::int64_t>(end - at, static_cast<std::int64_t>(buffer.size()));
+    std::int64_t got = program.sourceFile->readAt(at, buffer.data(), want);
+    if (got <= 0) return OutputResult::SourceUnreadable;
+    if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+      return OutputResult::SinkFailed;
+    at += got;
+  }
+  return OutputResult::Ok;
+}
+
+}  // namespace
+
+OutputBlock copyBlock(const ProgramState& state) {
+  return state.marksActive == 1 ? markedBlock(state) : OutputBlock{};
+}
+
+OutputBlock editBlock(const ProgramState& state) {
+  return state.markTop != 0 ? markedBlock(state) : OutputBlock{};
+}
+
+OutputResult writeBlock(Program& program, const OutputBlock& block, const OutputSink& sink) {
+  return block.marked ? writeMarkedLines(program, block, sink) : writeWholeItem(program, sink);
+}
+
+std::optional<std::string> blockText(Program& program, const OutputBlock& block) {
+  std::string text;
+  auto result = writeBlock(program, block, [&](std::string_view piece) {
+    text += piece;
+    return true;
+  });
+  if (result != OutputResult::Ok) return std::nullopt;
+  return text;
+}

@@ -1,0 +1,14 @@
+#include "output/outputMessage.h"
+
+#include <string>
+
+#include "core/text.h"
+
+void reportFailure(Program& program, std::string_view message) {
+  constexpr std::string_view hint = "  [any key]";
+  Console& c = program.console;
+  c.beep();
+  showPrompt(program, cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint));
+  c.waitKey();
+  c.setNormal();
+}

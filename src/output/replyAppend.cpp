@@ -1,0 +1,93 @@
+#include "output/replyAppend.h"
+
+#include <optional>
+#include <string>
+
+#include "core/splitPath.h"
+#include "core/text.h"
+#include "output/browsePick.h"
+#include "output/outputMessage.h"
+#include "output/targetAppender.h"
+#include "output/textLines.h"
+
+namespace {
+
+enum class Answer { Append, Leave, AskAgain };
+
+void noTargetName(Program& program) {
+  Console& c = program.console;
+  c.moveTo(bottomRow(program), 2);
+  c.write(std::string(Screen::columns - 1, ' '));
+  c.moveTo(bottomRow(program), 2);
+  c.write("No name given for target file / edited text not saved !  [any key to go on]");
+  c.waitKey();
+  c.setNormal();
+}
+
+// A typed pattern or directory opens the browser; a typed name is split so
+// that the path parts describe it.
+Answer takeTypedTarget(Program& program, const std::string& typed) {
+  ProgramState& s = program.state;
+  if (typed.find('*') != std::string::npos || typed.back() == '\\') {
+    auto picked = pickFile(program, typed);
+    if (!picked) return Answer::AskAgain;
+    s.copyTarget = *picked;
+    return Answer::Append;
+  }
+  s.pathParts.spec = typed;
+  splitPath(program);
+  s.copyTarget = typed;
+  return Answer::Append;
+}
+
+Answer askForTarget(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  showPrompt(program, "Copy to file : " + s.copyTarget + " - confirm:[ENTER]");
+  char k = c.waitKey();
+  if (k == '\r') return Answer::Append;
+  if (k == '\x1b') {
+    c.beep();
+    c.setNormal();
+    return Answer::Leave;
+  }
+  c.moveTo(bottomRow(program), 2);
+  c.write(std::string(Screen::columns - 1, ' '));
+  c.moveTo(bottomRow(program), 2);
+  std::string typed = trimBlanks(c.lineInput("New [d:\\path\\]FILENAME for copy: "));
+  if (!typed.empty()) return takeTypedTarget(program, program.fs.fromUserInput(typed));
+  if (!s.copyTarget.empty()) return Answer::Append;
+  noTargetName(program);
+  return Answer::Leave;
+}
+
+// Appends the edited text; true when it is done with (appended, or there was
+// nothing to append), false when it is still only in the temporary file.
+bool appendEditedText(Program& program) {
+  program.console.setNormal();
+  const std::string& target = program.state.copyTarget;
+  auto edited = program.fs.readFile(replyTempName);
+  if (!edited) {
+    reportFailure(program, std::string(replyTempName) + " cannot be read; nothing appended");
+    return true;
+  }
+  TargetAppender appender(program.fs, target);
+  if (!edited->empty()) appender.add(withLfLineEnds(*edited));
+  if (WriteResult written = appender.finish(); !written) {
+    reportFailure(program, "Not appended (" + written.error + "), the text stays in " +
+                               replyTempName + ": " + target);
+    return false;
+  }
+  program.fs.removeFile(replyTempName);
+  return true;
+}
+
+}  // namespace
+
+void appendReply(Program& program) {
+  for (;;) {
+    Answer answer = askForTarget(program);
+    if (answer == Answer::Leave) return;
+    if (answer == Answer::Append && appendEditedText(program)) return;
+  }
+}

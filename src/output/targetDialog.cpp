@@ -1,0 +1,90 @@
+#include "output/targetDialog.h"
+
+#include <string>
+
+#include "output/keepList.h"
+#include "output/outputMessage.h"
+#include "output/targetEditor.h"
+
+namespace {
+
+void askForKey(Program& program) {
+  Console& c = program.console;
+  c.setInverted();
+  c.clearRow(bottomRow(program));
+  c.moveTo(bottomRow(program), 47);
+  c.write("[ENTER] [TAB] [<--] [SP] [+] [ESC]");
+  c.moveTo(bottomRow(program), 2);
+}
+
+void refuseTarget(Program& program) {
+  Console& c = program.console;
+  c.beep();
+  c.clearRow(bottomRow(program));
+  c.write("Bad target File/Path (or printer not ready) ! ");
+  c.waitKey();
+  c.clearRow(bottomRow(program));
+}
+
+// A typed name without a drive or directory goes where the last split path points.
+void typeNewTarget(Program& program) {
+  Console& c = program.console;
+  c.clearRow(bottomRow(program));
+  std::string typed = program.fs.fromUserInput(c.lineInput("New [d:\\path\\]Filename for copy: "));
+  if (typed.find(':') == std::string::npos && typed.find('\\') == std::string::npos)
+    typed = program.state.pathParts.driveDir + typed;
+  program.state.copyTarget = typed;
+}
+
+void keepTarget(Program& program) {
+  WriteResult added = addToKeepList(program, program.state.copyTarget);
+  if (added)
+    program.console.beep(400);
+  else
+    reportFailure(program, "Keep list not extended: " + added.error + " - " + keepListName(program));
+}
+
+// Refuses a bad name before anything is opened, then opens it for appending.
+bool targetOpens(Program& program) {
+  const std::string& target = program.state.copyTarget;
+  if (badTargetName(target) || !program.fs.appendFile(target, "")) {
+    refuseTarget(program);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool badTargetName(const std::string& target) {
+  return target.empty() || target.back() == '\\' || target.back() == ':';
+}
+
+std::string defaultCopyTarget(const Program& program) {
+  if (auto lines = readKeepList(program)) {
+    for (const auto& line : *lines)
+      if (!line.empty()) return line;
+  }
+  return program.state.pathParts.driveDir + "MAILFILE.###";
+}
+
+bool chooseCopyTarget(Program& program) {
+  ProgramState& s = program.state;
+  Console& c = program.console;
+  for (;;) {
+    askForKey(program);
+    if (s.copyTarget.empty()) s.copyTarget = defaultCopyTarget(program);
+    c.write("Append to: " + s.copyTarget);
+    switch (c.waitKey()) {
+      case '\x1b': return false;
+      case '\b': editCopyTarget(program); break;
+      case '+': keepTarget(program); break;
+      case ' ': typeNewTarget(program); break;
+      case '\t': pickFromKeepList(program); break;
+      case '\r':
+        if (targetOpens(program)) return true;
+        break;
+      default: c.beep(); break;
+    }
+  }
+}

@@ -1,0 +1,15 @@
+// The copy target dialog on the bottom row: confirm `copyTarget`, edit it,
+// type a new one, keep it in the keep list or take one from there.
+#pragma once
+#include "core/Program.h"
+
+// True once a target was confirmed that opens for appending (it is created
+// when missing); false when the user left with Escape.
+bool chooseCopyTarget(Program& program);
+
+// A target that is empty or names a directory or a drive ("\" or ":" at the end).
+bool badTargetName(const std::string& target);
+
+// The keep list's first non-empty line, else "MAILFILE.###", in the
+// directory of the last split path.
+std::string defaultCopyTarget(const Program& program);

@@ -1,0 +1,8 @@
+// The in-place editor of the copy target on the bottom row. It only ever
+// inserts (whatever its "[overtype]" hint says) and takes only characters
+// that can stand in a DOS file name, in upper case.
+#pragma once
+#include "core/Program.h"
+
+// Enter keeps the edited name in `copyTarget`, Escape brings the old one back.
+void editCopyTarget(Program& program);
