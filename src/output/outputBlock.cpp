@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "sources/lineReader.h"
 #include "viewer/drawPage.h"
 #include "viewer/marks.h"
 
@@ -16,20 +17,15 @@ OutputBlock markedBlock(const ProgramState& state) {
   return OutputBlock{true, range.top, range.end};
 }
 
-// Line n of the source from its byte position (from 1) to its line end.
+// The whole source line at a byte position (from 1), without its end.
 std::optional<std::string> sourceLineAt(InputFile& file, std::int64_t position) {
-  std::string line;
-  char buffer[4096];
-  for (std::int64_t at = position - 1;;) {
-    std::int64_t got = file.readAt(at, buffer, sizeof buffer);
-    if (got < 0) return std::nullopt;
-    if (got == 0) return line;
-    std::string_view piece(buffer, static_cast<std::size_t>(got));
-    std::size_t end = piece.find_first_of("\r\n");
-    line.append(piece.substr(0, end));
-    if (end != std::string_view::npos) return line;
-    at += got;
+  LineReader reader(file, position - 1, 4096);
+  SourceLine line;
+  if (!reader.next(line)) {
+    if (reader.failed()) return std::nullopt;
+    return std::string();
   }
+  return std::string(line.text);
 }
 
 // A marked line as it is written: in line-position mode the whole source

@@ -74,8 +74,8 @@ bool appendEditedText(Program& program) {
   TargetAppender appender(program.fs, target);
   if (!edited->empty()) appender.add(withLfLineEnds(*edited));
   if (WriteResult written = appender.finish(); !written) {
-    reportFailure(program, "Not appended (" + written.error + "), the text stays in " +
-                               replyTempName + ": " + target);
+    reportFailure(program, std::string("Text kept in ") + replyTempName + ", not appended (" +
+                               written.error + "): " + target);
     return false;
   }
   program.fs.removeFile(replyTempName);

@@ -1,10 +1,8 @@
 #include "viewer/marks.h"
 
-#include "viewer/drawPage.h"
-
 namespace {
 
-// The line under the cursor; the row is kept so the redraw keeps it.
+// The line under the cursor; the row is kept so the page comes back with it.
 std::int64_t cursorLine(Program& program) {
   program.state.viewerRow = program.console.cursorRow();
   return program.state.viewerRow + program.state.pageOffset;
@@ -22,7 +20,6 @@ void markTopAtCursor(Program& program) {
     s.markTop = s.markEnd + 1;
     s.markEnd = line;
   }
-  drawPage(program);
 }
 
 void markEndAtCursor(Program& program) {
@@ -35,7 +32,6 @@ void markEndAtCursor(Program& program) {
     s.markEnd = s.markTop;
     s.markTop = line;
   }
-  drawPage(program);
 }
 
 void unmark(Program& program) {
@@ -45,11 +41,6 @@ void unmark(Program& program) {
   s.markEnd = 0;
   s.marksActive = 0;
   program.console.setNormal();
-  drawPage(program);
-}
-
-bool lineMarked(const ProgramState& s, std::int64_t n) {
-  return s.markTop != 0 && (n == s.markTop || (s.markTop < n && n <= s.markEnd));
 }
 
 MarkedRange markedRange(const ProgramState& s) {

@@ -6,13 +6,10 @@
 #include "core/Program.h"
 
 // F1, F2 and F3 of the viewer, at the line under the cursor; each keeps the
-// cursor row in `viewerRow` and draws the page again.
+// cursor row in `viewerRow`, and the viewer draws the page again.
 void markTopAtCursor(Program& program);
 void markEndAtCursor(Program& program);
 void unmark(Program& program);
-
-// Whether line n is shown as marked.
-bool lineMarked(const ProgramState& state, std::int64_t n);
 
 // The lines an output command takes: `markTop` to `markEnd`, a lone top
 // mark being a block of one line.

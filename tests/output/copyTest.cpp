@@ -1,0 +1,193 @@
+// F4: the target dialog and the copy it appends to the target file.
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "core/text.h"
+#include "mainLoop.h"
+#include "output/OutputTest.h"
+#include "output/copyPrint.h"
+
+namespace {
+
+class CopyTest : public OutputTest {};
+
+TEST_F(CopyTest, FirstCopyAppendsTheWholeItemByteForByte) {
+  writeFile("C:\\Mailfile.###", "old mail\n");
+  showMail("Right F4");
+  EXPECT_EQ(bottom(), " Append to: Mailfile.###                      [ENTER] [TAB] [<--] [SP] [+] [ESC]");
+  type("F4 Enter");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n" + item(mail(), 2));
+  EXPECT_EQ(state.commandCode, 0);
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 2  of 3 "));
+}
+
+// Each item stops before the next one begins; the last runs to the end of the file.
+TEST_F(CopyTest, WholeItemRunsToTheNextItemOrTheEndOfTheFile) {
+  const std::string source = mail() + "text after the last end mark";
+  writeFile("C:\\MAIL\\NEWS.TXT", source);
+  state.sourceName = "C:\\MAIL\\NEWS.TXT";
+  press({"F4", "Enter"});
+  runFrom(Phase::Read);
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), item(source, 1));
+  const std::int64_t last = state.itemCount;
+  type(std::to_string(last) + " Enter F4 Enter");
+  const std::size_t lastStart = static_cast<std::size_t>(program.itemOffsets[last] - 1);
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), item(source, 1) + source.substr(lastStart));
+  EXPECT_TRUE(source.ends_with(readFile("C:\\Mailfile.###").substr(item(source, 1).size())));
+}
+
+// Item 2 as shown: 1-4 the condensed header, 5 empty, 6 "Line one   ", ...
+TEST_F(CopyTest, MarkedLinesAreAppendedWithoutTrailingBlanks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {toRow(6) + " F1 " + toRow(9) + " F2", "Line one\nLine two\nLine three\n"},
+      {toRow(9) + " F1", "Caf\xe9 au lait\n"},
+      {toRow(4) + " F2", "\nDate: Tue, 02 Jan 2024 11:00:00 +0000\nFrom: Bob <bob@example.org>\n(Mail)\n"},
+      {toRow(12) + " F1 " + toRow(15) + " F2", ".\n\n\n"},  // past the item: empty lines
+  };
+  for (const auto& [marks, expected] : cases) {
+    writeFile("C:\\Mailfile.###", "");
+    showMail("Right " + marks + " F4 Enter");
+    EXPECT_EQ(readFile("C:\\Mailfile.###"), expected) << marks;
+    EXPECT_EQ(state.markTop + state.markEnd + state.marksActive, 0) << marks;
+    EXPECT_EQ(screen.invertedRows(), std::vector<int>{25}) << marks;
+  }
+}
+
+// Shown from the file, a marked line is the whole source line, not its first 80 columns.
+TEST_F(CopyTest, LinePositionModeCopiesWholeSourceLines) {
+  program.env["MAVRINO_FREE_MEMORY"] = std::to_string(65535 + 80 * 5);
+  showMail("x Right " + toRow(8) + " F1 " + toRow(10) + " F2 F4 Enter");
+  ASSERT_EQ(state.showFromFile, 1);
+  EXPECT_EQ(readFile("C:\\Mailfile.###"),
+            "Caf\xe9 au lait\n" + item(mail(), 2).substr(item(mail(), 2).find("1234"), 100) + "\n");
+}
+
+// copyOrPrint itself keeps the marks when left; the viewer clears them afterwards.
+TEST_F(CopyTest, EscapeWritesNothingAndKeepsTheMarks) {
+  showMail("Right " + toRow(6) + " F1");
+  press({"Esc"});
+  state.commandCode = 4;
+  run([&] { copyOrPrint(program); });
+  EXPECT_FALSE(exists("C:\\Mailfile.###"));
+  EXPECT_EQ(state.markTop, 6);
+  EXPECT_EQ(state.marksActive, 1);
+  EXPECT_EQ(state.commandCode, 4);
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
+}
+
+TEST_F(CopyTest, PlusKeepsTheTargetTwiceAndTabCyclesThroughTheList) {
+  state.pathParts.driveDir = "C:\\MAIL\\";
+  writeFile("C:\\MAIL\\KEEPLIST.MVR", "FIRST.TXT\r\n");
+  showMail("F4 + + Tab");
+  EXPECT_EQ(readFile("C:\\MAIL\\KEEPLIST.MVR"), "FIRST.TXT\r\nMailfile.###\nMailfile.###\n");
+  EXPECT_EQ(beeps(), (std::vector<int>{400, 400}));
+  EXPECT_EQ(bottom(), padToWidth(" FIRST.TXT", 42) + "next:[any key] select:[ENTER]");
+  // Three lines: the fourth "next" is the first line again.
+  type("F4 Tab x x x Enter Esc");
+  EXPECT_EQ(state.copyTarget, "FIRST.TXT");
+  type("F4 Tab x Esc Esc");
+  EXPECT_EQ(state.copyTarget, "FIRST.TXT");
+}
+
+TEST_F(CopyTest, KeepListGivesTheDefaultTargetOrItIsMailfileInTheSplitDirectory) {
+  state.pathParts.driveDir = "C:\\MAIL\\";
+  state.copyTarget = "";
+  showMail("F4");
+  EXPECT_TRUE(bottom().starts_with(" Append to: C:\\MAIL\\MAILFILE.### "));
+  writeFile("C:\\MAIL\\KEEPLIST.MVR", "\r\n\r\nD:\\KEPT.TXT\r\n");
+  state.copyTarget = "";
+  type("F4 Enter");
+  EXPECT_EQ(readFile("D:\\KEPT.TXT"), item(mail(), 1));
+  // An empty keep list only beeps on Tab.
+  writeFile("C:\\MAIL\\KEEPLIST.MVR", "");
+  type("F4 Tab Esc");
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+}
+
+TEST_F(CopyTest, TypedNameWithoutDirectoryGoesToTheSplitDirectory) {
+  makeDir("C:\\TMP");
+  const std::pair<std::string, std::string> cases[] = {
+      {"OUT.TXT", "C:\\MAIL\\OUT.TXT"},
+      {"D:OUT.TXT", "D:\\OUT.TXT"},
+      {"\\TMP\\OUT.TXT", "C:\\TMP\\OUT.TXT"},
+      {host("D:\\") + "/host.txt", "D:\\host.txt"},
+  };
+  for (const auto& [typed, file] : cases) {
+    state.pathParts.driveDir = "C:\\MAIL\\";
+    writeMail();
+    readMail(typing("F4 Space", typed, "Enter Enter"));
+    EXPECT_EQ(readFile(file), item(mail(), 1)) << typed;
+  }
+}
+
+TEST_F(CopyTest, NameEditorInsertsUpperCaseAndRefusesSomeCharacters) {
+  showMail("F4 Bksp");
+  EXPECT_EQ(bottom(), " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");
+  type("F4 Bksp Bksp x Left Left y * ? + Space / Del Enter Esc");
+  EXPECT_EQ(state.copyTarget, "Mailfile.#YX");
+  type("F4 Bksp a b Esc Esc");
+  EXPECT_EQ(state.copyTarget, "Mailfile.#YX");
+  // The cursor stops at column 53 however long the name.
+  state.copyTarget = std::string(60, 'N');
+  type("F4 Bksp Z Enter Esc");
+  EXPECT_EQ(state.copyTarget, std::string(45, 'N') + "Z" + std::string(15, 'N'));
+}
+
+TEST_F(CopyTest, BadTargetIsRefusedAndTheDialogComesBack) {
+  writeFile("C:\\FILE", "x");
+  const char* targets[] = {"C:\\MAIL\\", "D:", "C:\\NODIR\\OUT.TXT", "C:\\MAIL", "C:\\FILE\\X"};
+  for (const char* target : targets) {
+    state.copyTarget = target;
+    showMail("F4 Enter");
+    EXPECT_EQ(bottom(), " Bad target File/Path (or printer not ready) !") << target;
+    EXPECT_EQ(beeps().back(), 800);
+    type("F4 Enter x");
+    EXPECT_TRUE(bottom().starts_with(std::string(" Append to: ") + target)) << target;
+  }
+  EXPECT_FALSE(exists("C:\\NODIR"));
+  EXPECT_EQ(readFile("C:\\FILE"), "x");
+}
+
+TEST_F(CopyTest, OtherKeysInTheDialogBeep) {
+  showMail("F4 q F1");
+  EXPECT_EQ(beeps(), (std::vector<int>{800, 800, 800}));  // F1 is NUL and its code
+  EXPECT_TRUE(bottom().starts_with(" Append to: Mailfile.###"));
+}
+
+// A device that takes no bytes: the failure is told and nothing is marked as done.
+TEST_F(CopyTest, DiskFullIsReported) {
+  SecondProgram other(console, {{'C', driveC.path()}, {'E', "/dev"}}, driveC.path(), shell, env);
+  Program& p = other.program;
+  p.state.sourceName = "C:\\MAIL\\NEWS.TXT";
+  p.state.copyTarget = "E:\\full";
+  writeFile("C:\\MAIL\\NEWS.TXT", mail());
+  press({"F4", "Enter"});
+  run([&] {
+    p.phase = Phase::Read;
+    runPhases(p);
+  });
+  EXPECT_EQ(bottom(),
+            " Copy failed (No space left on device), nothing appended to E:\\full  [any key]");
+  EXPECT_EQ(p.state.commandCode, 4);
+}
+
+// A write that stops half way leaves the target as it was.
+TEST_F(CopyTest, HalfWrittenCopyIsUndone) {
+  writeFile("C:\\Mailfile.###", "old mail\n");
+  writeMail();
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 9 + 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  readMail(parseKeys("Right F4 Enter"));
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n");
+  EXPECT_EQ(bottom(), " Copy failed (File too large), nothing appended to Mailfile.###  [any key]");
+  EXPECT_EQ(state.commandCode, 4);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// F5: the reply job through a real editor command (a script that adds a line
+// to the file it gets), and the job that edits the target itself.
+#include <filesystem>
+
+#include "output/OutputTest.h"
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+class EditReplyTest : public OutputTest {
+ protected:
+  EditReplyTest() {
+    writeFile("C:\\BIN\\EDIT.SH",
+              "printf '%s\\n' \"$#\" \"$1\" > " + shellQuote(host("C:\\ARGS")) + "\n" +
+                  "stat -c %a \"$1\" 2>/dev/null > " + shellQuote(host("C:\\MODE")) + "\n" +
+                  "cat \"$1\" 2>/dev/null > " + shellQuote(host("C:\\SEEN")) + "\n" +
+                  "printf 'added by the editor\\n' >> \"$1\"\n");
+    state.editorCommand = "sh " + shellQuote(host("C:\\BIN\\EDIT.SH"));
+  }
+  // The file name the editor was given, as its only argument.
+  std::string editedFile() { return readFile("C:\\ARGS"); }
+  static std::string withLf(std::string text) {
+    std::erase(text, '\r');
+    return text;
+  }
+  static constexpr const char* temp = "C:\\mvr-temp.$$$";
+};
+
+TEST_F(EditReplyTest, WholeItemIsEditedAndAppendedToTheTarget) {
+  writeFile("C:\\Mailfile.###", "old mail\n");
+  showMail("Right F5");
+  EXPECT_EQ(bottom(),
+            " EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
+  type("F5 Enter");
+  EXPECT_EQ(editedFile(), "1\n" + host(temp) + "\n");
+  EXPECT_EQ(readFile("C:\\SEEN"), item(mail(), 2));  // as the source holds it
+  EXPECT_EQ(readFile("C:\\MODE"), "600\n");
+  EXPECT_EQ(bottom(), " Copy to file : Mailfile.### - confirm:[ENTER]");
+  type("F5 Enter Enter");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"),
+            "old mail\n" + withLf(item(mail(), 2)) + "added by the editor\n");
+  EXPECT_FALSE(exists(temp));
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
+}
+
+TEST_F(EditReplyTest, MarkedLinesAreEditedAndTheMarksUsedUp) {
+  showMail("Right " + toRow(6) + " F1 " + toRow(10) + " F2 F5 Enter Enter");
+  EXPECT_EQ(readFile("C:\\SEEN"), "Line one\nLine two\nLine three\nCaf\xe9 au lait\n");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"),
+            "Line one\nLine two\nLine three\nCaf\xe9 au lait\nadded by the editor\n");
+  EXPECT_EQ(state.markTop + state.markEnd + state.marksActive, 0);
+  EXPECT_EQ(screen.invertedRows(), std::vector<int>{25});
+}
+
+// Without an active mark copy takes the whole item, but edit still takes the top mark.
+TEST_F(EditReplyTest, EscapeAtTheFirstQuestionLeavesTheMarkForEdit) {
+  showMail("Right " + toRow(8) + " F1 F5 Esc");
+  EXPECT_FALSE(exists(temp));
+  EXPECT_EQ(state.marksActive, 0);
+  EXPECT_EQ(screen.invertedRows(), (std::vector<int>{8, 25}));
+  type("F5 Enter Esc");
+  EXPECT_EQ(readFile("C:\\SEEN"), "Line three\n");
+}
+
+TEST_F(EditReplyTest, EscapeAtCopyToFileKeepsTheEditedText) {
+  showMail("F5 Enter Esc");
+  EXPECT_EQ(readFile(temp), item(mail(), 1) + "added by the editor\n");
+  EXPECT_FALSE(exists("C:\\Mailfile.###"));
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+}
+
+TEST_F(EditReplyTest, NewTargetNameIsSplitAndTakesTheText) {
+  makeDir("D:\\REPLIES");
+  writeMail();
+  readMail(typing("F5 Enter x", "  D:\\REPLIES\\OUT.TXT ", "Enter"));
+  EXPECT_EQ(readFile("D:\\REPLIES\\OUT.TXT"), withLf(item(mail(), 1)) + "added by the editor\n");
+  EXPECT_EQ(state.copyTarget, "D:\\REPLIES\\OUT.TXT");
+  EXPECT_EQ(state.pathParts.driveDir, "D:\\REPLIES\\");
+  EXPECT_FALSE(exists(temp));
+}
+
+TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
+  state.copyTarget = "";
+  showMail("F5 Enter x Enter");
+  EXPECT_EQ(bottom(),
+            " No name given for target file / edited text not saved !  [any key to go on]");
+  EXPECT_EQ(readFile(temp), item(mail(), 1) + "added by the editor\n");
+}
+
+// A target that cannot take the text: said on the bottom row, the text
+// stays, and the question comes back for another name.
+TEST_F(EditReplyTest, FailedAppendKeepsTheEditedText) {
+  state.copyTarget = "C:\\MAIL";
+  showMail("F5 Enter Enter");
+  EXPECT_EQ(bottom(),
+            " Text kept in mvr-temp.$$$, not appended (Is a directory): C:\\MAIL  [any key]");
+  type("F5 Enter Enter x");
+  EXPECT_EQ(bottom(), " Copy to file : C:\\MAIL - confirm:[ENTER]");
+  type("F5 Enter Enter x Esc");
+  EXPECT_EQ(readFile(temp), item(mail(), 1) + "added by the editor\n");
+}
+
+TEST_F(EditReplyTest, EditorLeavingTheFileEmptyAppendsNothing) {
+  state.editorCommand = "truncate -s 0";
+  showMail("F5 Enter Enter");
+  EXPECT_FALSE(exists("C:\\Mailfile.###"));
+  EXPECT_FALSE(exists(temp));
+}
+
+// The temporary file is never written through a link: the job stops and
+// the marks stay for another try.
+TEST_F(EditReplyTest, TemporaryFileThatCannotBeWrittenStopsTheJob) {
+  writeFile("C:\\VICTIM", "precious\n");
+  fsys::create_symlink(host("C:\\VICTIM"), host(temp));
+  showMail("Right " + toRow(6) + " F1 F5 Enter");
+  EXPECT_EQ(bottom(),
+            " mvr-temp.$$$ cannot be written (Too many levels of symbolic links)  [any key]");
+  EXPECT_EQ(readFile("C:\\VICTIM"), "precious\n");
+  EXPECT_FALSE(exists("C:\\ARGS"));
+  EXPECT_EQ(state.markTop, 6);
+}
+
+TEST_F(EditReplyTest, EditorThatDoesNotStartIsReportedAndTheJobGoesOn) {
+  state.editorCommand = "no-such-editor-mavrino 2>/dev/null";
+  showMail("F5 Enter");
+  EXPECT_EQ(bottom(), " The editor did not start: no-such-editor-mavrino 2>/dev/null  [any key]");
+  type("F5 Enter x");
+  EXPECT_EQ(bottom(), " Copy to file : Mailfile.### - confirm:[ENTER]");
+}
+
+TEST_F(EditReplyTest, TargetJobEditsTheTargetItself) {
+  showMail(toRow(6) + " F1 F5 x Enter");
+  EXPECT_EQ(editedFile(), "1\n" + host("C:\\Mailfile.###") + "\n");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), "added by the editor\n");
+  EXPECT_EQ(state.markTop, 6);
+  EXPECT_FALSE(exists(temp));
+}
+
+// Blanks, quotes and ";" in the name cannot split or change the command.
+TEST_F(EditReplyTest, TypedTargetReachesTheEditorAsOneNameAndStays) {
+  const std::string name = "C:\\it's \"odd\"; $(touch PWNED).txt";
+  writeMail();
+  readMail(typing("F5 x", name, "Enter"));
+  EXPECT_EQ(editedFile(), "1\n" + host(name) + "\n");
+  EXPECT_EQ(state.copyTarget, name);
+  EXPECT_FALSE(exists("C:\\PWNED"));
+  EXPECT_FALSE(fsys::exists("PWNED"));
+  type("F4 Enter");
+  EXPECT_EQ(readFile(name), "added by the editor\n" + item(mail(), 1));
+}
+
+TEST_F(EditReplyTest, EditorIsAskedForWhenNoneIsSet) {
+  const std::string script = state.editorCommand;
+  state.editorCommand = "";
+  writeMail();
+  readMail(typing("F5 x", "   ", "Enter"));
+  EXPECT_EQ(beeps(), std::vector<int>{880});
+  EXPECT_EQ(state.editorCommand, "");
+  EXPECT_FALSE(exists("C:\\ARGS"));
+  readMail(typing("F5 x", "  " + script + "  ", "Enter Enter"));
+  EXPECT_EQ(state.editorCommand, script);
+  EXPECT_EQ(editedFile(), "1\n" + host("C:\\Mailfile.###") + "\n");
+}
+
+// Leaving the browser without a pick ends the command; nothing changes.
+TEST_F(EditReplyTest, EscapeInTheBrowserEndsTheCommand) {
+  state.editorCommand = "";
+  showMail("F5 Enter Enter");
+  EXPECT_EQ(state.editorCommand, "");
+  EXPECT_EQ(state.escapeRequested, 0);
+  EXPECT_FALSE(exists(temp));
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 1 "));
+}
+
+}  // namespace
