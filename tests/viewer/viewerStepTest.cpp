@@ -64,7 +64,7 @@ TEST_F(StepTest, EscapeOrEmptyEnterAtTheGoToPromptKeepsThePage) {
 }
 
 TEST_F(StepTest, IndexGivingBackTheSameItemOnlyRedraws) {
-  show(numbered(1, 30) + ".\n" + items(1), {"PgDn", "F6"});
+  show(numbered(1, 30) + ".\n" + items(1), {"PgDn", "F6", "Esc"});
   EXPECT_EQ(row(1), "line 25");
   EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 2 "));
 }
