@@ -80,6 +80,14 @@ TEST_F(EditReplyTest, NewTargetNameIsSplitAndTakesTheText) {
   EXPECT_FALSE(exists(temp));
 }
 
+TEST_F(EditReplyTest, PatternAsNewTargetNameIsPickedInTheBrowser) {
+  writeFile("D:\\REPLY.TXT", "old\n");
+  writeMail();
+  readMail(typing("F5 Enter x", "D:\\*.TXT", "Enter Enter"));
+  EXPECT_EQ(state.copyTarget, "D:\\REPLY.TXT");
+  EXPECT_EQ(readFile("D:\\REPLY.TXT"), "old\n" + withLf(item(mail(), 1)) + "added by the editor\n");
+}
+
 TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
   state.copyTarget = "";
   showMail("F5 Enter x Enter");
@@ -163,10 +171,22 @@ TEST_F(EditReplyTest, EditorIsAskedForWhenNoneIsSet) {
   EXPECT_EQ(editedFile(), "1\n" + host("C:\\Mailfile.###") + "\n");
 }
 
+TEST_F(EditReplyTest, EditorPickedInTheBrowserStays) {
+  writeFile("D:\\EDITOR.SH", "#!/bin/sh\nexec sh " + shellQuote(host("C:\\BIN\\EDIT.SH")) + " \"$@\"\n");
+  fsys::permissions(host("D:\\EDITOR.SH"), fsys::perms::owner_exec, fsys::perm_options::add);
+  state.editorCommand = "";
+  state.pathParts.driveDir = "D:\\";
+  showMail("F5 Enter Enter");
+  EXPECT_EQ(row(3), " Directory: D:\\");
+  type("F5 Enter Enter Enter Enter");
+  EXPECT_EQ(state.editorCommand, host("D:\\EDITOR.SH"));
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), withLf(item(mail(), 1)) + "added by the editor\n");
+}
+
 // Leaving the browser without a pick ends the command; nothing changes.
 TEST_F(EditReplyTest, EscapeInTheBrowserEndsTheCommand) {
   state.editorCommand = "";
-  showMail("F5 Enter Enter");
+  showMail("F5 Enter Enter Esc");
   EXPECT_EQ(state.editorCommand, "");
   EXPECT_EQ(state.escapeRequested, 0);
   EXPECT_FALSE(exists(temp));
