@@ -41,7 +41,8 @@ void keepTarget(Program& program) {
   if (added)
     program.console.beep(400);
   else
-    reportFailure(program, "Keep list not extended: " + added.error + " - " + keepListName(program));
+    reportFailure(program, "KEEPLIST.MVR not extended (" + added.error + ") in " +
+                               program.state.pathParts.driveDir);
 }
 
 // Refuses a bad name before anything is opened, then opens it for appending.

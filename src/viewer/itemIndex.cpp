@@ -33,7 +33,7 @@ void drawFrame(Program& program) {
 
 // Rows 4 to screenRows - 2 from the first shown item on; afterwards the
 // first shown item is the one after the page, but never past the last.
-void drawPage(Program& program) {
+void drawIndexPage(Program& program) {
   Console& c = program.console;
   std::int64_t& first = program.output.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
@@ -90,7 +90,7 @@ std::int64_t showItemIndex(Program& program) {
   std::int64_t& first = program.output.indexFirstShown;
   first = first == 0 ? 1 : s.itemNo;
   drawFrame(program);
-  drawPage(program);
+  drawIndexPage(program);
   std::string entry;
   for (;;) {
     std::string k = c.readKey();
@@ -98,7 +98,7 @@ std::int64_t showItemIndex(Program& program) {
     if (code == key::PgUp || code == key::PgDn) {
       code == key::PgUp ? pageUp(program) : pageDown(program);
       c.setNormal();
-      drawPage(program);
+      drawIndexPage(program);
       entry.clear();
     } else if (code >= 0) {
       continue;

@@ -90,6 +90,15 @@ TEST_F(CopyTest, PlusKeepsTheTargetTwiceAndTabCyclesThroughTheList) {
   EXPECT_EQ(state.copyTarget, "FIRST.TXT");
 }
 
+TEST_F(CopyTest, KeepListThatCannotGrowSaysSo) {
+  state.pathParts.driveDir = "C:\\NODIR\\";
+  showMail("F4 +");
+  EXPECT_EQ(bottom(),
+            " KEEPLIST.MVR not extended (No such file or directory) in C:\\NODIR\\  [any key]");
+  type("F4 + x");
+  EXPECT_TRUE(bottom().starts_with(" Append to: Mailfile.###"));
+}
+
 TEST_F(CopyTest, KeepListGivesTheDefaultTargetOrItIsMailfileInTheSplitDirectory) {
   state.pathParts.driveDir = "C:\\MAIL\\";
   state.copyTarget = "";
