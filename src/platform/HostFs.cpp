@@ -80,6 +80,14 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// Opens without blocking, so that a FIFO with no reader named as a target
+// fails at once instead of hanging the program; writes then block as usual.
+int openForWriting(const std::string& path, int flags, mode_t mode) {
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK, mode);
+  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 class PosixInputFile : public InputFile {
  public:
   PosixInputFile(int fd, std::int64_t size, std::string path)
@@ -428,7 +436,7 @@ std::optional<std::string> HostFs::readFile(std::string_view dosPath) const {
 WriteResult HostFs::appendFile(std::string_view dosPath, std::string_view bytes) const {
   auto host = hostPath(dosPath);
   if (!host) return WriteResult{false, "no such drive"};
-  int fd = ::open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  int fd = openForWriting(*host, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return failure();
   bool ok = writeAll(fd, bytes);
   WriteResult result = ok ? WriteResult{} : failure();
@@ -449,7 +457,7 @@ WriteResult HostFs::writeFile(std::string_view dosPath, std::string_view bytes,
   if (!host) return WriteResult{false, "no such drive"};
   int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
   if (privateFile) flags |= O_NOFOLLOW;
-  int fd = ::open(host->c_str(), flags, privateFile ? 0600 : 0644);
+  int fd = openForWriting(*host, flags, privateFile ? 0600 : 0644);
   if (fd < 0) return failure();
   bool ok = writeAll(fd, bytes);
   WriteResult result = ok ? WriteResult{} : failure();

@@ -35,10 +35,12 @@ KeyResult removeMarks(Program& program) {
   return redraw();
 }
 
+// A copy or print that was cancelled or failed leaves `commandCode` set;
+// its marks stay so the user can try again.
 KeyResult copyOrPrintWith(Program& program, int code) {
   program.state.commandCode = code;
   copyOrPrint(program);
-  clearMarks(program.state);
+  if (program.state.commandCode == 0) clearMarks(program.state);
   return redraw();
 }
 

@@ -74,6 +74,7 @@ TEST_F(HostFsTest, ListingSkipsHiddenAndSpecialEntries) {
   EXPECT_EQ(fs.kind("C:\\d\\fifo"), FileKind::Other);
   EXPECT_FALSE(fs.fileExists("C:\\d\\fifo"));
   EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);  // refused without blocking
+  EXPECT_FALSE(fs.appendFile("C:\\d\\fifo", "x"));  // no reader: fails, never hangs
   EXPECT_FALSE(fs.fileExists("C:\\d\\sub"));
   EXPECT_TRUE(fs.directoryExists("C:\\D\\SUB"));
 }

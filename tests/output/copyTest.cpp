@@ -63,7 +63,7 @@ TEST_F(CopyTest, LinePositionModeCopiesWholeSourceLines) {
             "Caf\xe9 au lait\n" + item(mail(), 2).substr(item(mail(), 2).find("1234"), 100) + "\n");
 }
 
-// copyOrPrint itself keeps the marks when left; the viewer clears them afterwards.
+// copyOrPrint itself keeps the marks when left.
 TEST_F(CopyTest, EscapeWritesNothingAndKeepsTheMarks) {
   showMail("Right " + toRow(6) + " F1");
   press({"Esc"});
@@ -74,6 +74,17 @@ TEST_F(CopyTest, EscapeWritesNothingAndKeepsTheMarks) {
   EXPECT_EQ(state.marksActive, 1);
   EXPECT_EQ(state.commandCode, 4);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
+}
+
+// Through the viewer too: a cancelled copy or print keeps the marked block.
+TEST_F(CopyTest, EscapeInTheViewerKeepsTheMarkedBlock) {
+  showMail("Right " + toRow(6) + " F1 " + toRow(9) + " F2 F4 Esc");
+  EXPECT_FALSE(exists("C:\\Mailfile.###"));
+  EXPECT_EQ(state.markTop, 6);
+  EXPECT_EQ(screen.invertedRows(), (std::vector<int>{6, 7, 8, 25}));
+  type("F4 Enter");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), "Line one\nLine two\nLine three\n");
+  EXPECT_EQ(state.markTop, 0);
 }
 
 TEST_F(CopyTest, PlusKeepsTheTargetTwiceAndTabCyclesThroughTheList) {
