@@ -155,7 +155,11 @@ std::string padToWidth(std::string_view text, std::size_t columns) {
 
 std::string expandTabs(std::string_view line) {
   if (line.find('\t') == std::string_view::npos) return std::string(line);
-  Charset cs = charsetOf(line);
+  return expandTabs(line, charsetOf(line));
+}
+
+std::string expandTabs(std::string_view line, Charset cs) {
+  if (line.find('\t') == std::string_view::npos) return std::string(line);
   std::string out;
   std::size_t column = 0;
   std::size_t start = 0;

@@ -36,6 +36,7 @@ inline std::string cutToWidth(std::string_view text, std::size_t columns) {
 std::string padToWidth(std::string_view text, std::size_t columns);
 // TAB becomes blanks up to the next multiple of 8 columns.
 std::string expandTabs(std::string_view line);
+std::string expandTabs(std::string_view line, Charset charset);
 
 // Encodes one code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);

@@ -1,29 +1,7 @@
 #include "sources/displayLines.h"
 
-#include <cstring>
-
-std::string expandTabsAs(std::string_view line, Charset charset) {
-  if (std::memchr(line.data(), '\t', line.size()) == nullptr) return std::string(line);
-  std::string out;
-  std::size_t column = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && line[i] != '\t') continue;
-    std::string_view piece = line.substr(start, i - start);
-    out.append(piece);
-    column += displayWidth(piece, charset);
-    if (i < line.size()) {
-      std::size_t next = (column / 8 + 1) * 8;
-      out.append(next - column, ' ');
-      column = next;
-    }
-    start = i + 1;
-  }
-  return out;
-}
-
 std::size_t lineColumns(std::string_view line, Charset charset) {
-  return displayWidth(expandTabsAs(line, charset), charset);
+  return displayWidth(expandTabs(line, charset), charset);
 }
 
 namespace {
@@ -43,7 +21,7 @@ void appendDisplayLines(std::vector<std::string>& lines, std::string_view line, 
     lines.emplace_back(line);
     return;
   }
-  std::string text = expandTabsAs(line, charset);
+  std::string text = expandTabs(line, charset);
   std::string_view rest = text;
   do {
     std::string piece = cutToWidth(rest, displayColumns, charset);
@@ -54,5 +32,5 @@ void appendDisplayLines(std::vector<std::string>& lines, std::string_view line, 
 }
 
 std::string firstDisplayLine(std::string_view line, Charset charset) {
-  return trimRight(cutToWidth(expandTabsAs(line, charset), displayColumns, charset));
+  return trimRight(cutToWidth(expandTabs(line, charset), displayColumns, charset));
 }

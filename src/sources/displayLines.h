@@ -11,8 +11,6 @@
 
 inline constexpr std::size_t displayColumns = 80;
 
-// TAB becomes blanks up to the next multiple of 8 columns.
-std::string expandTabsAs(std::string_view line, Charset charset);
 // Columns of the line once its TABs are expanded.
 std::size_t lineColumns(std::string_view line, Charset charset);
 // Appends the display lines of one source line (an empty line gives one).
