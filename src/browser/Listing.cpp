@@ -6,13 +6,6 @@
 
 namespace {
 
-int localDate(std::int64_t seconds) {
-  std::time_t t = static_cast<std::time_t>(seconds);
-  const std::tm* tm = std::localtime(&t);
-  if (tm == nullptr) return 0;
-  return (tm->tm_year + 1900) * 10000 + (tm->tm_mon + 1) * 100 + tm->tm_mday;
-}
-
 std::string twoDigits(int n) {
   n %= 100;
   return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
@@ -26,11 +19,20 @@ std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir) 
   Listing listing;
   listing.reserve(found->size());
   for (auto& e : *found) {
-    ListingEntry entry{std::move(e.name), e.isDirectory, false, e.size, 0};
-    if (!entry.isDirectory) entry.date = localDate(e.modified);
-    listing.push_back(std::move(entry));
+    listing.push_back(ListingEntry{std::move(e.name), e.isDirectory, false, e.size, e.modified, 0});
   }
   return listing;
+}
+
+int localDate(std::int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  const std::tm* tm = std::localtime(&t);
+  if (tm == nullptr) return 0;
+  return (tm->tm_year + 1900) * 10000 + (tm->tm_mon + 1) * 100 + tm->tm_mday;
+}
+
+int dateOf(const ListingEntry& entry) {
+  return entry.date != 0 ? entry.date : localDate(entry.modified);
 }
 
 std::string sizeText(std::int64_t size) {
@@ -61,6 +63,6 @@ std::string entryLine(const ListingEntry& entry) {
   std::string line = padToWidth(shownName(entry.name), 12);
   line.append(size.size() < 7 ? 7 - size.size() : 0, ' ');
   line += size;
-  if (!entry.isDirectory) line += " " + dateText(entry.date);
+  if (!entry.isDirectory) line += " " + dateText(dateOf(entry));
   return line;
 }

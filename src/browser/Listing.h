@@ -14,7 +14,10 @@ struct ListingEntry {
   bool isDirectory = false;
   bool deleted = false;  // removed by the delete command, shown as a dashed line
   std::int64_t size = 0;
-  int date = 0;  // local modification date as yyyymmdd; 0 for directories
+  std::int64_t modified = 0;  // seconds since the epoch
+  // The local modification date as yyyymmdd, 0 until it is needed: the
+  // conversion is dear enough to do only for shown entries and the date sort.
+  int date = 0;
 };
 
 using Listing = std::vector<ListingEntry>;
@@ -25,6 +28,14 @@ inline constexpr int lineWidth = 26;
 // The entries of a DOS directory in the order the system gives them;
 // empty when the directory cannot be read.
 std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir);
+
+// The local date (yyyymmdd) of a modification time.
+int localDate(std::int64_t seconds);
+int dateOf(const ListingEntry& entry);
+// Keeps the date of a file in its entry once it was needed.
+inline void fillDate(ListingEntry& entry) {
+  if (!entry.isDirectory && entry.date == 0) entry.date = localDate(entry.modified);
+}
 
 // Bytes up to 999999, else whole kilobytes and "k" (larger units past six characters).
 std::string sizeText(std::int64_t size);

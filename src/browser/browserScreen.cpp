@@ -28,6 +28,7 @@ bool visible(const BrowserSession& s, std::int64_t k) {
 // An entry in the normal pair: its field blanked, then its line.
 void writeEntry(BrowserSession& s, std::int64_t k) {
   if (!visible(s, k)) return;
+  fillDate(s.listing[static_cast<std::size_t>(k)]);
   Console& c = s.program.console;
   Place p = placeOf(s, k);
   c.setNormal();

@@ -28,7 +28,7 @@ std::string_view extensionOf(std::string_view name) {
 }
 
 // A deleted entry has no date and sorts as the oldest.
-int dateOf(const ListingEntry& e) { return e.deleted ? 0 : e.date; }
+int sortDate(const ListingEntry& e) { return e.deleted ? 0 : e.date; }
 
 bool directoryBefore(const ListingEntry& a, const ListingEntry& b) {
   bool dotA = isDotName(a.name);
@@ -41,7 +41,7 @@ bool fileBefore(const ListingEntry& a, const ListingEntry& b, char key) {
   switch (key) {
     case 'r': return compareNames(sortName(a), sortName(b)) < 0;
     case 'e': return compareNames(extensionOf(sortName(a)), extensionOf(sortName(b))) < 0;
-    case 'd': return dateOf(a) > dateOf(b);
+    case 'd': return sortDate(a) > sortDate(b);
     default: return false;
   }
 }
@@ -51,6 +51,9 @@ bool fileBefore(const ListingEntry& a, const ListingEntry& b, char key) {
 void sortListing(Listing& listing, std::string_view key) {
   if (key != "r" && key != "e" && key != "d" && key != "0") return;
   char k = key[0];
+  if (k == 'd') {
+    for (auto& e : listing) fillDate(e);
+  }
   std::stable_sort(listing.begin(), listing.end(), [k](const ListingEntry& a, const ListingEntry& b) {
     bool dirA = a.isDirectory && !a.deleted;
     bool dirB = b.isDirectory && !b.deleted;

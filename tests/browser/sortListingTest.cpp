@@ -20,8 +20,8 @@ class SortListingTest : public BrowserTest {
   }
 };
 
-ListingEntry file(const char* name, int date = 20240101) { return ListingEntry{name, false, false, 1, date}; }
-ListingEntry dir(const char* name) { return ListingEntry{name, true, false, 0, 0}; }
+ListingEntry file(const char* name, int date = 20240101) { return ListingEntry{name, false, false, 1, 0, date}; }
+ListingEntry dir(const char* name) { return ListingEntry{name, true, false, 0, 0, 0}; }
 
 std::vector<std::string> names(const Listing& l) {
   std::vector<std::string> out;
