@@ -1,5 +1,7 @@
 #include "browser/fileCommands.h"
 
+#include <fstream>
+
 #include "BrowserTest.h"
 
 namespace {
@@ -52,6 +54,19 @@ TEST_F(FileCommandsTest, FileCommandsOnADeletedEntryOrTheDirectoryLineOnlyBeep) 
   }
   EXPECT_FALSE(exists("C:\\ARGS"));
   EXPECT_FALSE(exists("C:\\PRINTED"));
+}
+
+TEST_F(FileCommandsTest, ANameTheDosFormCannotHoldIsNeverTakenForAnother) {
+  // "X\Y" would be read as the file Y of the directory X.
+  std::ofstream(host("D:\\") + "/X\\Y") << "backslash";
+  writeFile("D:\\X\\Y", "other");
+  state.editorCommand = recorder();
+  press({"Down", "Down", "Down", "F6", "y", "F5", "F7", "Z", "Enter", "Enter"});
+  browse("D:\\");
+  EXPECT_EQ(row(7), "X\\Y               9 " + row(7).substr(20));  // after the directory X
+  EXPECT_EQ(readFile("D:\\X\\Y"), "other");
+  EXPECT_FALSE(exists("C:\\ARGS"));
+  EXPECT_EQ(beeps(), (std::vector<int>{400, 800, 800, 400, 800, 800}));
 }
 
 TEST_F(FileCommandsTest, ADeletedEntrySortsAmongTheFilesByItsLine) {

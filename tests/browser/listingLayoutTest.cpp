@@ -93,3 +93,27 @@ TEST_F(ListingLayoutTest, NamesThatAreNotUtf8AreShownAsCodePage437) {
 }
 
 }  // namespace
+
+namespace {
+
+class TallListingTest : public BrowserTest {
+ protected:
+  TallListingTest() : BrowserTest(50) { state.screenRows = 50; }
+};
+
+TEST_F(TallListingTest, FiftyRowsHoldFortyFiveEntriesPerColumn) {
+  for (int i = 0; i < 136; ++i) makeFile("D:\\F" + std::to_string(1000 + i));
+  press({"End", "Right", "Right"});
+  browse("D:\\");
+  EXPECT_EQ(row(48).substr(0, 5), "F1044");
+  EXPECT_EQ(row(48).substr(54, 5), "F1134");
+  EXPECT_EQ(cursorPlace(), "48,55");
+  EXPECT_EQ(row(49).substr(0, 8), " F4:copy");
+  EXPECT_EQ(row(50).substr(0, 13), " F1: Header: ");
+  press({"End", "Right", "Right", "Down"});
+  browse("D:\\");
+  EXPECT_EQ(row(4).substr(0, 5), "F1045");
+  EXPECT_EQ(cursorPlace(), "4,55");
+}
+
+}  // namespace
