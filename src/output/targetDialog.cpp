@@ -78,7 +78,7 @@ bool chooseCopyTarget(Program& program) {
     c.write("Append to: " + s.copyTarget);
     switch (c.waitKey()) {
       case '\x1b': return false;
-      case '\b': editCopyTarget(program); break;
+      case '\b': editTargetName(program); break;
       case '+': keepTarget(program); break;
       case ' ': typeNewTarget(program); break;
       case '\t': pickFromKeepList(program); break;

@@ -86,7 +86,7 @@ void redrawName(Program& program, const std::string& old, const std::string& now
 
 }  // namespace
 
-void editCopyTarget(Program& program) {
+void editTargetName(Program& program) {
   Console& c = program.console;
   std::string& target = program.state.copyTarget;
   const std::string oldName = target;

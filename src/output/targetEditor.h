@@ -5,4 +5,4 @@
 #include "core/Program.h"
 
 // Enter keeps the edited name in `copyTarget`, Escape brings the old one back.
-void editCopyTarget(Program& program);
+void editTargetName(Program& program);
