@@ -42,7 +42,8 @@ bool renameText(Program& program) {
   ProgramState& s = program.state;
   Console& c = program.console;
   const PathParts& parts = s.pathParts;
-  showPrompt(program, "Rename text-version of ..\\" + parts.root + "." + parts.ext);
+  // Cut so that the prompt and a 12-character answer fit on the row.
+  showPrompt(program, "Rename text-version of ..\\" + fitTail(parts.root + "." + parts.ext, 14));
   std::string answer = trimBlanks(c.lineInput(" as (filename.ext only!): "));
   if (answer.empty()) return true;
   if (!isShortFileName(answer)) {

@@ -40,6 +40,17 @@ TEST_F(HtmlCleanupTest, OffersToDeleteOrRename) {
   EXPECT_EQ(bottom(), " Rename text-version of ..\\PAGE.HTM as (filename.ext only!):");
 }
 
+// A long page name must not push the typed answer off the bottom row.
+TEST_F(HtmlCleanupTest, RenamePromptOfALongPageNameShowsTheAnswer) {
+  writeFile("C:\\WEB\\a page with a rather long name.html", "<html>page</html>\n");
+  state.sourceName = "C:\\WEB\\a page with a rather long name.html";
+  press({"x"});
+  run([&] { htmlCheckPhase(program); });
+  press({"F7", "MAIL.TXT"});
+  leave();
+  EXPECT_EQ(bottom(), " Rename text-version of ..\\..ng name.html as (filename.ext only!): MAIL.TXT");
+}
+
 TEST_F(HtmlCleanupTest, OneCharacterKeyKeepsTheTextAndGoesToTheBrowser) {
   press({"x"});
   EXPECT_EQ(leave(), Phase::Browse);
