@@ -56,7 +56,12 @@ bool looksLikeHtml(InputFile& file) {
   for (std::int64_t position = 0;;) {
     std::int64_t n = file.readAt(position, block.data(), static_cast<std::int64_t>(block.size()));
     if (n <= 0) return scan.found();
-    for (std::int64_t i = 0; i < n; ++i)
+    // A UTF-8 byte order mark opens many saved pages; it is no text of the line.
+    std::int64_t i = position == 0 && std::string_view(block.data(), static_cast<std::size_t>(n))
+                                          .starts_with("\xEF\xBB\xBF")
+                         ? 3
+                         : 0;
+    for (; i < n; ++i)
       if (!scan.take(block[static_cast<std::size_t>(i)])) return scan.found();
     position += n;
   }

@@ -44,6 +44,8 @@ TEST_F(HtmlCheckTest, MarkupInTheFirstTenLinesWithText) {
       {lines(5) + "\n\n   \n\r\n" + lines(4) + "<Html lang=en>\n", true},
       {"<p>a</p><p>b</p>" + std::string(200000, 'x') + "<head>", true},
       {"<html", true},
+      {"\xEF\xBB\xBF<!DOCTYPE html><html><body>x</body></html>\n", true},
+      {"x\n\xEF\xBB\xBF<html>\n", false},
       {"", false},
   };
   for (const auto& [bytes, isHtml] : cases) {
