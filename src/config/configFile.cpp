@@ -1,10 +1,13 @@
 #include "config/configFile.h"
 
+#include <algorithm>
+
 #include "browser/browseDirectory.h"
 #include "config/configLines.h"
 #include "config/answerKey.h"
 #include "core/keys.h"
 #include "core/splitPath.h"
+#include "sources/sourceSteps.h"
 
 namespace {
 
@@ -27,7 +30,8 @@ bool confirmName(Program& program) {
       s.configFileName = s.pathParts.spec;
       continue;
     }
-    c.write("Config.File: " + s.configFileName + "  -- Confirm:[ENTER]");
+    // Cut from the front so the keys to press stay on the row.
+    c.write("Config.File: " + fitTail(s.configFileName, 46) + "  -- Confirm:[ENTER]");
     char k = answerKey(c);
     if (k == key::Enter) return true;
     if (k == key::Escape) break;
@@ -62,7 +66,7 @@ bool askForOtherFile(Program& program) {
   c.beep(400);
   c.setInverted();
   c.clearRow(bottomRow(program));
-  c.write("Error in name or entries of " + program.state.configFileName +
+  c.write("Error in name or entries of " + fitTail(program.state.configFileName, 17) +
           " -- try other file/name: [ENTER] ");
   char k = answerKey(c);
   c.setInverted();
@@ -103,7 +107,9 @@ std::string folderOf(const std::string& name) {
 
 void reportSaveFailure(Program& program, const std::string& name, const std::string& reason) {
   program.console.beep();
-  showPrompt(program, "Not saved - " + reason + ": " + name + "  [any key]");
+  const std::string head = "Not saved - " + reason + ": ", tail = "  [any key]";
+  std::size_t room = 79 - std::min<std::size_t>(head.size() + tail.size(), 79 - 16);
+  showPrompt(program, head + fitTail(name, room) + tail);
   answerKey(program.console);
   program.console.setNormal();
 }

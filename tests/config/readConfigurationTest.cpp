@@ -111,6 +111,17 @@ TEST_F(ReadConfigurationTest, MissingOrEmptyFileGivesTheErrorPrompt) {
   }
 }
 
+// A long name (the default file is one) must leave the prompts' keys visible.
+TEST_F(ReadConfigurationTest, PromptsOfALongNameKeepTheirEndings) {
+  state.configFileName = "C:\\home\\someone\\.config\\mavrino\\a-rather-long-name.cfg";
+  run([&] { readConfiguration(program); });
+  EXPECT_EQ(bottom(),
+            " Config.File: ..meone\\.config\\mavrino\\a-rather-long-name.cfg  -- Confirm:[ENTER]");
+  press({"Enter"});
+  run([&] { readConfiguration(program); });
+  EXPECT_EQ(bottom(), " Error in name or entries of ..r-long-name.cfg -- try other file/name: [ENTER]");
+}
+
 TEST_F(ReadConfigurationTest, EnterAtTheErrorPromptAsksForAnotherName) {
   writeFile("C:\\GOOD.CFG", "Header=y\n");
   state.configFileName = "C:\\NONE.CFG";

@@ -118,6 +118,11 @@ TEST_F(SaveConfigurationTest, AFailureIsReportedOnTheBottomRow) {
   EXPECT_EQ(bottom().rfind(" Not saved - ", 0), 0u) << bottom();
   EXPECT_NE(bottom().find("C:\\BLOCK\\X.CFG"), std::string::npos);
   EXPECT_EQ(beeps().back(), 800);
+
+  // A long name is cut so that the key to press stays on the row.
+  state.configFileName = "C:\\BLOCK\\" + std::string(60, 'n') + ".CFG";
+  save({"Enter"});
+  EXPECT_TRUE(bottom().ends_with("nnnn.CFG  [any key]")) << bottom();
 }
 
 }  // namespace
