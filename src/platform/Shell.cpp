@@ -51,10 +51,24 @@ ShellResult waitFor(pid_t pid) {
 }  // namespace
 
 ShellResult Shell::run(const std::string& commandLine) {
+  // Ctrl+C at the terminal belongs to the command while it runs, as with system().
+  struct sigaction ignore {};
+  struct sigaction oldInt {};
+  struct sigaction oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  ::sigaction(SIGQUIT, &ignore, &oldQuit);
+  ShellResult result;
   pid_t pid = ::fork();
-  if (pid < 0) return {};
-  if (pid == 0) execShell(commandLine);
-  return waitFor(pid);
+  if (pid == 0) {
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    execShell(commandLine);
+  }
+  if (pid > 0) result = waitFor(pid);
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  ::sigaction(SIGQUIT, &oldQuit, nullptr);
+  return result;
 }
 
 ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view input) {

@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/Printer.h"
@@ -29,6 +30,20 @@ TEST_F(ShellTest, FailureToStartIsDetected) {
   ShellResult failed = shell.run("exit 3");
   EXPECT_TRUE(failed.started);
   EXPECT_EQ(failed.status, 3);
+}
+
+volatile std::sig_atomic_t interruptsSeen = 0;
+
+// Ctrl+C while an editor runs reaches the whole foreground group: the
+// editor decides what it means, the program waiting for it must live on.
+TEST_F(ShellTest, AnInterruptWhileACommandRunsLeavesTheProgramRunning) {
+  interruptsSeen = 0;
+  auto before = std::signal(SIGINT, [](int) { interruptsSeen = interruptsSeen + 1; });
+  ShellResult r = shell.run("kill -INT $PPID; exit 0");
+  auto after = std::signal(SIGINT, before);
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(interruptsSeen, 0);
+  EXPECT_NE(after, SIG_IGN);
 }
 
 TEST_F(ShellTest, PrintQueuesPipeToTheirCommandAndOtherDevicesAreFiles) {
