@@ -25,12 +25,16 @@ std::string converterCommand(const Program& program) {
 
 Conversion convertPage(Program& program, const std::string& page, const std::string& textName) {
   const HostFs& fs = program.fs;
-  // unlink removes a symbolic link itself, so the converter never writes
-  // through a link planted under the text's name.
-  fs.removeFile(textName);
   auto pageHost = fs.hostPath(page);
   auto textHost = fs.hostPath(textName);
   if (!pageHost || !textHost) return Conversion::NoText;
+  // A page that is itself the text's file would be removed before it is read.
+  if (*pageHost == *textHost) return Conversion::NoText;
+  // unlink removes a symbolic link itself, so the converter never writes
+  // through a link planted under the text's name.
+  fs.removeFile(textName);
+  textHost = fs.hostPath(textName);
+  if (!textHost) return Conversion::NoText;
   std::string command =
       converterCommand(program) + "  " + shellQuote(*pageHost) + " " + shellQuote(*textHost);
   ShellResult result = runCommand(program, command);

@@ -151,6 +151,19 @@ TEST_F(HtmlCheckTest, OldTextAndLinksOfItsNameAreRemovedFirst) {
   EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "<html>new</html>\n");
 }
 
+// The converted text of an HTML lesson may itself look like a page; it
+// is not removed to make room for its own conversion.
+TEST_F(HtmlCheckTest, ConvertingTheConvertedTextLosesNothing) {
+  writeFile("C:\\WEB\\mvr-temp.$$$", "<html>\n<p>lesson</p>\n");
+  program.env["MAVRINO_HTMSTRIP"] = "true";
+  for (const char* name : {"C:\\WEB\\mvr-temp.$$$", "C:\\WEB\\MVR-TEMP.$$$"}) {
+    press({"x"});
+    EXPECT_EQ(check(name), Phase::End) << name;
+    EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
+    EXPECT_EQ(readFile("C:\\WEB\\mvr-temp.$$$"), "<html>\n<p>lesson</p>\n") << name;
+  }
+}
+
 TEST_F(HtmlCheckTest, ConverterBesideTheProgramIsFound) {
   writeFile("C:\\BIN\\htmstrip", "#!/bin/sh\nprintf 'converted\\n' > \"$2\"\n");
   fsys::permissions(host("C:\\BIN\\htmstrip"), fsys::perms::owner_all);
