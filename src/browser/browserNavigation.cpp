@@ -1,10 +1,38 @@
 #include "browser/browserNavigation.h"
 
+#include <string>
+#include <vector>
+
 #include "browser/browserScreen.h"
 #include "browser/fileCommands.h"
 #include "browser/sortListing.h"
 #include "core/splitPath.h"
 #include "core/text.h"
+
+namespace {
+
+// "." and ".." steps of a directory resolved, so that the directory line
+// names the listed directory and going up from it goes up.
+std::string resolveDots(const std::string& dir) {
+  std::vector<std::string> parts;
+  std::size_t start = 1;
+  while (start < dir.size()) {
+    std::size_t end = dir.find('\\', start);
+    if (end == std::string::npos) end = dir.size();
+    std::string part = dir.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string out = "\\";
+  for (const auto& part : parts) out += part + "\\";
+  return out;
+}
+
+}  // namespace
 
 void listSpecDirectory(BrowserSession& session) {
   Program& program = session.program;
@@ -12,6 +40,8 @@ void listSpecDirectory(BrowserSession& session) {
   PathParts& p = s.pathParts;
   p.spec = trimBlanks(program.fs.fromUserInput(trimBlanks(p.spec)));
   splitPath(program);
+  p.dir = resolveDots(p.dir);
+  p.driveDir = p.drive + p.dir;
   p.spec = p.driveDir + "*.*";
   auto listing = readListing(program.fs, p.driveDir);
   // The statuses of a directory search: 0 found, 18 no more files, 3 no such path.

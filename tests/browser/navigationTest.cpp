@@ -103,6 +103,24 @@ TEST_F(NavigationTest, EnterOpensDirectoriesAndGoesUpWithDotAndDotDot) {
   EXPECT_EQ(state.pathParts.spec, "C:\\*.*");
 }
 
+// A typed path may step through "." and "..": the listed directory is the
+// one it leads to, so ".." from there goes up, never back down.
+TEST_F(NavigationTest, DotAndDotDotInTheGivenPathAreResolved) {
+  makeDir("C:\\TOP\\SUB\\DEEP");
+  press({"Esc"});
+  browse("C:\\TOP\\SUB\\..\\.\\");
+  EXPECT_EQ(row(3), " Directory: C:\\TOP\\");
+  EXPECT_EQ(state.pathParts.driveDir, "C:\\TOP\\");
+
+  press({"Down", "Down", "Enter"});  // ".." of TOP
+  browse("C:\\TOP\\SUB\\DEEP\\..\\..\\");
+  EXPECT_EQ(row(3), " Directory: C:\\");
+
+  press({"Esc"});
+  browse("C:\\..\\..\\TOP\\");  // nothing lies above the root
+  EXPECT_EQ(row(3), " Directory: C:\\TOP\\");
+}
+
 TEST_F(NavigationTest, EnterOnAFilePicksItAndEscapeLeaves) {
   makeFiles(3);
   press({"Down", "Enter"});
