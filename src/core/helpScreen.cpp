@@ -58,6 +58,7 @@ void showHelpScreen(Program& program) {
   c.moveTo(25, 2);
   c.write("Press any key to continue / [ESC] to return to DOS ");
   char k = c.waitKey();
+  if (k == '\0') c.waitKey();  // an extended key leaves no code pending
   if (k == '\x1b') endProgram(program);
   c.setNormal();
   c.clearScreen();

@@ -140,6 +140,19 @@ TEST_F(StartUpTest, AnyOtherKeyAtTheHelpScreenGoesOn) {
               row(25).find("Press any key") == std::string::npos);
 }
 
+// Left pending, the code of an arrow key would answer the first one-key
+// question later on (the browser's copy prompt would end at once).
+TEST_F(StartUpTest, AnExtendedKeyAtTheHelpScreenLeavesNoCodePending) {
+  press({"Down", "y"});
+  char next = 0;
+  run([&] {
+    showHelpScreen(program);
+    next = program.console.waitKey();
+  });
+  EXPECT_FALSE(ended());
+  EXPECT_EQ(next, 'y');
+}
+
 TEST_F(StartUpTest, ConflictEndsAfterOneKey) {
   press({"x"});
   runMain({"A.TXT", "B.TXT"});
