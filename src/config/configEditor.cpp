@@ -71,6 +71,12 @@ void editUntilEnter(Program& program, int field, FieldEdit& edit, std::string k)
 
 void commit(Program& program, int field, const FieldEdit& edit) {
   commitField(program, field, edit.text());
+  // A text wider than the value area ran over the border while it was edited.
+  if (displayWidth(edit.text()) > valueWidth) {
+    Console& c = program.console;
+    c.moveTo(fieldRow(field), valueColumn);
+    c.write(padToWidth(cutToWidth(edit.text(), valueWidth), valueWidth + 1) + "│      ");
+  }
   if (field == formatField) {
     clearValue(program, field);
     program.console.moveTo(fieldRow(field), valueColumn);

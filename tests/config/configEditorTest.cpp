@@ -57,6 +57,19 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   EXPECT_EQ(console.cursorColumn(), 34 + 7);
 }
 
+// A value wider than the form is edited in full, but the row it leaves
+// gets its border back.
+TEST_F(ConfigEditorTest, ALongValueLeavesTheBorderWhole) {
+  const std::string path = "C:\\home\\someone\\mail\\a-folder-with-a-long-name\\inbox";
+  state.mailPath = path;
+  edit({"Enter"});
+  EXPECT_EQ(state.mailPath, path);
+  EXPECT_EQ(row(3), fieldRowText(1, cutToWidth(path, 39)));
+  edit({"x", "Enter"});
+  EXPECT_EQ(state.mailPath, path + "x");
+  EXPECT_EQ(row(3), fieldRowText(1, cutToWidth(path, 39)));
+}
+
 TEST_F(ConfigEditorTest, MovingOverUntouchedFieldsChangesNothingButThePrinter) {
   for (const char* format : {"1000", "0100", "0010", "0002"}) {
     for (const char* move : {"Enter", "Tab", "Down"}) {
