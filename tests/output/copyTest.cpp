@@ -101,6 +101,15 @@ TEST_F(CopyTest, PlusKeepsTheTargetTwiceAndTabCyclesThroughTheList) {
   EXPECT_EQ(state.copyTarget, "FIRST.TXT");
 }
 
+// A cursor or function key is one key, also where the program only waits
+// for "any key" or offers the next line.
+TEST_F(CopyTest, ExtendedKeyInTheKeepListShowsOneNextLine) {
+  state.pathParts.driveDir = "C:\\MAIL\\";
+  writeFile("C:\\MAIL\\KEEPLIST.MVR", "A.TXT\nB.TXT\nC.TXT\n");
+  showMail("F4 Tab Down");
+  EXPECT_EQ(bottom(), padToWidth(" B.TXT", 42) + "next:[any key] select:[ENTER]");
+}
+
 TEST_F(CopyTest, KeepListThatCannotGrowSaysSo) {
   state.pathParts.driveDir = "C:\\NODIR\\";
   showMail("F4 +");

@@ -137,6 +137,21 @@ TEST_F(EditReplyTest, EditorThatDoesNotStartIsReportedAndTheJobGoesOn) {
   EXPECT_EQ(bottom(), " Copy to file : Mailfile.### - confirm:[ENTER]");
 }
 
+// A cursor or function key is one key: it answers one question and leaves
+// nothing behind that would answer the next one.
+TEST_F(EditReplyTest, ExtendedKeyAnswersOnlyOneQuestion) {
+  state.editorCommand = "no-such-editor-mavrino 2>/dev/null";
+  showMail("F5 Enter Right");
+  EXPECT_EQ(bottom(), " Copy to file : Mailfile.### - confirm:[ENTER]");
+  type("F5 F1");
+  EXPECT_EQ(bottom(), " Edit Mailfile.### [ENTER]  or:<F-name> :");
+  type("F5 F1 Enter");
+  EXPECT_EQ(bottom(), " The editor did not start: no-such-editor-mavrino 2>/dev/null  [any key]");
+  type("F5 x Enter Right F5");
+  EXPECT_EQ(bottom(),
+            " EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
+}
+
 TEST_F(EditReplyTest, TargetJobEditsTheTargetItself) {
   showMail(toRow(6) + " F1 F5 x Enter");
   EXPECT_EQ(editedFile(), "1\n" + host("C:\\Mailfile.###") + "\n");
