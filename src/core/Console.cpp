@@ -130,7 +130,10 @@ void Console::present() {
 }
 
 void Console::suspendTerminal() {
-  if (terminal_ != nullptr) terminal_->suspend();
+  if (terminal_ == nullptr) return;
+  // The command starts on the screen as it was last drawn, a cleared one for the editor.
+  terminal_->present(screen_, fg_, bg_);
+  terminal_->suspend();
 }
 
 void Console::resumeTerminal() {

@@ -1,10 +1,35 @@
 #include "core/Console.h"
 
+#include "core/Terminal.h"
 #include "support/TestProgram.h"
 
 namespace {
 
 class ConsoleTest : public ProgramTest {};
+
+// Records what a real terminal would be told, in order.
+class RecordingTerminal : public Terminal {
+ public:
+  std::vector<std::string> events;
+  void present(const Screen& screen, int, int) override { events.push_back("show " + screen.row(1)); }
+  void bell() override {}
+  void suspend() override { events.push_back("suspend"); }
+  void resume() override { events.push_back("resume"); }
+};
+
+// A command gets the terminal as the screen was last drawn: a screen
+// cleared for the editor is clear when the editor starts.
+TEST_F(ConsoleTest, TheTerminalIsHandedOverShowingTheScreenAsItIs) {
+  RecordingTerminal terminal;
+  Console c(screen, keySource, &terminal);
+  c.write("listing");
+  c.present();
+  c.clearScreen();
+  c.suspendTerminal();
+  ASSERT_GE(terminal.events.size(), 2u);
+  EXPECT_EQ(terminal.events[terminal.events.size() - 2], "show ");
+  EXPECT_EQ(terminal.events.back(), "suspend");
+}
 
 TEST_F(ConsoleTest, NumberFormHasSignPositionAndTrailingBlank) {
   const std::pair<std::int64_t, const char*> cases[] = {
