@@ -5,8 +5,8 @@
 
 namespace {
 
-// The lines of the list, blanks trimmed; nothing when there is no list or
-// it holds no line at all.
+// The lines of the list, blanks trimmed and host paths in the DOS form;
+// nothing when there is no list or it holds no line at all.
 std::optional<std::vector<std::string>> readPathList(const Program& program) {
   std::string name = pathListName(program);
   if (!program.fs.fileExists(name)) return std::nullopt;
@@ -21,10 +21,10 @@ std::optional<std::vector<std::string>> readPathList(const Program& program) {
       continue;
     }
     if (ch == '\r' && i + 1 < bytes->size() && (*bytes)[i + 1] == '\n') ++i;
-    lines.push_back(trimBlanks(line));
+    lines.push_back(program.fs.fromUserInput(trimBlanks(line)));
     line.clear();
   }
-  if (!line.empty()) lines.push_back(trimBlanks(line));
+  if (!line.empty()) lines.push_back(program.fs.fromUserInput(trimBlanks(line)));
   return lines;
 }
 

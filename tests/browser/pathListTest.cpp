@@ -51,6 +51,19 @@ TEST_F(PathListTest, TheListOfOneDirectoryIsNotSeenFromAnother) {
   EXPECT_EQ(bottom(), " Copy to: D:\\LIST\\[+NEWS.TXT]");
 }
 
+// A list written by hand may name its targets the host's way.
+TEST_F(PathListTest, HostPathsInTheListAreTargetsToo) {
+  makeDir("D:\\ARCHIVE");
+  writeFile("D:\\LIST\\PATHLIST.MVR", host("D:\\ARCHIVE") + "/\n");
+  browseList({"Enter", "Enter"});
+  EXPECT_EQ(state.browserCopyTarget, "D:\\ARCHIVE\\");
+  EXPECT_EQ(readFile("D:\\ARCHIVE\\NEWS.TXT"), "news");
+
+  state.browserCopyTarget = "D:\\OLD\\";
+  browseList({"Tab", "Enter"});
+  EXPECT_EQ(state.browserCopyTarget, "D:\\ARCHIVE\\");
+}
+
 TEST_F(PathListTest, PlusAppendsTheTargetEachTime) {
   state.browserCopyTarget = "A:\\";
   browseList({"+", "+"});
