@@ -9,6 +9,7 @@
 #include "output/outputMessage.h"
 #include "output/targetAppender.h"
 #include "output/targetDialog.h"
+#include "output/textLines.h"
 #include "viewer/statusLine.h"
 
 namespace {
@@ -49,7 +50,11 @@ void print(Program& program) {
     program.console.beep();
     return;
   }
-  auto text = blockText(program, copyBlock(s));
+  const OutputBlock block = copyBlock(s);
+  auto text = blockText(program, block);
+  // A whole item keeps its lines but not its line ends: a printer needs each
+  // line ended, and a bare CR would print the next line over it.
+  if (text && !block.marked) *text = withLfLineEnds(*text);
   if (!text) {
     reportFailure(program, "Print failed, the source file cannot be read; nothing printed");
   } else if (program.printer.print(s.printerDevice, *text) != PrintStatus::Ok) {
