@@ -1,5 +1,7 @@
 #include "config/configFile.h"
 
+#include "core/text.h"
+
 #include <algorithm>
 
 #include "browser/browseDirectory.h"
@@ -25,7 +27,7 @@ bool confirmName(Program& program) {
     c.setInverted();
     c.clearRow(bottomRow(program));
     if (s.configFileName.empty()) {
-      s.pathParts.spec = program.fs.fromUserInput(c.lineInput("Read new CFG-File, NAME: "));
+      s.pathParts.spec = program.fs.fromUserInput(trimBlanks(c.lineInput("Read new CFG-File, NAME: ")));
       if (s.pathParts.spec.empty()) break;
       s.configFileName = s.pathParts.spec;
       continue;
@@ -95,7 +97,7 @@ bool confirmSaveName(Program& program) {
     c.moveToColumn(2);
     c.write(std::string(68, ' '));
     c.moveToColumn(2);
-    s.configFileName = program.fs.fromUserInput(c.lineInput("Save TO ==> "));
+    s.configFileName = program.fs.fromUserInput(trimBlanks(c.lineInput("Save TO ==> ")));
   }
 }
 

@@ -96,6 +96,14 @@ TEST_F(SaveConfigurationTest, AnotherKeyAsksForANameAndShowsItAgain) {
   EXPECT_FALSE(console.isInverted());
 }
 
+// Blanks typed around a name are not part of it: a host path stays one.
+TEST_F(SaveConfigurationTest, TypedNameLosesItsSurroundingBlanks) {
+  state.configFileName = "C:\\OLD.CFG";
+  save({"x", "  " + driveD.path() + "/cfg/my.cfg ", "Enter", "Enter"});
+  EXPECT_EQ(state.configFileName, "D:\\cfg\\my.cfg");
+  EXPECT_TRUE(exists("D:\\cfg\\my.cfg"));
+}
+
 TEST_F(SaveConfigurationTest, EmptyNameSavesInTheCurrentDirectory) {
   changeDir("C:\\WORK");
   state.configFileName = "C:\\OLD.CFG";
