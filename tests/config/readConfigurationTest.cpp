@@ -159,6 +159,23 @@ TEST_F(ReadConfigurationTest, GivingUpReadsNothing) {
   }
 }
 
+// A name with "*" opens the browser on its directory; the file picked there
+// is read at once.
+TEST_F(ReadConfigurationTest, AWildcardNameIsPickedInTheBrowser) {
+  writeFile("C:\\CFG\\MINE.CFG", "Header=y\n");
+  state.configFileName = "";
+  press({"C:\\CFG\\*.CFG", "Enter", "Enter"});
+  run([&] { readConfiguration(program); });
+  EXPECT_EQ(row(3), " Directory: C:\\CFG\\");
+
+  state.configFileName = "";
+  press({"C:\\CFG\\*.CFG", "Enter", "Enter", "Down", "Down", "Enter"});  // past "." and ".."
+  run([&] { readConfiguration(program); });
+  EXPECT_EQ(state.configFileName, "C:\\CFG\\MINE.CFG");
+  EXPECT_EQ(state.showFullHeader, 1);
+  EXPECT_EQ(keySource.left(), 0u);
+}
+
 TEST_F(ReadConfigurationTest, AFunctionKeyAnswerLeavesNoCodeForTheNextPrompt) {
   state.configFileName = "C:\\NONE.CFG";
   press({"Enter", "F1"});

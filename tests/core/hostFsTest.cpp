@@ -106,6 +106,33 @@ TEST_F(HostFsTest, CopyKeepsBytesAndTimeAndRefusesItself) {
   EXPECT_EQ(readFile("D:\\empty"), "");
 }
 
+// Sizes at the read block boundaries, and an older, longer target that the
+// copy replaces without asking.
+TEST_F(HostFsTest, CopyReplacesTheTargetWithBytesAndDateOfAnySize) {
+  const std::size_t sizes[] = {0, 1, 4096, 4096 * 2, 1 << 20, (1 << 20) + 1, 2 << 20};
+  for (std::size_t size : sizes) {
+    std::string bytes(size, 'b');
+    if (size > 0) bytes.back() = 'e';
+    writeFile("C:\\src", bytes);
+    struct timespec times[2] = {{315576000, 0}, {315576000, 0}};  // 1 January 1980
+    ASSERT_EQ(::utimensat(AT_FDCWD, host("C:\\src").c_str(), times, 0), 0);
+    writeFile("D:\\target", std::string(size + 10, 'o'));
+    EXPECT_EQ(fs.copyFile("C:\\src", "D:\\target"), 0) << size;
+    EXPECT_EQ(readFile("D:\\target"), bytes) << size;
+    EXPECT_EQ(fsys::last_write_time(host("D:\\target")), fsys::last_write_time(host("C:\\src")))
+        << size;
+  }
+}
+
+TEST_F(HostFsTest, TestsOnAnotherDriveLeaveTheCurrentDirectory) {
+  makeDir("D:\\ARCHIVE");
+  changeDir("C:\\WORK");
+  EXPECT_TRUE(fs.directoryExists("D:\\ARCHIVE"));
+  EXPECT_FALSE(fs.directoryExists("D:\\NONE"));
+  EXPECT_EQ(fs.currentDrive(), 'C');
+  EXPECT_EQ(fs.currentDirectory(), "WORK");
+}
+
 TEST_F(HostFsTest, WritesReportFailuresAndPrivateFilesAvoidLinks) {
   EXPECT_TRUE(fs.appendFile("C:\\a.txt", "one\n"));
   EXPECT_TRUE(fs.appendFile("C:\\a.txt", "two\n"));
