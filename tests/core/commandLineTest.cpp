@@ -160,3 +160,26 @@ TEST_F(StartUpTest, ConflictEndsAfterOneKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// The help screen comes before the configuration file is asked for, and
+// Escape there ends the program before the file is read.
+TEST_F(StartUpTest, HelpScreenComesBeforeTheConfigurationFile) {
+  writeFile("C:\\MY.CFG", "Screen-Inversion=y\n");
+  press({"Esc"});
+  runMain({"/c-C:\\MY.CFG", "/?"});
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(row(25), " Press any key to continue / [ESC] to return to DOS");
+  EXPECT_EQ(state.screenInverted, 0);
+}
+
+TEST_F(StartUpTest, ConfigurationFileIsAskedForAfterTheHelpScreen) {
+  writeFile("C:\\MY.CFG", "Screen-Inversion=y\n");
+  press({"x"});
+  runMain({"/c-C:\\MY.CFG", "/?"});
+  EXPECT_FALSE(ended());
+  EXPECT_TRUE(bottom().starts_with(" Config.File: C:\\MY.CFG")) << bottom();
+}
+
+}  // namespace

@@ -26,6 +26,7 @@ TEST_F(SplitPathTest, WorkedExamples) {
       {"D:\\", "D:", "\\", "*", "*", "D:\\", ""},
       {"sub\\file", "C:", "\\WORK\\sub\\", "file", "*", "C:\\WORK\\sub\\", "file"},
       {"a.b.c", "C:", "\\WORK\\", "a", "b.c", "C:\\WORK\\", "a.b.c"},
+      {"\\OLD.MAIL\\NEWS", "C:", "\\OLD.MAIL\\", "NEWS", "*", "C:\\OLD.MAIL\\", "NEWS"},
       {"readme.", "C:", "\\WORK\\", "readme", "*", "C:\\WORK\\", "readme."},
       {"\\MAIL\\*.TXT", "C:", "\\MAIL\\", "*", "TXT", "C:\\MAIL\\", "*.TXT"},
       {"x\\..", "C:", "\\WORK\\x\\", "*", ".", "C:\\WORK\\x\\", ".."},

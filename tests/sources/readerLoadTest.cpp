@@ -18,6 +18,17 @@ TEST_F(LoadItemTest, LongLineIsCutIntoRowsOf80Columns) {
   EXPECT_EQ(state.loadedLineCount, 4);
 }
 
+// Every kind of line end ends a line where it stands, and a line of exactly
+// 80 columns takes one row with no empty row after it.
+TEST_F(LoadItemTest, LineEndsAnywhereAndExactWidthLines) {
+  std::string x80(80, 'x'), y100(100, 'y');
+  show("abc\rdef\r\n" + x80 + "\r\n" + y100 + "\ndef\n\rend");
+  const std::string expected[] = {"abc", "def", x80, y100.substr(0, 80), y100.substr(80),
+                                  "def", "",  "end"};
+  for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), expected[r - 1]) << r;
+  EXPECT_EQ(state.loadedLineCount, 8);
+}
+
 TEST_F(LoadItemTest, TabsExpandToMultiplesOfEightAndCountInTheCut) {
   show("a\tb\tc\n" + std::string(10, '\t') + "xy\n");
   EXPECT_EQ(row(1), "a       b       c");

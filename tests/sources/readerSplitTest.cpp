@@ -115,6 +115,20 @@ TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
   }
 }
 
+// A poor-format item begins after the empty line before its header,
+// whatever ends the lines.
+TEST_F(ReadingPassTest, PoorFormatItemStartsFollowTheLineEnds) {
+  std::string lf = fixture("reader-poor3.txt");
+  for (std::string end : {"\n", "\r\n", "\r"}) {
+    std::string mail;
+    for (char c : lf) mail += c == '\n' ? end : std::string(1, c);
+    read(mail, true);
+    EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(mail, "First message." + end + end, 1),
+                                                    after(mail, "Second message." + end + end, 1)}))
+        << (end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+  }
+}
+
 TEST_F(ReadingPassTest, WideLineCountsItsScreenRowsAndIsTrimmedForHeaderTests) {
   read("   Subject: " + std::string(200, 'x') + "   \nFrom: f\nDate: 1 Jan 2024\n.\n");
   // One for the line, then (columns + 79) / 80 + 1 for its rows: 212 columns.
