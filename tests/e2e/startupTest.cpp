@@ -37,6 +37,23 @@ TEST(StartupE2E, HelpScreenShowsItsRowsAndEscapeEnds) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// The switch /i inverts the colours only once the help screen is gone.
+TEST(StartupE2E, InversionFromTheCommandLineFollowsTheHelpScreen) {
+  ScratchDir home;
+  PtySession s({.args = {"/i", "/?"}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("Press any key to continue / [ESC] to return to DOS"));
+  EXPECT_EQ(s.foreground(5, 2), 0);
+  EXPECT_EQ(s.background(5, 2), 7);
+  s.key("x");
+  ASSERT_TRUE(s.waitFor("[ENTER] - other key for new")) << s.screenText();
+  EXPECT_EQ(s.foreground(1, 1), 7);
+  EXPECT_EQ(s.background(1, 1), 0);
+  EXPECT_EQ(s.foreground(25, 2), 0);
+  EXPECT_EQ(s.background(25, 2), 7);
+  s.key("Esc");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
 TEST(StartupE2E, KeysArriveAsTheirKeyStrings) {
   ScratchDir home;
   PtySession s({.args = {"--keytest"}, .env = {}, .cwd = home.path()});
