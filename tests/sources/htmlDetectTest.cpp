@@ -38,6 +38,8 @@ TEST_F(HtmlCheckTest, MarkupInTheFirstTenLinesWithText) {
       {lines(9) + "<html>\n", true},
       {lines(9, "\r\n") + "<html>\r\n", true},
       {lines(10, "\r\n") + "<html>\r\n", false},
+      {lines(9, "\r") + "<html>\r", true},
+      {lines(10, "\r") + "<html>\r", false},
       {"   <head>\n", true},
       {"text <HTML>\n", false},
       {"\t<html>\n", false},
@@ -79,6 +81,19 @@ TEST_F(HtmlCheckTest, AnswerALoadsThePageAsItIs) {
     EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
   }
   EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+}
+
+// Read as it is, the page is one item: period lines and header lines
+// split nothing.
+TEST_F(HtmlCheckTest, PageReadAsItIsIsOneItem) {
+  page("<html>\nFrom: a\n.\nSubject: b\n.\nend</html>\n");
+  state.sourceName = "C:\\WEB\\PAGE.HTM";
+  press({"a", "x"});
+  runFrom(Phase::HtmlCheck);
+  ASSERT_EQ(program.phase, Phase::View);
+  EXPECT_EQ(state.itemCount, 1);
+  const char* expected[] = {"<html>", "From: a", ".", "Subject: b", ".", "end</html>"};
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(row(r), expected[r - 1]) << r;
 }
 
 TEST_F(HtmlCheckTest, MissingConverterIsReported) {
