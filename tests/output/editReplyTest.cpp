@@ -61,6 +61,17 @@ TEST_F(EditReplyTest, EscapeAtTheFirstQuestionLeavesTheMarkForEdit) {
   EXPECT_EQ(screen.invertedRows(), (std::vector<int>{8, 25}));
   type("F5 Enter Esc");
   EXPECT_EQ(readFile("C:\\SEEN"), "Line three\n");
+  // Copy takes the whole item, and the bar goes.
+  showMail("Right " + toRow(8) + " F1 F5 Esc F4 Enter");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), item(mail(), 2));
+  EXPECT_EQ(screen.invertedRows(), std::vector<int>{25});
+}
+
+// A source of one item is handed over to its last byte.
+TEST_F(EditReplyTest, OnlyItemIsEditedToTheEndOfTheFile) {
+  const std::string source = "From: a\r\nSubject: b\r\n\r\n" + std::string(120, 'x') + "\r\nno line end";
+  show(source, {"F5", "Enter", "Esc"});
+  EXPECT_EQ(readFile("C:\\SEEN"), source);
 }
 
 TEST_F(EditReplyTest, EscapeAtCopyToFileKeepsTheEditedText) {

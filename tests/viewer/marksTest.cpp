@@ -45,6 +45,7 @@ TEST_F(MarksTest, MarkedBlockFollowsTheOrderOfTheKeys) {
       {at(1, "F2"), 0, 0, {}},
       {at(4, "F2"), 0, 3, {}},  // an end mark alone shows nothing
       {at(5, "F1 ") + at(10, "F2 F3"), 0, 0, {}},
+      {at(5, "F3"), 0, 0, {}},
       {"Down Down " + at(3, "F1"), 5, 0, {3}},  // line 5 scrolled to row 3
   };
   for (const Case& c : cases) {

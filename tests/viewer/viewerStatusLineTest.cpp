@@ -13,7 +13,24 @@ TEST_F(StatusLineTest, ShowsItemFormatAndFileWithTheKeyHint) {
   EXPECT_EQ(screen.row(25, false).substr(70), " F10:Keys ");
   EXPECT_EQ(screen.invertedRows(), std::vector<int>{25});
   EXPECT_EQ(cursorRow(), 1);
+  EXPECT_EQ(console.cursorColumn(), 1);
   EXPECT_FALSE(console.isInverted());
+}
+
+// A file series counts its files, whatever item of the file is shown.
+TEST_F(StatusLineTest, CountsItemsOrSeriesFiles) {
+  struct Case {
+    std::int64_t item, items, file, files;
+    std::string start;
+  };
+  for (const Case& c : {Case{1, 1, 0, 0, " Msg.# 1  of 1  Type:"},
+                        Case{3, 4, 2, 5, " File# 2  of 5  Type:"},
+                        Case{1, 1, 7, 7, " File# 7  of 7  Type:"}}) {
+    state.itemNo = c.item, state.itemCount = c.items;
+    state.seriesFileNo = c.file, state.seriesFileCount = c.files;
+    run([&] { drawStatusLine(program); });
+    EXPECT_TRUE(bottom().starts_with(c.start)) << bottom();
+  }
 }
 
 TEST_F(StatusLineTest, LongNameStopsBeforeTheKeyHint) {

@@ -69,6 +69,15 @@ TEST_F(StepTest, IndexGivingBackTheSameItemOnlyRedraws) {
   EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 2 "));
 }
 
+TEST_F(StepTest, IndexGivingBackAnotherItemLoadsItAtItsTop) {
+  show(numbered(1, 30) + ".\n" + numbered(1, 30) + ".\n", {"PgDn", "End", "End", "F6", "2", "Enter"});
+  EXPECT_EQ(state.itemNo, 2);
+  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(row(1), "line 1");
+  EXPECT_EQ(cursorRow(), 1);
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 2  of 2 "));
+}
+
 TEST_F(StepTest, SourceFormatKeyEndsTheSeriesAndAsksForTheFormatAgain) {
   for (auto keys : {std::initializer_list<std::string_view>{"F7"}, {"F10", "x", "F7"}}) {
     show(items(3), keys);
