@@ -7,6 +7,7 @@
 #include "core/keys.h"
 #include "core/startUp.h"
 #include "core/text.h"
+#include "output/copyPrint.h"
 #include "viewer/drawPage.h"
 
 namespace {
@@ -65,6 +66,10 @@ void printShownLines(Program& program) {
   std::string text;
   for (std::int64_t n = first; n <= last; ++n) text += padToWidth(itemLine(program, n), 80) + "\n";
   if (text.empty()) return;
+  if (s.printerPort == 0 && !askForPrinter(program)) {
+    program.console.beep();
+    return;
+  }
   if (program.printer.print(s.printerDevice, text) != PrintStatus::Ok) program.console.beep();
 }
 

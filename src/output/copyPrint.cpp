@@ -32,6 +32,8 @@ void outputDone(Program& program) {
   s.commandCode = 0;
 }
 
+}  // namespace
+
 bool askForPrinter(Program& program) {
   Console& c = program.console;
   c.setInverted();
@@ -43,6 +45,8 @@ bool askForPrinter(Program& program) {
   program.state.printerPort = 1;
   return true;
 }
+
+namespace {
 
 void print(Program& program) {
   ProgramState& s = program.state;

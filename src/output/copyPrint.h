@@ -4,3 +4,7 @@
 
 // `commandCode` 4 copies, 9 prints; ends with the status line drawn.
 void copyOrPrint(Program& program);
+
+// Asks for a device when no printer is configured; true when the typed one
+// opens, which then becomes the printer.
+bool askForPrinter(Program& program);

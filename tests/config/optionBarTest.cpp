@@ -102,6 +102,29 @@ TEST_F(OptionBarTest, F9OnADeviceThatCannotBeOpenedBeeps) {
   EXPECT_EQ(keySource.left(), 1u);
 }
 
+// With no printer configured (an emptied printer field) the bar asks for a
+// device, as the viewer's own print does.
+TEST_F(OptionBarTest, F9WithoutAPrinterAsksForTheDevice) {
+  state.itemLineCount = 1;
+  program.textBuffer = {"", "only line"};
+  state.printerDevice = "lpt1:";
+  state.printerPort = 0;
+  bar({"F9"});
+  EXPECT_EQ(bottom(), " No printer configured - type device (LPTn:/COMn:/PRN) ==>");
+
+  bar({"F9", "C:\\NODIR\\P.TXT", "Enter", "x"});  // a device that does not open
+  EXPECT_EQ(beeps(), std::vector<int>{800});
+  EXPECT_EQ(state.printerPort, 0);
+  EXPECT_EQ(keySource.left(), 1u);
+  keySource.readKey();
+
+  bar({"F9", "C:\\TYPED.TXT", "Enter", "x"});
+  EXPECT_EQ(readFile("C:\\TYPED.TXT"), padToWidth("only line", 80) + "\n");
+  EXPECT_EQ(state.printerDevice, "C:\\TYPED.TXT");
+  EXPECT_EQ(state.printerPort, 1);
+  EXPECT_EQ(keySource.left(), 1u);
+}
+
 TEST_F(OptionBarTest, EscapeInTheEditorLeavesTheBarToo) {
   bar({"F8", "Esc", "x"});
   EXPECT_EQ(state.escapeRequested, 1);
