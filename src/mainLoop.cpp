@@ -37,6 +37,7 @@ void startUp(Program& program, const std::vector<std::string>& args) {
   c.moveTo(1, 1);
   c.clearScreen();
   for (const auto& a : args) s.commandLine += (s.commandLine.empty() ? "" : " ") + a;
+  s.commandLine.erase(0, s.commandLine.find_first_not_of(' '));
   if (s.commandLine.empty()) {
     c.writeLine("");
     c.writeLine("");

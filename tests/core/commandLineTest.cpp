@@ -120,6 +120,16 @@ TEST_F(StartUpTest, FirstScreenWithoutArguments) {
   EXPECT_FALSE(screen.hasInverted(3));
 }
 
+// Arguments of blanks only, as a script passes an empty variable, are no
+// command line.
+TEST_F(StartUpTest, BlankArgumentsCountAsNone) {
+  press({"Esc"});
+  runMain({"", "  "});
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(row(3), " MAVRINO: Select Drive:\\Path\\[File] to go to:");
+  EXPECT_EQ(state.commandLine, "");
+}
+
 TEST_F(StartUpTest, HelpScreenComesFirstAndEscapeEnds) {
   press({"Esc"});
   runMain({"/?"});
