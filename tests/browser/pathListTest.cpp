@@ -42,6 +42,20 @@ TEST_F(PathListTest, DefaultAndTabCycleComeFromTheListOfTheListedDirectory) {
   EXPECT_EQ(state.browserCopyTarget, "D:\\ARCHIVE\\");
 }
 
+// An empty line chosen empties the target, and the default fills it again.
+TEST_F(PathListTest, ChoosingAnEmptyLineGivesTheDefaultAgain) {
+  writeFile("D:\\LIST\\PATHLIST.MVR", "\r\nC:\\MAIL\\\r\n");
+  state.browserCopyTarget = "D:\\OLD\\";
+  browseList({"Tab", "Enter"});
+  EXPECT_EQ(state.browserCopyTarget, "C:\\MAIL\\");
+  EXPECT_EQ(bottom(), " Copy to: C:\\MAIL\\[+NEWS.TXT]");
+
+  writeFile("D:\\LIST\\PATHLIST.MVR", "\n\n");
+  state.browserCopyTarget = "D:\\OLD\\";
+  browseList({"Tab", "Enter"});
+  EXPECT_EQ(state.browserCopyTarget, "D:\\LIST\\");
+}
+
 TEST_F(PathListTest, TheListOfOneDirectoryIsNotSeenFromAnother) {
   writeFile("D:\\OTHER\\PATHLIST.MVR", "C:\\MAIL\\\n");
   browseList({});
