@@ -47,6 +47,26 @@ TEST_F(PagingTest, DownScrollsTheLastLineOffAndUpBringsItBack) {
   EXPECT_EQ(row(1), "line 1");
 }
 
+// Keys that change nothing leave the page as it stands: a cell written over
+// beforehand is still there.
+TEST_F(PagingTest, KeysAtTheirLimitDoNotRedraw) {
+  struct Case {
+    std::initializer_list<std::string_view> before;
+    std::string_view key;
+    int cursor;
+  };
+  for (const Case& c : {Case{{}, "Up", 1}, Case{{"C-PgDn", "PgDn"}, "Down", 1},
+                        Case{{"End", "Home"}, "Home", 1}, Case{{"C-End"}, "End", 24}}) {
+    showThirty(c.before);
+    const std::int64_t offset = state.pageOffset;
+    screen.cell(2, 1).ch = U'#';
+    then({c.key});
+    EXPECT_EQ(screen.cell(2, 1).ch, U'#') << c.key;
+    EXPECT_EQ(state.pageOffset, offset) << c.key;
+    EXPECT_EQ(cursorRow(), c.cursor) << c.key;
+  }
+}
+
 TEST_F(PagingTest, CursorKeysMoveTheRowWithoutScrolling) {
   showThirty({"Home"});
   EXPECT_EQ(cursorRow(), 1);
