@@ -123,6 +123,7 @@ void readConfiguration(Program& program) {
   // The source loop's working path is not the reader's to change.
   PathParts kept = s.pathParts;
   s.pathParts.spec.clear();
+  const int promptRow = bottomRow(program);
   while (confirmName(program) && pickWildcard(program)) {
     if (auto text = program.fs.readFile(s.configFileName); text && !text->empty()) {
       readSettings(program, *text);
@@ -132,6 +133,9 @@ void readConfiguration(Program& program) {
     s.configFileName.clear();
   }
   program.console.setNormal();
+  // Rows read from the file move the bottom row; the old one lies in the
+  // page now and no later prompt overwrites it.
+  if (bottomRow(program) != promptRow) program.console.clearRow(promptRow);
   s.pathParts = kept;
 }
 

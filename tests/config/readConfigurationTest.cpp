@@ -225,6 +225,18 @@ TEST_F(Display25, ScreenlinesLineOfAFileOnASmallDisplay) {
   EXPECT_EQ(state.pageRows, 24);
 }
 
+// Taller rows move the bottom row: the confirmation must not stay behind
+// as a bar in the middle of the screen.
+TEST_F(Display43, TallerRowsLeaveNoPromptOnTheOldBottomRow) {
+  writeFile("C:\\TEST.CFG", "Screenlines=43\n");
+  state.configFileName = "C:\\TEST.CFG";
+  press({"Enter"});
+  run([&] { readConfiguration(program); });
+  ASSERT_EQ(state.screenRows, 43);
+  EXPECT_EQ(row(25), "");
+  EXPECT_TRUE(screen.invertedRows().empty());
+}
+
 TEST_F(ReadConfigurationTest, StartedWithTheFileTheColoursFollowIt) {
   writeFile("C:\\X.CFG", "Screen-Inversion=y\nHeader=y\n");
   press({"Enter"});
