@@ -69,7 +69,16 @@ void pathListChoose(Program& program) {
 }
 
 void pathListAdd(Program& program) {
-  WriteResult r = program.fs.appendFile(pathListName(program), program.state.browserCopyTarget + "\n");
+  const std::string name = pathListName(program);
+  // A list ended by hand without a line end gets one first, so the new line
+  // does not run into the last.
+  bool unended = false;
+  if (program.fs.fileExists(name)) {
+    auto bytes = program.fs.readFile(name);
+    unended = bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r';
+  }
+  WriteResult r =
+      program.fs.appendFile(name, (unended ? "\n" : "") + program.state.browserCopyTarget + "\n");
   if (r) {
     program.console.beep(400);
     return;

@@ -85,6 +85,22 @@ TEST_F(PathListTest, PlusAppendsTheTargetEachTime) {
   EXPECT_EQ(beeps(), (std::vector<int>{400, 400}));
 }
 
+// A list written by hand may lack the end of its last line; the added line
+// must not run into it.
+TEST_F(PathListTest, PlusStartsANewLineAfterAnUnendedLastLine) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\MAIL\\", "C:\\MAIL\\\nA:\\\n"},
+      {"C:\\MAIL\\\r", "C:\\MAIL\\\rA:\\\n"},
+      {"C:\\MAIL\\\r\n", "C:\\MAIL\\\r\nA:\\\n"},
+  };
+  for (auto [before, after] : cases) {
+    writeFile("D:\\LIST\\PATHLIST.MVR", before);
+    state.browserCopyTarget = "A:\\";
+    browseList({"+"});
+    EXPECT_EQ(readFile("D:\\LIST\\PATHLIST.MVR"), after);
+  }
+}
+
 TEST_F(PathListTest, EditingInsertsUpperCaseAndRefusesTheListedCharacters) {
   struct Case {
     std::vector<std::string> keys;
