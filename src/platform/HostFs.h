@@ -101,6 +101,10 @@ class HostFs {
   WriteResult appendFile(std::string_view dosPath, std::string_view bytes) const;
   // Cuts a file back to `size` bytes (undoes an append that failed half way).
   WriteResult truncateFile(std::string_view dosPath, std::int64_t size) const;
+  // Writes the whole file anew through a temporary file beside it, so a
+  // failed write (a full disk) leaves the old file as it was. A symbolic
+  // link is written through, in place, so it stays a link.
+  WriteResult replaceFile(std::string_view dosPath, std::string_view bytes) const;
   // Replaces the file; `privateFile` creates it 0600 and never through a link.
   WriteResult writeFile(std::string_view dosPath, std::string_view bytes,
                         bool privateFile = false) const;

@@ -197,3 +197,20 @@ WriteResult HostFs::writeFile(std::string_view dosPath, std::string_view bytes,
   if (::close(fd) != 0 && result.ok) result = failure();
   return result;
 }
+
+WriteResult HostFs::replaceFile(std::string_view dosPath, std::string_view bytes) const {
+  auto host = hostPath(dosPath);
+  if (!host) return WriteResult{false, "no such drive"};
+  struct stat st {};
+  bool exists = ::lstat(host->c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return writeFile(dosPath, bytes);
+  const std::string temporary = *host + ".mavrino-new";
+  mode_t mode = exists ? (st.st_mode & 07777) : 0644;
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd < 0) return failure();
+  WriteResult result = writeAll(fd, bytes) && ::fsync(fd) == 0 ? WriteResult{} : failure();
+  if (::close(fd) != 0 && result.ok) result = failure();
+  if (result.ok && ::rename(temporary.c_str(), host->c_str()) != 0) result = failure();
+  if (!result.ok) ::unlink(temporary.c_str());
+  return result;
+}

@@ -1,10 +1,12 @@
 #include "platform/HostFs.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include "support/TestProgram.h"
@@ -169,6 +171,49 @@ TEST_F(HostFsTest, FileDateIsLocalModificationDate) {
   EXPECT_EQ(date->month, 1);
   EXPECT_EQ(date->year, 1980);
   EXPECT_FALSE(fs.fileDate("C:\\missing").has_value());
+}
+
+}  // namespace
+
+namespace {
+
+class ReplaceFileTest : public ProgramTest {};
+
+TEST_F(ReplaceFileTest, ANewTextReplacesTheOldOrLeavesItWhole) {
+  writeFile("C:\\my.cfg", "old settings\n");
+  ::chmod(host("C:\\my.cfg").c_str(), 0640);
+  EXPECT_TRUE(fs.replaceFile("C:\\MY.CFG", "new settings\n"));
+  EXPECT_EQ(readFile("C:\\my.cfg"), "new settings\n");
+  struct stat st {};
+  ::stat(host("C:\\my.cfg").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_FALSE(exists("C:\\my.cfg.mavrino-new"));
+
+  // A write that fails half way (the file-size limit stands in for a full disk).
+  rlimit old{};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 8;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  WriteResult failed = fs.replaceFile("C:\\my.cfg", "a much longer text than eight bytes\n");
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(readFile("C:\\my.cfg"), "new settings\n");
+  EXPECT_FALSE(exists("C:\\my.cfg.mavrino-new"));
+
+  EXPECT_TRUE(fs.replaceFile("C:\\fresh.cfg", "x\n"));
+  EXPECT_EQ(readFile("C:\\fresh.cfg"), "x\n");
+  EXPECT_FALSE(fs.replaceFile("C:\\nodir\\x.cfg", "x"));
+}
+
+TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndStaysALink) {
+  writeFile("C:\\real.cfg", "old\n");
+  std::filesystem::create_symlink(host("C:\\real.cfg"), driveC.path() + "/link.cfg");
+  EXPECT_TRUE(fs.replaceFile("C:\\link.cfg", "new\n"));
+  EXPECT_TRUE(std::filesystem::is_symlink(driveC.path() + "/link.cfg"));
+  EXPECT_EQ(readFile("C:\\real.cfg"), "new\n");
 }
 
 }  // namespace
