@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/text.h"
+
 namespace {
 
 const std::map<std::string, std::string>& xtermKeys() {
@@ -31,24 +33,6 @@ const std::map<std::string, std::string>& xtermKeys() {
       {"Esc", "\x1b"},         {"Bksp", "\x7f"},        {"Tab", "\t"},
   };
   return table;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 int paletteIndex(const VTermColor& c) {
@@ -163,7 +147,7 @@ std::string PtySession::row(int r) const {
       continue;
     }
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      appendUtf8(out, cell.chars[i]);
+      appendUtf8(out, static_cast<char32_t>(cell.chars[i]));
     if (cell.width == 2) ++c;
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
