@@ -2,6 +2,7 @@
 // and runs it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -40,6 +41,11 @@ bool terminalLargeEnough() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The long options work wherever they stand ("mavrino /m --index FILE").
+  for (const char* option : {"--help", "--version", "--index"}) {
+    auto it = std::find(args.begin(), args.end(), option);
+    if (it != args.end()) std::rotate(args.begin(), it, it + 1);
+  }
   if (!args.empty() && args[0] == "--help") {
     std::cout << switchListText();
     return 0;
