@@ -85,7 +85,8 @@ bool runReadingPass(Program& program) {
     }
   }
   finishPass(program);
-  return true;
+  // A read that failed part-way leaves a cut index, not the source's.
+  return !reader.failed();
 }
 
 bool readSource(Program& program) {

@@ -8,10 +8,10 @@
 
 Phase readPhase(Program& program);
 // The whole pass on the screen: the "Reading:" line, the splitting, the
-// buffer sizing and item 1 loaded. False when the source cannot be opened.
+// buffer sizing and item 1 loaded. False when the source cannot be read.
 bool readSource(Program& program);
 // Only the splitting: opens `sourceName` as the source and fills
-// `itemOffsets`, `indexLines` and the counts. False when it cannot be opened.
+// `itemOffsets`, `indexLines` and the counts. False when it cannot be read.
 bool runReadingPass(Program& program);
 // `mavrino --index FILE`: prints the index lines; returns the exit status.
 int runIndexCommand(const std::vector<std::string>& args);
