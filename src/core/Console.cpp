@@ -111,7 +111,12 @@ std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
     moveTo(row, startColumn);
     int room = Screen::columns + 1 - startColumn;
     std::string shown = typed;
-    while (room > 0 && static_cast<int>(displayWidth(shown)) >= room) shown.erase(0, 1);
+    // Whole characters go, so the rest stays UTF-8.
+    while (room > 0 && static_cast<int>(displayWidth(shown)) >= room) {
+      std::size_t n = 1;
+      while (n < shown.size() && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) ++n;
+      shown.erase(0, n);
+    }
     write(shown);
     int end = screen_.cursorColumn;
     if (room > 0) write(std::string(static_cast<std::size_t>(room), ' '));

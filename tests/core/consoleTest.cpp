@@ -66,6 +66,17 @@ TEST_F(ConsoleTest, LineInputEditsWithBackspaceAndStaysOnItsRow) {
   EXPECT_EQ(console.cursorRow(), 25);
 }
 
+// A line wider than the row shows its tail from a whole character on.
+TEST_F(ConsoleTest, LineInputTailNeverStartsInsideAWideCharacter) {
+  std::string typed = "中" + std::string(71, 'a');
+  press({"中"});
+  keySource.add(std::vector<std::string>(71, "a"));
+  keySource.add({"\r"});
+  console.clearRow(25);
+  EXPECT_EQ(console.lineInput("Name: "), typed);
+  EXPECT_EQ(row(25), " Name: " + std::string(71, 'a'));
+}
+
 TEST_F(ConsoleTest, LineInputWithEnterAloneIsEmptyAndCursorAfterPrompt) {
   press({"Enter"});
   console.moveTo(25, 2);
