@@ -39,7 +39,7 @@ void restoreAndDie(int sig) {
 }
 
 void installHandlers() {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     std::signal(sig, restoreAndDie);
   std::set_terminate([] {
     if (activeTerminal != nullptr) activeTerminal->restore();

@@ -82,6 +82,16 @@ TEST(StartupE2E, SigtermRestoresTheTerminal) {
   EXPECT_TRUE(s.terminalRestored());
 }
 
+// Ctrl+\ quits through SIGQUIT, which must not leave the terminal raw either.
+TEST(StartupE2E, QuitKeyRestoresTheTerminal) {
+  ScratchDir home;
+  PtySession s({.args = {}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("MAVRINO"));
+  s.sendRaw("\x1c");
+  ASSERT_TRUE(s.waitExit().has_value());
+  EXPECT_TRUE(s.terminalRestored());
+}
+
 TEST(StartupE2E, TooSmallTerminalIsRefusedWithAMessage) {
   ScratchDir home;
   PtySession s({.args = {}, .env = {}, .cwd = home.path(), .rows = 20, .columns = 70});
