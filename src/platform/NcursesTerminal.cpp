@@ -201,6 +201,8 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
       default: return std::nullopt;
     }
   }
+  // Ctrl+@ is NUL, which the PC gives as the extended key 3.
+  if (wch == 0) return extendedKey(3);
   if (wch == 127 || wch == 8) return std::string("\b");
   if (wch == '\n' || wch == '\r') return std::string("\r");
   std::string out;

@@ -72,6 +72,19 @@ TEST(StartupE2E, KeysArriveAsTheirKeyStrings) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// Ctrl+@ sends NUL; as on the PC it is the extended key 3, so a one-key
+// answer takes it whole and the key after it stays a key of its own.
+TEST(StartupE2E, NulKeyArrivesAsExtendedCodeThree) {
+  ScratchDir home;
+  PtySession s({.args = {"--keytest"}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("key test"));
+  s.sendRaw(std::string(1, '\0'));
+  EXPECT_TRUE(s.waitFor("key: ext:3", 2s)) << s.row(3);
+  s.key("Esc");
+  s.key("Esc");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
 TEST(StartupE2E, SigtermRestoresTheTerminal) {
   ScratchDir home;
   PtySession s({.args = {}, .env = {}, .cwd = home.path()});
