@@ -18,6 +18,14 @@ bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line)
 void makeRoom(Program& program, std::int64_t position) {
   auto need = static_cast<std::size_t>(program.state.itemNo) + 2;
   if (need <= program.itemOffsets.capacity() && need <= program.indexLines.capacity()) return;
+  // A few bytes say nothing of the rest: a tiny first item would claim room
+  // for an item every few bytes of the whole file.
+  constexpr std::int64_t sampleBytes = std::int64_t{1} << 20;
+  if (position < sampleBytes) {
+    program.itemOffsets.reserve(std::max<std::size_t>(need * 2, 64));
+    program.indexLines.reserve(std::max<std::size_t>(need * 2, 64));
+    return;
+  }
   double rest = static_cast<double>(program.sourceFile->size() - position + 1);
   double perByte = static_cast<double>(program.state.itemNo - 1) /
                    static_cast<double>(std::max<std::int64_t>(position, 1));

@@ -145,4 +145,16 @@ TEST_F(ReadingPassTest, ThousandsOfItemsWidenTheNumberColumn) {
   EXPECT_EQ(program.indexLines[1200].substr(0, 6), "1200. ");
 }
 
+// Two items in 2 MiB: a tiny first item must not make the tables take
+// room for one item per three bytes of the whole file.
+TEST_F(ReadingPassTest, TinyFirstItemDoesNotSizeTheTablesForTheWholeFile) {
+  std::string news = ".\n";
+  while (news.size() < (std::size_t{2} << 20)) news += std::string(70, 'x') + "\n";
+  news += ".\n";
+  read(news);
+  EXPECT_EQ(state.itemCount, 2);
+  EXPECT_LT(program.itemOffsets.capacity(), 1000u);
+  EXPECT_LT(program.indexLines.capacity(), 1000u);
+}
+
 }  // namespace
