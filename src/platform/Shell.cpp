@@ -86,6 +86,7 @@ ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view
     if (devnull >= 0) {
       ::dup2(devnull, 1);
       ::dup2(devnull, 2);
+      if (devnull > 2) ::close(devnull);
     }
     execShell(commandLine);
   }

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "platform/Printer.h"
 #include "support/TestProgram.h"
@@ -44,6 +46,24 @@ TEST_F(ShellTest, AnInterruptWhileACommandRunsLeavesTheProgramRunning) {
   EXPECT_TRUE(r.started);
   EXPECT_EQ(interruptsSeen, 0);
   EXPECT_NE(after, SIG_IGN);
+}
+
+// A print command gets its input, output and error and no spare descriptor
+// (the shell keeps its own at 10 and above).
+TEST_F(ShellTest, APrintCommandInheritsNoStrayDescriptor) {
+  std::set<int> ours;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd"))
+    ours.insert(std::stoi(e.path().filename().string()));
+  std::string out = host("C:\\fds");
+  ShellResult r = shell.runWithInput(
+      "for f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > " + shellQuote(out), "text\n");
+  EXPECT_TRUE(r.started);
+  std::istringstream listed(readFile("C:\\fds"));
+  for (int fd; listed >> fd;) {
+    if (fd > 2 && fd < 10) {
+      EXPECT_TRUE(ours.count(fd)) << "descriptor " << fd;
+    }
+  }
 }
 
 TEST_F(ShellTest, PrintQueuesPipeToTheirCommandAndOtherDevicesAreFiles) {
