@@ -208,6 +208,8 @@ WriteResult HostFs::replaceFile(std::string_view dosPath, std::string_view bytes
   mode_t mode = exists ? (st.st_mode & 07777) : 0644;
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) return failure();
+  // The umask applies to new files only; a replaced file keeps its mode.
+  if (exists) ::fchmod(fd, mode);
   WriteResult result = writeAll(fd, bytes) && ::fsync(fd) == 0 ? WriteResult{} : failure();
   if (::close(fd) != 0 && result.ok) result = failure();
   if (result.ok && ::rename(temporary.c_str(), host->c_str()) != 0) result = failure();

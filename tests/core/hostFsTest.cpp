@@ -208,6 +208,19 @@ TEST_F(ReplaceFileTest, ANewTextReplacesTheOldOrLeavesItWhole) {
   EXPECT_FALSE(fs.replaceFile("C:\\nodir\\x.cfg", "x"));
 }
 
+// The umask is for new files; a file written anew keeps the mode it had.
+TEST_F(ReplaceFileTest, TheUmaskTakesNoPermissionFromAReplacedFile) {
+  writeFile("C:\\shared.cfg", "old\n");
+  ::chmod(host("C:\\shared.cfg").c_str(), 0664);
+  mode_t oldMask = ::umask(022);
+  WriteResult written = fs.replaceFile("C:\\shared.cfg", "new\n");
+  ::umask(oldMask);
+  EXPECT_TRUE(written.ok);
+  struct stat st {};
+  ::stat(host("C:\\shared.cfg").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
 TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndStaysALink) {
   writeFile("C:\\real.cfg", "old\n");
   std::filesystem::create_symlink(host("C:\\real.cfg"), driveC.path() + "/link.cfg");
