@@ -192,7 +192,8 @@ WriteResult HostFs::writeFile(std::string_view dosPath, std::string_view bytes,
   if (privateFile) flags |= O_NOFOLLOW;
   int fd = openForWriting(*host, flags, privateFile ? 0600 : 0644);
   if (fd < 0) return failure();
-  bool ok = writeAll(fd, bytes);
+  // An existing file keeps its mode on open; a private text must not stay readable to others.
+  bool ok = (!privateFile || ::fchmod(fd, 0600) == 0) && writeAll(fd, bytes);
   WriteResult result = ok ? WriteResult{} : failure();
   if (::close(fd) != 0 && result.ok) result = failure();
   return result;

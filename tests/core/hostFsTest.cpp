@@ -155,6 +155,17 @@ TEST_F(HostFsTest, WritesReportFailuresAndPrivateFilesAvoidLinks) {
   EXPECT_TRUE(fs.directoryExists("C:\\x\\y\\z"));
 }
 
+// A private file left readable by others (an editor wrote it anew) is private again once written.
+TEST_F(HostFsTest, APrivateFileWrittenOverAnOpenOneBecomesPrivate) {
+  writeFile("C:\\mvr-temp.$$$", "old text");
+  ::chmod(host("C:\\mvr-temp.$$$").c_str(), 0644);
+  ASSERT_TRUE(fs.writeFile("C:\\mvr-temp.$$$", "reply text", true));
+  struct stat st {};
+  ::stat(host("C:\\mvr-temp.$$$").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(readFile("C:\\mvr-temp.$$$"), "reply text");
+}
+
 TEST_F(HostFsTest, FileDateIsLocalModificationDate) {
   writeFile("C:\\d.txt", "x");
   std::tm tm{};
