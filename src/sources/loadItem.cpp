@@ -37,6 +37,22 @@ bool itemComplete(const ItemSpan& span, const SourceLine& line) {
   return span.nextItem >= 0 && span.nextItem <= line.next + 1;
 }
 
+// The start of an overlong line may end inside a character; only its whole
+// characters say whether the line is UTF-8.
+std::string_view checkedText(const SourceLine& line) {
+  std::string_view text = line.text;
+  if (line.length == static_cast<std::int64_t>(text.size())) return text;
+  std::size_t tail = 0;
+  while (tail < 3 && tail < text.size() &&
+         (static_cast<unsigned char>(text[text.size() - 1 - tail]) & 0xC0) == 0x80)
+    ++tail;
+  if (tail == text.size()) return text;
+  auto lead = static_cast<unsigned char>(text[text.size() - 1 - tail]);
+  std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (size > tail + 1) text.remove_suffix(tail + 1);
+  return text;
+}
+
 // Line-position mode: only where each line begins.
 void loadPositions(Program& program, const ItemSpan& span) {
   ProgramState& s = program.state;
@@ -47,7 +63,7 @@ void loadPositions(Program& program, const ItemSpan& span) {
   SourceLine line;
   while (reader.next(line)) {
     program.lineOffsets.push_back(line.start + 1);
-    utf8 = utf8 && isValidUtf8(line.text);
+    utf8 = utf8 && isValidUtf8(checkedText(line));
     if (itemComplete(span, line)) break;
   }
   if (program.lineOffsets.size() == 1) program.lineOffsets.push_back(span.start + 1);

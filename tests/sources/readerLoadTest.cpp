@@ -105,4 +105,18 @@ TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
   EXPECT_EQ(row(7), ".");
 }
 
+// A line longer than the read block is checked for UTF-8 on its start
+// only, and that start may end inside a character.
+TEST_F(LowMemoryTest, LineLongerThanTheBlockCutInsideACharacterStaysUtf8) {
+  std::string e(2, ' ');
+  e[0] = '\xC3', e[1] = '\xA9';  // é
+  std::string line = "x";
+  for (int i = 0; i < (5 << 20) / 2; ++i) line += e;
+  show("short item\n.\n" + line + "\n.\n", {"x", "Right"});
+  EXPECT_EQ(state.showFromFile, 1);
+  std::string shown = "x";
+  for (int i = 0; i < 79; ++i) shown += e;
+  EXPECT_EQ(row(1), shown);
+}
+
 }  // namespace
