@@ -208,6 +208,9 @@ WriteResult HostFs::replaceFile(std::string_view dosPath, std::string_view bytes
   const std::string temporary = *host + ".mavrino-new";
   mode_t mode = exists ? (st.st_mode & 07777) : 0644;
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+  // No room for a file beside it (a folder only the file itself may be
+  // written in): the file is written in place, as it can be.
+  if (fd < 0 && exists) return writeFile(dosPath, bytes);
   if (fd < 0) return failure();
   // The umask applies to new files only; a replaced file keeps its mode.
   if (exists) ::fchmod(fd, mode);

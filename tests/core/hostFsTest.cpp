@@ -232,6 +232,14 @@ TEST_F(ReplaceFileTest, TheUmaskTakesNoPermissionFromAReplacedFile) {
   EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
+// When nothing can be made beside the file, it is still written, in place.
+TEST_F(ReplaceFileTest, WithoutRoomBesideItTheFileIsWrittenInPlace) {
+  writeFile("C:\\my.cfg", "old\n");
+  makeDir("C:\\my.cfg.mavrino-new");
+  EXPECT_TRUE(fs.replaceFile("C:\\my.cfg", "new\n"));
+  EXPECT_EQ(readFile("C:\\my.cfg"), "new\n");
+}
+
 TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndStaysALink) {
   writeFile("C:\\real.cfg", "old\n");
   std::filesystem::create_symlink(host("C:\\real.cfg"), driveC.path() + "/link.cfg");
