@@ -32,6 +32,11 @@ std::string joinHost(const std::string& dir, const std::string& name) {
   return path;
 }
 
+// The program's own temporary files (NAME.$$$) are always their exact
+// names: the editor's "mvr-temp.$$$" and a converted page's "MVR-TEMP.$$$"
+// in one directory are two files and must never be taken for each other.
+bool isTemporaryName(const std::string& name) { return name.ends_with(".$$$"); }
+
 // Drops empty and "." components and resolves ".." without leaving the top.
 std::vector<std::string> normalise(const std::vector<std::string>& parts) {
   std::vector<std::string> out;
@@ -155,14 +160,16 @@ std::optional<std::string> HostFs::hostPath(std::string_view dosPath) const {
   if (!abs) return std::nullopt;
   std::string path = drives_.at((*abs)[0]);
   bool exists = true;
-  for (const auto& part : normalise(splitOn(abs->substr(2), '\\'))) {
-    std::string exact = joinHost(path, part);
+  auto parts = normalise(splitOn(abs->substr(2), '\\'));
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string exact = joinHost(path, parts[i]);
     struct stat st {};
-    if (!exists || ::lstat(exact.c_str(), &st) == 0) {
+    bool last = i + 1 == parts.size();
+    if (!exists || (last && isTemporaryName(parts[i])) || ::lstat(exact.c_str(), &st) == 0) {
       path = exact;
       continue;
     }
-    if (auto match = caselessMatch(path, part)) {
+    if (auto match = caselessMatch(path, parts[i])) {
       path = joinHost(path, *match);
     } else {
       path = exact;

@@ -249,3 +249,22 @@ TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndStaysALink) {
 }
 
 }  // namespace
+
+namespace {
+
+class TemporaryNameTest : public ProgramTest {};
+
+// The reply text and a converted page's text in one directory stay apart.
+TEST_F(TemporaryNameTest, TemporaryFilesAreMatchedByTheirExactNameOnly) {
+  ASSERT_TRUE(fs.writeFile("C:\\MVR-TEMP.$$$", "converted page\n"));
+  ASSERT_TRUE(fs.writeFile("C:\\mvr-temp.$$$", "my reply\n", true));
+  EXPECT_EQ(readFile(driveC.path() + "/MVR-TEMP.$$$"), "converted page\n");
+  EXPECT_EQ(readFile(driveC.path() + "/mvr-temp.$$$"), "my reply\n");
+  EXPECT_TRUE(fs.removeFile("C:\\mvr-temp.$$$"));
+  EXPECT_FALSE(fs.fileExists("C:\\mvr-temp.$$$"));
+  EXPECT_TRUE(fs.fileExists("C:\\MVR-TEMP.$$$"));
+  writeFile("C:\\MAIL\\news.txt", "x");
+  EXPECT_TRUE(fs.fileExists("C:\\MAIL\\NEWS.TXT"));  // other names still ignore case
+}
+
+}  // namespace
