@@ -171,12 +171,12 @@ TEST_F(HtmlCheckTest, OldTextAndLinksOfItsNameAreRemovedFirst) {
 TEST_F(HtmlCheckTest, ConvertingTheConvertedTextLosesNothing) {
   writeFile("C:\\WEB\\mvr-temp.$$$", "<html>\n<p>lesson</p>\n");
   program.env["MAVRINO_HTMSTRIP"] = "true";
-  for (const char* name : {"C:\\WEB\\mvr-temp.$$$", "C:\\WEB\\MVR-TEMP.$$$"}) {
-    press({"x"});
-    EXPECT_EQ(check(name), Phase::End) << name;
-    EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
-    EXPECT_EQ(readFile("C:\\WEB\\mvr-temp.$$$"), "<html>\n<p>lesson</p>\n") << name;
-  }
+  press({"x"});
+  EXPECT_EQ(check("C:\\WEB\\mvr-temp.$$$"), Phase::End);
+  EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
+  EXPECT_EQ(readFile("C:\\WEB\\mvr-temp.$$$"), "<html>\n<p>lesson</p>\n");
+  // Temporary names are exact: the upper-case name is another, missing file.
+  EXPECT_FALSE(fs.fileExists("C:\\WEB\\MVR-TEMP.$$$"));
 }
 
 TEST_F(HtmlCheckTest, ConverterBesideTheProgramIsFound) {
