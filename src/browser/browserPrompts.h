@@ -6,9 +6,6 @@
 
 #include "core/Program.h"
 
-// One key for a one-key answer. An extended key is an "other key" here and
-// its pending code is dropped, so that it cannot answer the next question too.
-char answerKey(Console& console);
 // The text, or when it is wider than `columns`, "..." and its last `columns` columns.
 std::string tailToWidth(std::string_view text, std::size_t columns);
 // A one-key question of a file command on the bottom row in the normal pair, after a low beep.

@@ -44,7 +44,7 @@ bool mayWrite(Program& program, const std::string& destination) {
   c.write(std::string(14, ' '));
   c.moveTo(bottomRow(program), 65);
   c.write("Overwrite ? [y] ");
-  char k = answerKey(c);
+  char k = c.answerKey();
   return k == 'y' || k == 'Y';
 }
 
@@ -60,7 +60,7 @@ bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
   c.write("Copy to: " + tailToWidth(destination, 49));
   c.moveTo(bottomRow(program), 65);
   c.write("Ok: [ENTER] ");
-  if (answerKey(c) != '\r') {
+  if (c.answerKey() != '\r') {
     if (!toDirectory) c.beep();
     return false;
   }
@@ -84,7 +84,7 @@ BrowseStep copyEntry(BrowserSession& session) {
   for (;;) {
     if (program.state.browserCopyTarget.empty()) pathListDefault(program);
     showCopyPrompt(program, entry);
-    char k = answerKey(program.console);
+    char k = program.console.answerKey();
     if (k == '\r') {
       if (confirmAndCopy(session, entry)) break;
     } else if (k == '\t') {

@@ -38,7 +38,7 @@ Outcome askOnce(BrowserSession& session) {
     drawDirectoryLine(session, true);
     showPrompt(program,
                "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
-    char k = answerKey(c);
+    char k = c.answerKey();
     c.clearRow(bottomRow(program));
     if (k == '\x1b') return Outcome::Leave;
     if (k != '\r') return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));

@@ -62,7 +62,7 @@ void pathListChoose(Program& program) {
     c.write("next:[any key] select:[ENTER]");
     c.moveTo(bottomRow(program), 2);
     c.write((*lines)[i] + " ");
-    char k = answerKey(c);
+    char k = c.answerKey();
     if (k == '\r') program.state.browserCopyTarget = (*lines)[i];
     if (k == '\r' || k == '\x1b') return;
   }

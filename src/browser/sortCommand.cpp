@@ -11,7 +11,7 @@ BrowseStep sortCommand(BrowserSession& session) {
   c.setNormal();
   c.clearRow(bottomRow(program));
   c.write("SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ");
-  char k = answerKey(c);
+  char k = c.answerKey();
   if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
   std::string& sortKey = program.state.browserSortKey;
   sortKey = k == '\r' ? "0" : std::string(1, k);

@@ -6,7 +6,6 @@
 
 #include "browser/browseDirectory.h"
 #include "config/configLines.h"
-#include "config/answerKey.h"
 #include "core/keys.h"
 #include "core/splitPath.h"
 #include "sources/sourceSteps.h"
@@ -34,7 +33,7 @@ bool confirmName(Program& program) {
     }
     // Cut from the front so the keys to press stay on the row.
     c.write("Config.File: " + fitTail(s.configFileName, 46) + "  -- Confirm:[ENTER]");
-    char k = answerKey(c);
+    char k = c.answerKey();
     if (k == key::Enter) return true;
     if (k == key::Escape) break;
   }
@@ -70,7 +69,7 @@ bool askForOtherFile(Program& program) {
   c.clearRow(bottomRow(program));
   c.write("Error in name or entries of " + fitTail(program.state.configFileName, 17) +
           " -- try other file/name: [ENTER] ");
-  char k = answerKey(c);
+  char k = c.answerKey();
   c.setInverted();
   c.clearRow(bottomRow(program));
   return k == key::Enter;
@@ -89,7 +88,7 @@ bool confirmSaveName(Program& program) {
     c.write("SAVE: " + s.configFileName);
     c.moveToColumn(55);
     c.write(" ENTER:confirm ESC:abort");
-    char k = answerKey(c);
+    char k = c.answerKey();
     if (k == key::Escape || k == key::Enter) {
       c.setNormal();
       return k == key::Enter;
@@ -112,7 +111,7 @@ void reportSaveFailure(Program& program, const std::string& name, const std::str
   const std::string head = "Not saved - " + reason + ": ", tail = "  [any key]";
   std::size_t room = 79 - std::min<std::size_t>(head.size() + tail.size(), 79 - 16);
   showPrompt(program, head + fitTail(name, room) + tail);
-  answerKey(program.console);
+  program.console.answerKey();
   program.console.setNormal();
 }
 

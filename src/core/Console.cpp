@@ -87,6 +87,12 @@ char Console::waitKey() {
   return k.empty() ? '\0' : k[0];
 }
 
+char Console::answerKey() {
+  char k = waitKey();
+  if (k == '\0') waitKey();
+  return k;
+}
+
 std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
   write(prompt);
   int row = screen_.cursorRow;
@@ -110,14 +116,8 @@ std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
     // Show what is typed so far, the tail when it no longer fits the row.
     moveTo(row, startColumn);
     int room = Screen::columns + 1 - startColumn;
-    std::string shown = typed;
-    // Whole characters go, so the rest stays UTF-8.
-    while (room > 0 && static_cast<int>(displayWidth(shown)) >= room) {
-      std::size_t n = 1;
-      while (n < shown.size() && (static_cast<unsigned char>(shown[n]) & 0xC0) == 0x80) ++n;
-      shown.erase(0, n);
-    }
-    write(shown);
+    // One column stays free for the cursor.
+    write(room > 0 ? lastColumns(typed, static_cast<std::size_t>(room - 1)) : typed);
     int end = screen_.cursorColumn;
     if (room > 0) write(std::string(static_cast<std::size_t>(room), ' '));
     moveTo(row, end);

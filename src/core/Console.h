@@ -38,6 +38,9 @@ class Console {
   std::string pollKey();
   // One character; an extended key gives NUL and leaves its code pending.
   char waitKey();
+  // A one-key answer: as waitKey, but an extended key counts once as
+  // "other key" and leaves no code behind to answer the next question.
+  char answerKey();
   // Writes the prompt and reads a line up to Enter; never leaves the row.
   std::string lineInput(std::string_view prompt, std::size_t maxLength = 200);
 

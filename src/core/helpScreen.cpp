@@ -57,8 +57,7 @@ void showHelpScreen(Program& program) {
   c.write(std::string(80, ' '));
   c.moveTo(25, 2);
   c.write("Press any key to continue / [ESC] to return to DOS ");
-  char k = c.waitKey();
-  if (k == '\0') c.waitKey();  // an extended key leaves no code pending
+  char k = c.answerKey();
   if (k == '\x1b') endProgram(program);
   c.setNormal();
   c.clearScreen();

@@ -146,6 +146,18 @@ std::string cutToWidth(std::string_view text, std::size_t columns, Charset chars
   return std::string(text.substr(0, i));
 }
 
+std::string lastColumns(std::string_view text, std::size_t columns) {
+  Charset cs = charsetOf(text);
+  std::size_t start = 0;
+  while (start < text.size() && displayWidth(text.substr(start), cs) > columns) {
+    ++start;
+    while (cs == Charset::Utf8 && start < text.size() &&
+           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+      ++start;
+  }
+  return std::string(text.substr(start));
+}
+
 std::string padToWidth(std::string_view text, std::size_t columns) {
   Charset cs = charsetOf(text);
   std::string out = cutToWidth(text, columns, cs);

@@ -32,6 +32,8 @@ std::string cutToWidth(std::string_view text, std::size_t columns, Charset chars
 inline std::string cutToWidth(std::string_view text, std::size_t columns) {
   return cutToWidth(text, columns, charsetOf(text));
 }
+// The longest end of the text, in whole characters, that fits in the columns.
+std::string lastColumns(std::string_view text, std::size_t columns);
 // Pads with blanks (or cuts) to exactly the given columns.
 std::string padToWidth(std::string_view text, std::size_t columns);
 // TAB becomes blanks up to the next multiple of 8 columns.

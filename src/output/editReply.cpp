@@ -20,8 +20,7 @@ enum class Job { None, Reply, Target };
 
 Job askForJob(Program& program) {
   showPrompt(program, "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
-  char k = program.console.waitKey();
-  if (k == '\0') program.console.waitKey();  // an extended key is one other key
+  char k = program.console.answerKey();
   program.console.setNormal();
   if (k == '\x1b') return Job::None;
   return k == '\r' ? Job::Reply : Job::Target;

@@ -19,8 +19,7 @@ bool offerLine(Program& program, const std::string& line) {
   c.write("next:[any key] select:[ENTER]");
   c.moveTo(bottomRow(program), 2);
   c.write(line + " ");
-  char k = c.waitKey();
-  if (k == '\0') c.waitKey();  // an extended key asks for one next line
+  char k = c.answerKey();  // an extended key asks for one next line
   if (k == '\r') program.state.copyTarget = line;
   return k != '\r' && k != '\x1b';
 }

@@ -9,6 +9,6 @@ void reportFailure(Program& program, std::string_view message) {
   Console& c = program.console;
   c.beep();
   showPrompt(program, cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint));
-  if (c.waitKey() == '\0') c.waitKey();  // an extended key leaves no code pending
+  c.answerKey();
   c.setNormal();
 }

@@ -20,7 +20,7 @@ void noTargetName(Program& program) {
   c.write(std::string(Screen::columns - 1, ' '));
   c.moveTo(bottomRow(program), 2);
   c.write("No name given for target file / edited text not saved !  [any key to go on]");
-  if (c.waitKey() == '\0') c.waitKey();  // an extended key leaves no code pending
+  c.answerKey();
   c.setNormal();
 }
 
@@ -44,8 +44,7 @@ Answer askForTarget(Program& program) {
   ProgramState& s = program.state;
   Console& c = program.console;
   showPrompt(program, "Copy to file : " + s.copyTarget + " - confirm:[ENTER]");
-  char k = c.waitKey();
-  if (k == '\0') c.waitKey();  // an extended key is one other key
+  char k = c.answerKey();
   if (k == '\r') return Answer::Append;
   if (k == '\x1b') {
     c.beep();

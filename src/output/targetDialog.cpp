@@ -22,7 +22,7 @@ void refuseTarget(Program& program) {
   c.beep();
   c.clearRow(bottomRow(program));
   c.write("Bad target File/Path (or printer not ready) ! ");
-  if (c.waitKey() == '\0') c.waitKey();  // an extended key leaves no code pending
+  c.answerKey();
   c.clearRow(bottomRow(program));
 }
 

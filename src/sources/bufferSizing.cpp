@@ -18,7 +18,7 @@ void showLowMemoryWarning(Program& program) {
   c.clearRow(bottomRow(program));
   c.beep();
   c.write("One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]");
-  if (c.waitKey() == '\0') c.waitKey();  // an extended key leaves no code pending
+  c.answerKey();
   c.setNormal();
   drawStatusLine(program);
 }

@@ -105,7 +105,7 @@ Phase readPhase(Program& program) {
   Console& c = program.console;
   showPrompt(program, "Cannot read " + program.state.sourceName + " - [any key] ");
   c.beep();
-  if (c.waitKey() == '\0') c.waitKey();
+  c.answerKey();
   c.setNormal();
   return Phase::SourcePrompt;
 }

@@ -24,16 +24,6 @@ Phase readStep(Program& program) {
 }
 
 std::string fitTail(std::string_view name, std::size_t columns) {
-  Charset cs = charsetOf(name);
-  if (displayWidth(name, cs) <= columns) return std::string(name);
-  std::string tail(name);
-  auto isContinuation = [&](std::size_t i) {
-    return cs == Charset::Utf8 && (static_cast<unsigned char>(tail[i]) & 0xC0) == 0x80;
-  };
-  while (!tail.empty() && displayWidth(tail, cs) + 2 > columns) {
-    std::size_t n = 1;
-    while (n < tail.size() && isContinuation(n)) ++n;
-    tail.erase(0, n);
-  }
-  return ".." + tail;
+  if (displayWidth(name) <= columns) return std::string(name);
+  return ".." + lastColumns(name, columns >= 2 ? columns - 2 : 0);
 }

@@ -18,8 +18,7 @@ Page markHint(Program& program, std::string_view text, int blanks) {
   Console& c = program.console;
   c.clearRow(bottomRow(program));
   c.write(std::string(text) + std::string(static_cast<std::size_t>(blanks), ' ') + "[ESC|more]");
-  char k = c.waitKey();
-  if (k == '\0') c.waitKey();  // an extended key leaves no code pending
+  char k = c.answerKey();
   return k == key::Escape ? Page::Done : Page::Two;
 }
 
