@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
-#include "core/helpScreen.h"
-#include "core/keyTest.h"
+#include "program/Program.h"
+#include "program/helpScreen.h"
+#include "program/keyTest.h"
 #include "mainLoop.h"
 #include "platform/NcursesTerminal.h"
 #include "platform/environment.h"

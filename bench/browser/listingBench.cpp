@@ -10,7 +10,7 @@
 
 #include "browser/browseDirectory.h"
 #include "core/Console.h"
-#include "core/Program.h"
+#include "program/Program.h"
 #include "core/ScriptedKeys.h"
 #include "core/keys.h"
 

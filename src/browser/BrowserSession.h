@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "browser/Listing.h"
-#include "core/Program.h"
+#include "program/Program.h"
 
 // What the key loop does after a key.
 enum class BrowseStep {

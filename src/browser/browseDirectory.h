@@ -1,7 +1,7 @@
 // The directory browser: lists a directory for the user to pick a file
 // (list mode), or collects the files of a series without showing anything.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 enum class BrowseMode { List, Collect };
 

@@ -6,8 +6,9 @@
 #include "browser/browserScreen.h"
 #include "browser/fileCommands.h"
 #include "browser/sortListing.h"
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

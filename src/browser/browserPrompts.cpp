@@ -2,11 +2,7 @@
 
 #include "browser/browserScreen.h"
 #include "core/text.h"
-
-std::string tailToWidth(std::string_view text, std::size_t columns) {
-  if (displayWidth(text) <= columns) return std::string(text);
-  return "..." + lastColumns(text, columns);
-}
+#include "program/bottomRow.h"
 
 void showBrowserMessage(Program& program, std::string_view text) {
   program.console.beep();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

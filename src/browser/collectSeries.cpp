@@ -1,6 +1,6 @@
 #include "browser/collectSeries.h"
 
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "core/text.h"
 
 namespace {

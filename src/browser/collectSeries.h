@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Fills `seriesList` (entry 0 unused) and `seriesFileCount` with the files
 // of the directory of `pathParts.spec` that match its name pattern and the

@@ -5,6 +5,7 @@
 #include "browser/fileCommands.h"
 #include "browser/pathList.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include "browser/browserNavigation.h"
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "browser/pathList.h"
 #include "core/keys.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
-#include "core/startUp.h"
+#include "program/startUp.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 std::string entryFullName(const BrowserSession& session, const ListingEntry& entry) {
   return session.program.state.pathParts.driveDir + entry.name;

@@ -2,6 +2,7 @@
 
 #include "browser/browserPrompts.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

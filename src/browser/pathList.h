@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // The path list of the listed directory.
 std::string pathListName(const Program& program);

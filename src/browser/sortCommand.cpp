@@ -3,6 +3,7 @@
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
 #include "browser/sortListing.h"
+#include "program/bottomRow.h"
 
 BrowseStep sortCommand(BrowserSession& session) {
   Program& program = session.program;

@@ -1,6 +1,6 @@
 // The configuration editor: a full-screen form with one field per setting.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Runs until Escape, which sets `escapeRequested` (it leaves the option bar too).
 void configEditor(Program& program);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 inline constexpr int fieldCount = 16;
 // Field n stands on row n + 2; its value starts at this column.

@@ -7,8 +7,8 @@
 #include "browser/browseDirectory.h"
 #include "config/configLines.h"
 #include "core/keys.h"
-#include "core/splitPath.h"
-#include "sources/sourceSteps.h"
+#include "program/splitPath.h"
+#include "program/bottomRow.h"
 
 namespace {
 

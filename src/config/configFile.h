@@ -1,6 +1,6 @@
 // The configuration file: reading it at start and saving it from the editor.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 void readConfiguration(Program& program);
 // Writes the settings to `configFileName` (the editor's F5).

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 enum class LineKind { Setting, Skipped, End };
 

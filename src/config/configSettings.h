@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // The eight path and extension settings, in the order of the file and the form.
 struct TextSetting {

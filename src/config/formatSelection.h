@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/ProgramState.h"
+#include "program/ProgramState.h"
 
 enum class SourceFormat { NewsMail, FuzzyMail, FileSeries, Html };
 

@@ -5,10 +5,11 @@
 #include "config/configEditor.h"
 #include "config/formatSelection.h"
 #include "core/keys.h"
-#include "core/startUp.h"
+#include "program/startUp.h"
 #include "core/text.h"
 #include "output/copyPrint.h"
-#include "viewer/drawPage.h"
+#include "page/drawPage.h"
+#include "program/bottomRow.h"
 
 namespace {
 

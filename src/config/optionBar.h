@@ -1,5 +1,5 @@
 // The option bar of the viewer and the configuration editor behind it.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 void optionBar(Program& program);

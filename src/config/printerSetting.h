@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ProgramState.h"
+#include "program/ProgramState.h"
 
 // A configured device without a port number of its own (COM3:, read from
 // the file); not 0, since a printer is configured.

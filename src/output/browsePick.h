@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Opens the browser on the directory of `pattern`; the full DOS name of the
 // file picked, or nothing when the user left with Escape. The source name

@@ -10,7 +10,7 @@
 #include "output/targetAppender.h"
 #include "output/targetDialog.h"
 #include "output/textLines.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Copying the marked lines (or the whole item) to a file, and printing them.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 // `commandCode` 4 copies, 9 prints; ends with the status line drawn.
 void copyOrPrint(Program& program);

@@ -12,7 +12,7 @@
 #include "output/outputMessage.h"
 #include "output/replyAppend.h"
 #include "output/targetDialog.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Editing the marked lines (or the whole item) in the outside editor, to
 // start a reply that is appended to a mail file.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 // `commandCode` 5; ends with the status line drawn.
 void editItem(Program& program);

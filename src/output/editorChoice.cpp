@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Makes sure `editorCommand` is set, asking for it (or letting the user
 // pick it in the browser) while it is empty; false ends the command: an

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "output/textLines.h"
+#include "program/bottomRow.h"
 
 std::string keepListName(const Program& program) {
   return program.state.pathParts.driveDir + "KEEPLIST.MVR";

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // The keep list's DOS name.
 std::string keepListName(const Program& program);

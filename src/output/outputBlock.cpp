@@ -5,8 +5,8 @@
 
 #include "core/text.h"
 #include "sources/lineReader.h"
-#include "viewer/drawPage.h"
-#include "viewer/marks.h"
+#include "page/drawPage.h"
+#include "page/marks.h"
 
 namespace {
 

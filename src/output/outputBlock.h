@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 struct OutputBlock {
   bool marked = false;  // false: the whole item

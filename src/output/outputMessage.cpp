@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 void reportFailure(Program& program, std::string_view message) {
   constexpr std::string_view hint = "  [any key]";

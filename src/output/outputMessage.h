@@ -2,7 +2,7 @@
 #pragma once
 #include <string_view>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Beeps, shows the message (cut to fit) with "[any key]", waits for a key
 // and leaves the normal pair; the caller redraws the bottom row.

@@ -3,12 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
 #include "output/targetAppender.h"
 #include "output/textLines.h"
+#include "program/bottomRow.h"
 
 namespace {
 

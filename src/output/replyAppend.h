@@ -2,7 +2,7 @@
 // target the user confirms or names. The edited text is never lost: it
 // stays in the temporary file unless it was appended.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 inline constexpr const char* replyTempName = "mvr-temp.$$$";
 

@@ -5,6 +5,7 @@
 #include "output/keepList.h"
 #include "output/outputMessage.h"
 #include "output/targetEditor.h"
+#include "program/bottomRow.h"
 
 namespace {
 

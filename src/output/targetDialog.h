@@ -1,7 +1,7 @@
 // The copy target dialog on the bottom row: confirm `copyTarget`, edit it,
 // type a new one, keep it in the keep list or take one from there.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 // True once a target was confirmed that opens for appending (it is created
 // when missing); false when the user left with Escape.

@@ -6,6 +6,7 @@
 
 #include "core/keys.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

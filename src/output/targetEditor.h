@@ -2,7 +2,7 @@
 // inserts (whatever its "[overtype]" hint says) and takes only characters
 // that can stand in a DOS file name, in upper case.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Enter keeps the edited name in `copyTarget`, Escape brings the old one back.
 void editTargetName(Program& program);

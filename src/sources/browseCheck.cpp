@@ -3,9 +3,10 @@
 #include <optional>
 
 #include "browser/browseDirectory.h"
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/memory.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
 
 namespace {
 

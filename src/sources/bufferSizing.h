@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 void sizeBuffers(Program& program);
 // Whether a buffer of that many lines fits the free memory of the last sizing.

@@ -1,7 +1,7 @@
 #include "sources/fileSeries.h"
 
 #include "browser/browseDirectory.h"
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "sources/sourceSteps.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Builds the series (`seriesFileNo` 1) or picks file `seriesFileNo`; the
 // name to read, or a browse pattern, comes back in `pathParts.spec`.

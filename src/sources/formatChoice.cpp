@@ -7,6 +7,7 @@
 #include "sources/fileSeries.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
+#include "program/bottomRow.h"
 
 namespace {
 

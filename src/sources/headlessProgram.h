@@ -2,7 +2,7 @@
 // command-line uses of the reading pass (`--index`) and for benchmarks.
 // It has no keys to read, so nothing it runs may wait for one.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 #include "core/ScriptedKeys.h"
 #include "platform/environment.h"
 

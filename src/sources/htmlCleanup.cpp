@@ -1,10 +1,11 @@
 // The offer to delete or rename the converted text of a page when the
 // viewer is left.
 #include "core/keys.h"
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "core/text.h"
 #include "sources/htmlSource.h"
 #include "sources/sourceSteps.h"
+#include "program/bottomRow.h"
 
 namespace {
 

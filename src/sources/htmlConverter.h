@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 enum class Conversion { NotStarted, NoText, Converted };
 

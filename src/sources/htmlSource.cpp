@@ -1,6 +1,6 @@
 #include "sources/htmlSource.h"
 
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "sources/htmlConverter.h"
 #include "sources/htmlMarkup.h"
 

@@ -1,7 +1,7 @@
 // HTML pages: the mark-up test, the conversion to text and the clean-up
 // of the converted text when the viewer is left.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Tests the source for mark-up when the format is Html/ASCII, then the
 // reading pass follows.

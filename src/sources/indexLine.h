@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // The header lines kept for the item being read (whole lines).
 struct HeaderLines {

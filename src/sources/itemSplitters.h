@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "sources/indexLine.h"
 
 // Working fields of one reading pass.

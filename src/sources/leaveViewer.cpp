@@ -1,8 +1,9 @@
 // Escape in the viewer: the way back to the browser on the source's directory.
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "sources/htmlSource.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
+#include "program/bottomRow.h"
 
 Phase leaveViewer(Program& program) {
   ProgramState& s = program.state;

@@ -4,7 +4,6 @@
 
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -133,11 +132,4 @@ void loadItem(Program& program) {
   if (loadLines(program, span)) return;
   s.linePositionMode = 1;
   loadPositions(program, span);
-}
-
-Phase loadPhase(Program& program) {
-  if (!program.reader.itemLoaded) loadItem(program);
-  program.reader.itemLoaded = false;
-  enterItem(program);
-  return Phase::View;
 }

@@ -1,9 +1,7 @@
 // Loading one item of the open source into the text buffer, or as the
 // positions of its lines when memory is short.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
-// Loads item `itemNo` unless it is loaded already, then shows it.
-Phase loadPhase(Program& program);
 // Loads item `itemNo` of the open source into `textBuffer` or `lineOffsets`.
 void loadItem(Program& program);

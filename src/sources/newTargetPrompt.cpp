@@ -2,9 +2,10 @@
 
 #include <optional>
 
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "core/text.h"
 #include "sources/sourceSteps.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The new-target prompt: a drive, directory or file typed by the user,
 // asked again until it names something that exists.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 Phase newTargetPrompt(Program& program);

@@ -8,7 +8,7 @@
 #include "sources/itemSplitters.h"
 #include "sources/lineReader.h"
 #include "sources/loadItem.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
 
 namespace {
 

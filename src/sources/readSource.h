@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 Phase readPhase(Program& program);
 // The whole pass on the screen: the "Reading:" line, the splitting, the

@@ -1,11 +1,12 @@
 // The source prompt: shows the current source on the bottom row and asks
 // whether to read it, browse for another or leave.
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 #include "core/text.h"
 #include "sources/fileSeries.h"
 #include "sources/newTargetPrompt.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
+#include "program/bottomRow.h"
 
 namespace {
 

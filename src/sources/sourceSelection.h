@@ -1,7 +1,7 @@
 // Choosing a source: the source prompt, the new-target prompt, the browse
 // step, the check and the format choice.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 Phase sourcePromptPhase(Program& program);
 Phase browsePhase(Program& program);

@@ -1,6 +1,7 @@
 #include "sources/sourceSteps.h"
 
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 void askToExit(Program& program) {
   showPrompt(program, "[ESC] to exit MAVRINO, any other key to continue ");
@@ -21,9 +22,4 @@ Phase readStep(Program& program) {
   const ProgramState& s = program.state;
   if (s.sourceName.empty()) return Phase::SourcePrompt;
   return s.htmlMode != 0 ? Phase::HtmlCheck : Phase::Read;
-}
-
-std::string fitTail(std::string_view name, std::size_t columns) {
-  if (displayWidth(name) <= columns) return std::string(name);
-  return ".." + lastColumns(name, columns >= 2 ? columns - 2 : 0);
 }

@@ -1,7 +1,7 @@
 // What a key of the viewer did: nothing visible, a page to redraw, or a
 // phase to go to, so the key loop alone decides about redrawing.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 struct KeyResult {
   enum Kind { Stay, Redraw, Leave } kind = Stay;

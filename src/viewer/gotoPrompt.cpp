@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/keys.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // The number typed, starting from `firstDigit`; nothing when the prompt
 // was left. 0 stands for the start, item (or file) 1. Ends with the

@@ -1,7 +1,7 @@
 // The header filter: replaces the header of a freshly loaded mail or news
 // item by a condensed header of four or five lines.
 #pragma once
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Rewrites the text buffer of the loaded item and sets `itemLineCount`.
 void filterHeader(Program& program);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/keys.h"
+#include "program/bottomRow.h"
 
 namespace {
 

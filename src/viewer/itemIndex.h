@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Shows the index (only in the two mail formats); returns the item chosen,
 // `itemNo` when none was. The first page of a run starts at item 1, every

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sources/fileSeries.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 // The three key-help pages on the bottom row; a command key picks that
 // command for the viewer through `commandCode`.
+#include "viewer/keyHelp.h"
+
 #include "core/keys.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
 
 namespace {
 

@@ -6,15 +6,17 @@
 #include "core/keys.h"
 #include "output/copyPrint.h"
 #include "output/editReply.h"
+#include "program/bottomRow.h"
+#include "sources/loadItem.h"
 #include "sources/sourceSelection.h"
-#include "viewer/drawPage.h"
+#include "page/drawPage.h"
 #include "viewer/gotoPrompt.h"
 #include "viewer/headerFilter.h"
 #include "viewer/itemIndex.h"
 #include "viewer/itemStep.h"
-#include "viewer/marks.h"
+#include "viewer/keyHelp.h"
+#include "page/marks.h"
 #include "viewer/pagerKeys.h"
-#include "viewer/statusLine.h"
 
 namespace {
 
@@ -160,6 +162,13 @@ void enterItem(Program& program) {
   s.pageOffset = 0;
   s.viewerRow = 1;
   drawPage(program);
+}
+
+Phase loadPhase(Program& program) {
+  if (!program.reader.itemLoaded) loadItem(program);
+  program.reader.itemLoaded = false;
+  enterItem(program);
+  return Phase::View;
 }
 
 Phase viewPhase(Program& program) {

@@ -2,7 +2,7 @@
 // them back.
 #include "config/configFile.h"
 #include "configTestSupport.h"
-#include "core/commandLine.h"
+#include "program/commandLine.h"
 
 namespace {
 

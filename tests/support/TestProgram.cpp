@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/startUp.h"
+#include "program/startUp.h"
 #include "mainLoop.h"
 
 namespace fsys = std::filesystem;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Console.h"
-#include "core/Program.h"
+#include "program/Program.h"
 #include "core/ScriptedKeys.h"
 #include "core/keys.h"
 #include "platform/HostFs.h"

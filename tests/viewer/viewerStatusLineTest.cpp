@@ -1,6 +1,7 @@
 // The status line and the key-help pages.
 #include "viewer/ViewerTest.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
+#include "viewer/keyHelp.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Moving between items and series files: Left, Right, the go-to prompt,
 // the index, the source-format key and leaving.
 #include "viewer/ViewerTest.h"
-#include "viewer/drawPage.h"
+#include "page/drawPage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/keyTest.h"
+#include "program/keyTest.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "core/keys.h"
 
 void runKeyTest(Program& program) {

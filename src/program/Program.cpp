@@ -1,4 +1,4 @@
-#include "core/Program.h"
+#include "program/Program.h"
 
 void endProgram(Program& program) {
   closeAllFiles(program);
@@ -12,19 +12,4 @@ ShellResult runCommand(Program& program, const std::string& commandLine) {
   ShellResult result = program.shell.run(commandLine);
   program.console.resumeTerminal();
   return result;
-}
-
-void showPrompt(Program& program, std::string_view text) {
-  Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.write(text);
-}
-
-void showBusy(Program& program, std::string_view marker) {
-  Console& c = program.console;
-  c.setNormal();
-  c.clearRow(bottomRow(program));
-  c.write(marker);
-  c.present();
 }

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "browser/BrowserState.h"
-#include "config/ConfigState.h"
+#include "program/BrowserState.h"
+#include "program/ConfigState.h"
 #include "core/Console.h"
-#include "core/ProgramState.h"
-#include "output/OutputState.h"
+#include "program/ProgramState.h"
+#include "program/OutputState.h"
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
-#include "sources/ReaderState.h"
-#include "sources/SourceState.h"
-#include "viewer/ViewerState.h"
+#include "program/ReaderState.h"
+#include "program/SourceState.h"
+#include "program/ViewerState.h"
 
 // Byte positions (from 1) where the items of the source begin; entry 0 unused.
 using ItemOffsets = std::vector<std::int64_t>;
@@ -82,11 +82,3 @@ void closeAllFiles(Program& program);
 // Runs an outside command with the terminal handed over; the screen is
 // drawn anew afterwards.
 ShellResult runCommand(Program& program, const std::string& commandLine);
-
-// The bottom row.
-inline int bottomRow(const Program& p) { return p.state.screenRows; }
-
-// Bottom-row prompt: inverted bar, text from column 2.
-void showPrompt(Program& program, std::string_view text);
-// The busy marker on the bottom row in the normal pair.
-void showBusy(Program& program, std::string_view marker = "■■■");

@@ -1,4 +1,4 @@
-#include "viewer/marks.h"
+#include "page/marks.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
 

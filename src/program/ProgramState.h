@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/PathParts.h"
+#include "program/PathParts.h"
 
 struct ProgramState {
   std::string commandLine;

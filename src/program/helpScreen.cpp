@@ -1,6 +1,6 @@
-#include "core/helpScreen.h"
+#include "program/helpScreen.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "core/text.h"
 
 namespace {

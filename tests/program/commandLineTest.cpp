@@ -1,6 +1,6 @@
-#include "core/commandLine.h"
+#include "program/commandLine.h"
 
-#include "core/helpScreen.h"
+#include "program/helpScreen.h"
 #include "support/TestProgram.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // F1, F2 and F3 of the viewer, at the line under the cursor; each keeps the
 // cursor row in `viewerRow`, and the viewer draws the page again.

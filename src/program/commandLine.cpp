@@ -1,7 +1,8 @@
-#include "core/commandLine.h"
+#include "program/commandLine.h"
 
-#include "core/Program.h"
+#include "program/Program.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
 namespace {
 

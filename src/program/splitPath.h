@@ -1,7 +1,7 @@
 // Splits a DOS path into drive, directory, root name and extension,
 // filling in the current drive and directory where the path leaves them out.
 #pragma once
-#include "core/PathParts.h"
+#include "program/PathParts.h"
 
 class HostFs;
 struct Program;

@@ -1,7 +1,7 @@
-#include "core/startUp.h"
+#include "program/startUp.h"
 
-#include "core/Program.h"
-#include "core/commandLine.h"
+#include "program/Program.h"
+#include "program/commandLine.h"
 
 std::string defaultEditor(const Env& env) {
   for (const char* name : {"VISUAL", "EDITOR"}) {

@@ -1,4 +1,4 @@
-#include "core/splitPath.h"
+#include "program/splitPath.h"
 
 #include "support/TestProgram.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/drawPage.h"
+#include "page/drawPage.h"
 
 #include "core/text.h"
 #include "sources/displayLines.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Program.h"
+#include "program/Program.h"
 
 // Rows 1 to `pageRows` from `pageOffset`, marked lines inverted; the cursor
 // ends at row `viewerRow`, column 1.

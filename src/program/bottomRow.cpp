@@ -1,0 +1,85 @@
+#include "program/bottomRow.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+
+void clearBottomRow(const Program& program) { program.console.clearRow(bottomRow(program)); }
+
+void showPrompt(const Program& program, std::string_view text) {
+  Console& c = program.console;
+  c.setInverted();
+  clearBottomRow(program);
+  c.write(text);
+}
+
+void showBusy(const Program& program, std::string_view marker) {
+  Console& c = program.console;
+  c.setNormal();
+  clearBottomRow(program);
+  c.write(marker);
+  c.present();
+}
+
+char askKey(const Program& program, std::string_view question) {
+  showPrompt(program, question);
+  return program.console.answerKey();
+}
+
+void showMessage(const Program& program, std::string_view text) {
+  askKey(program, text);
+  program.console.setNormal();
+}
+
+std::string askLine(const Program& program, std::string_view text, std::string_view prompt,
+                    std::size_t maxLength) {
+  showPrompt(program, text);
+  return program.console.lineInput(prompt, maxLength);
+}
+
+namespace {
+
+constexpr int keysColumn = 71;
+
+// The last flag that is set names the format.
+std::string formatNameOf(const ProgramState& s) {
+  if (s.modeFuzzyMail == 1) return "Mail/fuzzy";
+  if (s.htmlMode != 0) return "Html/ASCII";
+  if (s.modeFileSeries == 1) return "File-Series";
+  if (s.modeNewsMail == 1) return "News/Mail";
+  return s.formatName;
+}
+
+}  // namespace
+
+void drawStatusLine(const Program& program) {
+  const ProgramState& s = program.state;
+  Console& c = program.console;
+  c.moveTo(bottomRow(program), 1);
+  c.setInverted();
+  c.write(std::string(Screen::columns, ' '));
+  c.moveToColumn(2);
+  bool series = s.seriesFileNo != 0;
+  c.write(series ? "File#" : "Msg.#");
+  c.writeNumber(series ? s.seriesFileNo : s.itemNo);
+  c.write(" of");
+  c.writeNumber(series ? s.seriesFileCount : s.itemCount);
+  c.write(" Type: " + formatNameOf(s) + "  File: ");
+  // A long name is cut where the key hint begins.
+  auto room = static_cast<std::size_t>(std::max(0, keysColumn - c.cursorColumn()));
+  c.write(cutToWidth(s.sourceName, room));
+  c.moveToColumn(keysColumn);
+  c.write(" F10:Keys ");
+  c.setNormal();
+  c.moveTo(1, 1);
+}
+
+std::string fitTail(std::string_view name, std::size_t columns) {
+  if (displayWidth(name) <= columns) return std::string(name);
+  return ".." + lastColumns(name, columns >= 2 ? columns - 2 : 0);
+}
+
+std::string tailToWidth(std::string_view text, std::size_t columns) {
+  if (displayWidth(text) <= columns) return std::string(text);
+  return "..." + lastColumns(text, columns);
+}

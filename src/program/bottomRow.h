@@ -1,0 +1,36 @@
+// The bottom row, the one place every screen talks to the user through:
+// prompts, messages, one-key questions, the busy marker and the viewer's
+// status line. Screens never clear or draw the row by hand.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "program/Program.h"
+
+// The row number of the bottom row.
+inline int bottomRow(const Program& p) { return p.state.screenRows; }
+
+// 80 blanks on the bottom row in the current pair, cursor at column 2.
+void clearBottomRow(const Program& program);
+// Bottom-row prompt: inverted bar, text from column 2; the pair stays inverted.
+void showPrompt(const Program& program, std::string_view text);
+// The busy marker on the bottom row in the normal pair, shown at once.
+void showBusy(const Program& program, std::string_view marker = "■■■");
+// A prompt answered by one key: the key (NUL for an extended one); the pair
+// stays inverted for what the caller draws next.
+char askKey(const Program& program, std::string_view question);
+// A message that waits for any key, then leaves the normal pair.
+void showMessage(const Program& program, std::string_view text);
+// A prompt followed by a typed line on the same row.
+std::string askLine(const Program& program, std::string_view text, std::string_view prompt,
+                    std::size_t maxLength = 200);
+
+// The viewer's status line: item (or file) number and count, format and
+// source name; leaves the normal pair and the cursor at row 1, column 1.
+void drawStatusLine(const Program& program);
+
+// A name that fits the columns: its tail after "..", so the file name shows.
+std::string fitTail(std::string_view name, std::size_t columns);
+// The text, or when it is wider than `columns`, "..." and its last `columns` columns.
+std::string tailToWidth(std::string_view text, std::size_t columns);
