@@ -62,7 +62,7 @@ BrowseStep changeDirectory(BrowserSession& session, const std::string& spec) {
   Program& program = session.program;
   program.state.pathParts.spec = spec;
   program.console.setNormal();
-  program.console.clearRow(bottomRow(program));
+  clearBottomRow(program);
   return BrowseStep::Rebuild;
 }
 

@@ -5,18 +5,11 @@
 #include "program/bottomRow.h"
 
 void showBrowserMessage(Program& program, std::string_view text) {
-  program.console.beep();
-  showPrompt(program, text);
-  program.console.answerKey();
-  program.console.setNormal();
+  showMessage(program, text, true);
   drawBottomRows(program);
 }
 
 char askOnBottomRow(Program& program, std::string_view question) {
-  Console& c = program.console;
-  c.beep(400);
-  c.setNormal();
-  c.clearRow(bottomRow(program));
-  c.write(question);
-  return c.answerKey();
+  program.console.beep(400);
+  return askKey(program, question, Pair::Normal);
 }

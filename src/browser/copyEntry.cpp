@@ -20,7 +20,7 @@ void showCopyPrompt(Program& program, const ListingEntry& entry) {
   c.clearRow(bottomRow(program) - 1);
   c.write("[TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   std::string shown = "Copy to: " + target;
   if (isDirectoryTarget(target)) shown += "[+" + entry.name + "]";
   c.write(tailToWidth(shown, Screen::columns - 4));
@@ -28,7 +28,7 @@ void showCopyPrompt(Program& program, const ListingEntry& entry) {
 
 void typeCopyTarget(Program& program) {
   Console& c = program.console;
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   program.state.browserCopyTarget.clear();
   std::string typed = c.lineInput("Target D:\\PATH\\[filename] for copy: ", 4096);
   program.state.browserCopyTarget = trimBlanks(program.fs.fromUserInput(trimBlanks(typed)));
@@ -57,7 +57,7 @@ bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
   bool toDirectory = isDirectoryTarget(target);
   std::string destination = toDirectory ? target + entry.name : target;
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("Copy to: " + tailToWidth(destination, 49));
   c.moveTo(bottomRow(program), 65);
   c.write("Ok: [ENTER] ");

@@ -37,10 +37,9 @@ Outcome askOnce(BrowserSession& session) {
   PathParts& p = program.state.pathParts;
   for (;;) {
     drawDirectoryLine(session, true);
-    showPrompt(program,
-               "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
-    char k = c.answerKey();
-    c.clearRow(bottomRow(program));
+    char k = askKey(program,
+                    "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
+    clearBottomRow(program);
     if (k == '\x1b') return Outcome::Leave;
     if (k != '\r') return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));
     goUp(p.driveDir);

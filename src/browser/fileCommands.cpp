@@ -103,7 +103,7 @@ BrowseStep renameEntry(BrowserSession& session) {
   ListingEntry& entry = *session.current();
   c.beep(400);
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("Rename: " + tailToWidth(entryFullName(session, entry), 47));
   std::string name = c.lineInput(" new: ");
   if (!validNewName(name) || isDotName(entry.name) || !entryHostPath(session, entry))
@@ -125,7 +125,7 @@ BrowseStep printEntry(BrowserSession& session) {
   std::optional<std::string> bytes;
   if (entryHostPath(session, entry)) bytes = program.fs.readFile(entryFullName(session, entry));
   program.console.setNormal();
-  program.console.clearRow(bottomRow(program));
+  clearBottomRow(program);
   std::string text = bytes ? printerText(*bytes) : std::string();
   if (!bytes || (!text.empty() && program.printer.print(program.state.printerDevice, text) !=
                                       PrintStatus::Ok)) {

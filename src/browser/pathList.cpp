@@ -58,7 +58,7 @@ void pathListChoose(Program& program) {
   }
   for (std::size_t i = 0;; i = (i + 1) % lines->size()) {
     c.setNormal();
-    c.clearRow(bottomRow(program));
+    clearBottomRow(program);
     c.moveTo(bottomRow(program), 43);
     c.write("next:[any key] select:[ENTER]");
     c.moveTo(bottomRow(program), 2);

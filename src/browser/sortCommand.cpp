@@ -9,10 +9,8 @@ BrowseStep sortCommand(BrowserSession& session) {
   Program& program = session.program;
   Console& c = program.console;
   c.beep(400);
-  c.setNormal();
-  c.clearRow(bottomRow(program));
-  c.write("SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ");
-  char k = c.answerKey();
+  char k = askKey(program, "SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ",
+                  Pair::Normal);
   if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
   std::string& sortKey = program.state.browserSortKey;
   sortKey = k == '\r' ? "0" : std::string(1, k);

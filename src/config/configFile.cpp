@@ -24,7 +24,7 @@ bool confirmName(Program& program) {
   Console& c = program.console;
   for (;;) {
     c.setInverted();
-    c.clearRow(bottomRow(program));
+    clearBottomRow(program);
     if (s.configFileName.empty()) {
       s.pathParts.spec = program.fs.fromUserInput(trimBlanks(c.lineInput("Read new CFG-File, NAME: ")));
       if (s.pathParts.spec.empty()) break;
@@ -65,13 +65,11 @@ bool pickWildcard(Program& program) {
 bool askForOtherFile(Program& program) {
   Console& c = program.console;
   c.beep(400);
+  char k = askKey(program, "Error in name or entries of " +
+                               fitTail(program.state.configFileName, 17) +
+                               " -- try other file/name: [ENTER] ");
   c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.write("Error in name or entries of " + fitTail(program.state.configFileName, 17) +
-          " -- try other file/name: [ENTER] ");
-  char k = c.answerKey();
-  c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   return k == key::Enter;
 }
 
@@ -110,9 +108,7 @@ void reportSaveFailure(Program& program, const std::string& name, const std::str
   program.console.beep();
   const std::string head = "Not saved - " + reason + ": ", tail = "  [any key]";
   std::size_t room = 79 - std::min<std::size_t>(head.size() + tail.size(), 79 - 16);
-  showPrompt(program, head + fitTail(name, room) + tail);
-  program.console.answerKey();
-  program.console.setNormal();
+  showMessage(program, head + fitTail(name, room) + tail);
 }
 
 }  // namespace

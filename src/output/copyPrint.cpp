@@ -36,9 +36,8 @@ void outputDone(Program& program) {
 
 bool askForPrinter(Program& program) {
   Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  std::string device = c.lineInput("No printer configured - type device (LPTn:/COMn:/PRN) ==> ");
+  std::string device =
+      askLine(program, "", "No printer configured - type device (LPTn:/COMn:/PRN) ==> ");
   c.setNormal();
   if (!deviceReady(program, device)) return false;
   program.state.printerDevice = device;

@@ -19,8 +19,8 @@ namespace {
 enum class Job { None, Reply, Target };
 
 Job askForJob(Program& program) {
-  showPrompt(program, "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
-  char k = program.console.answerKey();
+  char k = askKey(program,
+                  "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
   program.console.setNormal();
   if (k == '\x1b') return Job::None;
   return k == '\r' ? Job::Reply : Job::Target;

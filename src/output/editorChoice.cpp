@@ -20,9 +20,7 @@ std::string commandFor(const Program& program, const std::string& dosName) {
 
 std::string askForEditor(Program& program) {
   Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  std::string answer = c.lineInput("Enter FULL path\\filename of Editor: ");
+  std::string answer = askLine(program, "", "Enter FULL path\\filename of Editor: ");
   c.setNormal();
   return answer;
 }

@@ -15,7 +15,7 @@ namespace {
 bool offerLine(Program& program, const std::string& line) {
   Console& c = program.console;
   c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.moveTo(bottomRow(program), 43);
   c.write("next:[any key] select:[ENTER]");
   c.moveTo(bottomRow(program), 2);

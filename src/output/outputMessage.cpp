@@ -7,9 +7,6 @@
 
 void reportFailure(Program& program, std::string_view message) {
   constexpr std::string_view hint = "  [any key]";
-  Console& c = program.console;
-  c.beep();
-  showPrompt(program, cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint));
-  c.answerKey();
-  c.setNormal();
+  showMessage(program,
+              cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint), true);
 }

@@ -44,8 +44,7 @@ Answer takeTypedTarget(Program& program, const std::string& typed) {
 Answer askForTarget(Program& program) {
   ProgramState& s = program.state;
   Console& c = program.console;
-  showPrompt(program, "Copy to file : " + s.copyTarget + " - confirm:[ENTER]");
-  char k = c.answerKey();
+  char k = askKey(program, "Copy to file : " + s.copyTarget + " - confirm:[ENTER]");
   if (k == '\r') return Answer::Append;
   if (k == '\x1b') {
     c.beep();

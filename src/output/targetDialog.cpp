@@ -12,7 +12,7 @@ namespace {
 void askForKey(Program& program) {
   Console& c = program.console;
   c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.moveTo(bottomRow(program), 47);
   c.write("[ENTER] [TAB] [<--] [SP] [+] [ESC]");
   c.moveTo(bottomRow(program), 2);
@@ -21,16 +21,16 @@ void askForKey(Program& program) {
 void refuseTarget(Program& program) {
   Console& c = program.console;
   c.beep();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("Bad target File/Path (or printer not ready) ! ");
   c.answerKey();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
 }
 
 // A typed name without a drive or directory goes where the last split path points.
 void typeNewTarget(Program& program) {
   Console& c = program.console;
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   std::string typed = program.fs.fromUserInput(c.lineInput("New [d:\\path\\]Filename for copy: "));
   if (typed.find(':') == std::string::npos && typed.find('\\') == std::string::npos)
     typed = program.state.pathParts.driveDir + typed;

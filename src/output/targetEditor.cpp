@@ -92,7 +92,7 @@ void editTargetName(Program& program) {
   std::string& target = program.state.copyTarget;
   const std::string oldName = target;
   c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.moveTo(bottomRow(program), 54);
   c.write("[overtype] [ENTER] [ESC]");
   c.moveTo(bottomRow(program), 2);

@@ -6,9 +6,13 @@
 
 void clearBottomRow(const Program& program) { program.console.clearRow(bottomRow(program)); }
 
-void showPrompt(const Program& program, std::string_view text) {
+void showPrompt(const Program& program, std::string_view text, Pair pair) {
   Console& c = program.console;
-  c.setInverted();
+  if (pair == Pair::Inverted) {
+    c.setInverted();
+  } else {
+    c.setNormal();
+  }
   clearBottomRow(program);
   c.write(text);
 }
@@ -21,12 +25,13 @@ void showBusy(const Program& program, std::string_view marker) {
   c.present();
 }
 
-char askKey(const Program& program, std::string_view question) {
-  showPrompt(program, question);
+char askKey(const Program& program, std::string_view question, Pair pair) {
+  showPrompt(program, question, pair);
   return program.console.answerKey();
 }
 
-void showMessage(const Program& program, std::string_view text) {
+void showMessage(const Program& program, std::string_view text, bool beep) {
+  if (beep) program.console.beep();
   askKey(program, text);
   program.console.setNormal();
 }

@@ -13,15 +13,18 @@ inline int bottomRow(const Program& p) { return p.state.screenRows; }
 
 // 80 blanks on the bottom row in the current pair, cursor at column 2.
 void clearBottomRow(const Program& program);
-// Bottom-row prompt: inverted bar, text from column 2; the pair stays inverted.
-void showPrompt(const Program& program, std::string_view text);
+enum class Pair { Normal, Inverted };
+// Bottom-row prompt: a bar (inverted unless asked otherwise), text from
+// column 2; the pair stays set for what the caller writes next.
+void showPrompt(const Program& program, std::string_view text, Pair pair = Pair::Inverted);
 // The busy marker on the bottom row in the normal pair, shown at once.
 void showBusy(const Program& program, std::string_view marker = "■■■");
 // A prompt answered by one key: the key (NUL for an extended one); the pair
 // stays inverted for what the caller draws next.
-char askKey(const Program& program, std::string_view question);
-// A message that waits for any key, then leaves the normal pair.
-void showMessage(const Program& program, std::string_view text);
+char askKey(const Program& program, std::string_view question, Pair pair = Pair::Inverted);
+// A message (after a beep when asked) that waits for any key, then leaves
+// the normal pair.
+void showMessage(const Program& program, std::string_view text, bool beep = false);
 // A prompt followed by a typed line on the same row.
 std::string askLine(const Program& program, std::string_view text, std::string_view prompt,
                     std::size_t maxLength = 200);

@@ -50,7 +50,7 @@ void handleSwitch(Program& program, const std::string& token) {
 void reportConflict(Program& program) {
   Console& c = program.console;
   c.beep(400);
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("Two conflicting source files given ! Restart please. [press any key]");
   c.waitKey();
   program.state.escapeRequested = 1;

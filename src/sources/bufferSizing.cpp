@@ -13,13 +13,8 @@ constexpr std::int64_t reducedBufferCap = 3200;
 constexpr std::int64_t bytesPerPosition = 8;
 
 void showLowMemoryWarning(Program& program) {
-  Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.beep();
-  c.write("One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]");
-  c.answerKey();
-  c.setNormal();
+  showMessage(program,
+              "One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]", true);
   drawStatusLine(program);
 }
 

@@ -95,7 +95,7 @@ Phase formatChoicePhase(Program& program) {
       continue;
     }
     c.setNormal();
-    c.clearRow(bottomRow(program));
+    clearBottomRow(program);
     c.write(promptOf(format));
     std::string k = c.readKey();
     if (k == "\r") {

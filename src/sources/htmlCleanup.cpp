@@ -48,7 +48,7 @@ bool renameText(Program& program) {
   std::string answer = trimBlanks(c.lineInput(" as (filename.ext only!): "));
   if (answer.empty()) return true;
   if (!isShortFileName(answer)) {
-    c.clearRow(bottomRow(program));
+    clearBottomRow(program);
     c.beep();
     c.write("Given Filename: " + fitTail(answer, 30) + " not valid !   Press [ESC] again ! ");
     return false;

@@ -17,7 +17,7 @@ std::string askTarget(Program& program) {
   c.clearRow(bottomRow(program) - 1);
   c.write("Input [d:]\\path\\[filename.ext] *WITH* trailing '\\' backslash !");
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   return c.lineInput(" New Target: ", longestTypedPath);
 }
 
@@ -71,7 +71,7 @@ std::optional<Phase> takeTarget(Program& program, const std::string& target,
 void showTargetError(Program& program, const std::string& typed, const std::string& error) {
   Console& c = program.console;
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.beep();
   c.write(fitTail(typed, Screen::columns - 1 - displayWidth(error)) + error);
   c.readKey();

@@ -102,10 +102,6 @@ bool readSource(Program& program) {
 
 Phase readPhase(Program& program) {
   if (readSource(program)) return Phase::Load;
-  Console& c = program.console;
-  showPrompt(program, "Cannot read " + program.state.sourceName + " - [any key] ");
-  c.beep();
-  c.answerKey();
-  c.setNormal();
+  showMessage(program, "Cannot read " + program.state.sourceName + " - [any key] ", true);
   return Phase::SourcePrompt;
 }

@@ -24,7 +24,7 @@ Phase offerBrowse(Program& program) {
   c.write(dir + "*.*   [ENTER] - other key for new - [ESC]: exit");
   std::string k = c.readKey();
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   if (k == "\x1b") endProgram(program);
   if (k != "\r") return newTargetPrompt(program);
   showBusy(program, "■■■ ");

@@ -12,7 +12,7 @@ void writePrompt(Program& program) {
   const ProgramState& s = program.state;
   Console& c = program.console;
   c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   bool series = s.seriesFileNo != 0;
   c.write(series ? "File#" : "Msg.#");
   c.writeNumber(series ? s.seriesFileNo : s.itemNo);

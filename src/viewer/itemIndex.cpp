@@ -50,7 +50,7 @@ void drawIndexPage(Program& program) {
   }
   if (first > count) first = count;
   c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("[PgUp] / [PgDn] or INPUT NUMBER to read:          + [ENTER]        [ESC]: back");
   c.moveTo(bottomRow(program), entryColumn);
 }

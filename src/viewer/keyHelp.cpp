@@ -10,7 +10,7 @@ namespace {
 enum class Page { One, Two, Three, Done };
 
 void showPage(Program& program, std::string_view text) {
-  program.console.clearRow(bottomRow(program));
+  clearBottomRow(program);
   program.state.commandCode = 0;
   program.console.write(text);
 }
@@ -18,7 +18,7 @@ void showPage(Program& program, std::string_view text) {
 // The hint for F1 or F2: ESC finishes, any other key shows page 2.
 Page markHint(Program& program, std::string_view text, int blanks) {
   Console& c = program.console;
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write(std::string(text) + std::string(static_cast<std::size_t>(blanks), ' ') + "[ESC|more]");
   char k = c.answerKey();
   return k == key::Escape ? Page::Done : Page::Two;
