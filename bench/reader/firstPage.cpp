@@ -34,8 +34,7 @@ int main(int argc, char** argv) {
   ProgramState& s = program.state;
   s.sourceName = headless.fs.fromUserInput(argv[1]);
   bool mail = argc > 2 && std::string(argv[2]) == "mail";
-  s.modeNewsMail = mail ? 0 : 1;
-  s.modeFuzzyMail = mail ? 1 : 0;
+  s.format = mail ? Format::FuzzyMail : Format::NewsMail;
 
   Clock::time_point start = Clock::now();
   if (readPhase(program) != Phase::Load || loadPhase(program) != Phase::View) return 1;

@@ -73,13 +73,8 @@ BrowseStep toggleHeader(BrowserSession& s) {
 
 BrowseStep nextFormat(BrowserSession& s) {
   ProgramState& st = s.program.state;
-  bool news = st.modeNewsMail != 0, fuzzy = st.modeFuzzyMail != 0;
-  bool series = st.modeFileSeries != 0, html = st.htmlMode != 0;
-  if (!news && !fuzzy && !series && !html) st.seriesFileNo = 0;
-  st.modeFuzzyMail = news ? 1 : 0;
-  st.modeFileSeries = !news && fuzzy ? 1 : 0;
-  st.htmlMode = !news && !fuzzy && series ? 1 : 0;
-  st.modeNewsMail = !news && !fuzzy && !series ? 1 : 0;
+  if (st.format == Format::None) st.seriesFileNo = 0;
+  selectFormat(st, nextFormat(st.format));
   drawBottomRows(s.program);
   return BrowseStep::Keys;
 }

@@ -68,11 +68,8 @@ void drawFreeSpace(Program& program) {
 }
 
 std::string formatText(const ProgramState& s) {
-  std::string text;
-  if (s.modeFuzzyMail != 0) text += "eMail-File/force separation";
-  if (s.modeNewsMail != 0) text += "News/Mail (regular format)";
-  if (s.modeFileSeries != 0) text += "File-series: " + seriesPattern(s.pathParts);
-  if (s.htmlMode != 0) text += "Html / ASCII";
+  std::string text(browserName(s.format));
+  if (s.format == Format::FileSeries) text += seriesPattern(s.pathParts);
   return text;
 }
 

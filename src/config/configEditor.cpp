@@ -80,7 +80,7 @@ void commit(Program& program, int field, const FieldEdit& edit) {
   if (field == formatField) {
     clearValue(program, field);
     program.console.moveTo(fieldRow(field), valueColumn);
-    program.console.write(program.state.formatName);
+    program.console.write(newsReadWord(program.state.format));
   }
 }
 

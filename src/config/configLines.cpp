@@ -48,9 +48,9 @@ std::string configurationText(const Program& program) {
   lines.push_back("Screen-Inversion=" + yesNo(s.screenInverted == 1));
   lines.push_back("Screenlines=" + std::to_string(screenLinesToSave(program)));
   lines.push_back("Header=" + yesNo(s.showFullHeader == 1));
-  lines.push_back("News-Read=" + newsReadValue(s));
-  lines.push_back("File-Series=" + yesNo(s.modeFileSeries == 1));
-  lines.push_back("Html-Read=" + yesNo(s.htmlMode != 0));
+  lines.push_back("News-Read=" + std::string(newsReadWord(s.format)));
+  lines.push_back("File-Series=" + yesNo(s.format == Format::FileSeries));
+  lines.push_back("Html-Read=" + yesNo(s.format == Format::Html));
   lines.push_back("Printer=" + s.printerDevice);
   lines.push_back("Editor=" + s.editorCommand);
   lines.push_back("");

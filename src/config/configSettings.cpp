@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "config/formatSelection.h"
+#include "config/configAnswers.h"
 #include "config/printerSetting.h"
 #include "core/text.h"
 
@@ -25,17 +25,17 @@ const std::array<KeyAction, 9> keyActions{{
     {"printer", [](Program& p, std::string_view v) { readPrinterSetting(p.state, v); }},
     {"html-read",
      [](Program& p, std::string_view v) {
-       if (isAnswer(v, {"y"})) selectFormat(p.state, SourceFormat::Html);
+       if (isAnswer(v, {"y"})) selectFormat(p.state, Format::Html);
      }},
     // A save writes "News" or "Mail" here; both are read back as written.
     {"news-read",
      [](Program& p, std::string_view v) {
-       if (isAnswer(v, {"y", "news"})) selectFormat(p.state, SourceFormat::NewsMail);
-       if (isAnswer(v, {"mail"})) selectFormat(p.state, SourceFormat::FuzzyMail);
+       if (isAnswer(v, {"y", "news"})) selectFormat(p.state, Format::NewsMail);
+       if (isAnswer(v, {"mail"})) selectFormat(p.state, Format::FuzzyMail);
      }},
     {"file-series",
      [](Program& p, std::string_view v) {
-       if (isAnswer(v, {"y"})) selectFormat(p.state, SourceFormat::FileSeries);
+       if (isAnswer(v, {"y"})) selectFormat(p.state, Format::FileSeries);
      }},
     {"editor", [](Program& p, std::string_view v) { p.state.editorCommand = v; }},
     {"standard-config", [](Program&, std::string_view) {}},
@@ -93,8 +93,3 @@ int screenLinesToSave(const Program& program) {
                                          : program.state.pageRows + 1;
 }
 
-std::string newsReadValue(const ProgramState& state) {
-  if (state.modeNewsMail == 1) return "News";
-  if (state.modeFuzzyMail == 1) return "Mail";
-  return "";
-}

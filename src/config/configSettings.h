@@ -31,5 +31,3 @@ void applySetting(Program& program, std::string_view key, std::string_view value
 void applyScreenLines(Program& program, std::string_view value);
 // The screen lines a save writes: the ones asked for, else the rows in use.
 int screenLinesToSave(const Program& program);
-// "News", "Mail" or nothing, by the format flags.
-std::string newsReadValue(const ProgramState& state);

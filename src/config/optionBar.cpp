@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "config/configEditor.h"
-#include "config/formatSelection.h"
 #include "core/keys.h"
 #include "program/startUp.h"
 #include "core/text.h"
@@ -13,16 +12,8 @@
 
 namespace {
 
-// The bar's own names of the formats; with no flag set the name is left.
-void setBarFormatName(ProgramState& s) {
-  if (s.modeNewsMail == 1) s.formatName = "Newsgroup";
-  if (s.modeFileSeries == 1) s.formatName = "File-Series";
-  if (s.htmlMode != 0) s.formatName = "Html/ASCII";
-  if (s.modeFuzzyMail == 1) s.formatName = "Mail/headed";
-}
-
-void drawBar(Program& program) {
-  ProgramState& s = program.state;
+void drawBar(const Program& program) {
+  const ProgramState& s = program.state;
   Console& c = program.console;
   int row = bottomRow(program);
   c.moveTo(row, 1);
@@ -34,25 +25,11 @@ void drawBar(Program& program) {
   c.write(s.showFullHeader == 1 ? "ON" : "OFF");
   c.moveTo(row, 16);
   c.write("F2:Type:" + std::string(14, ' '));
-  setBarFormatName(s);
   c.moveTo(row, 24);
-  c.write(cutToWidth(s.formatName, 14));
+  c.write(cutToWidth(barName(s.format), 14));
   c.moveTo(row, 38);
   c.write("F3:Invert Scr. F8:Configure  F9:Lpt1 [ESC]");
   c.setNormal();
-}
-
-// News/Mail, poor-format mail, file series, Html/ASCII, and round again.
-void nextFormat(ProgramState& s) {
-  if (s.modeNewsMail == 1) {
-    selectFormat(s, SourceFormat::FuzzyMail);
-  } else if (s.modeFuzzyMail == 1) {
-    selectFormat(s, SourceFormat::FileSeries);
-  } else if (s.modeFileSeries == 1) {
-    selectFormat(s, SourceFormat::Html);
-  } else {
-    selectFormat(s, SourceFormat::NewsMail);
-  }
 }
 
 // The marked lines (or the shown item) as full 80-column lines.
@@ -84,7 +61,7 @@ void optionBar(Program& program) {
     if (k == std::string(1, key::Escape)) return;
     switch (extendedCode(k)) {
       case key::F1: s.showFullHeader = s.showFullHeader == 1 ? 0 : 1; break;
-      case key::F2: nextFormat(s); break;
+      case key::F2: selectFormat(s, nextFormat(s.format)); break;
       case key::F3:
         s.screenInverted = s.screenInverted == 1 ? 0 : 1;
         applyScreenInversion(program);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "program/Format.h"
 #include "program/PathParts.h"
 
 struct ProgramState {
@@ -18,17 +19,15 @@ struct ProgramState {
   std::string configFileName;  // set at start-up to the XDG location
   std::string seriesDir, seriesRoot, seriesExt;
   std::string browserSortKey = "r";
-  std::string formatName = "News/Mail";
   std::string printerDevice = "LPT1:";
   // Working strings of the header filter.
   std::string headerDate, headerFrom, headerNewsgroups, headerSubject, headerReplyTo,
       headerMailto;
   int fgColour = 0;
   int bgColour = 7;
-  int htmlMode = 0;
-  int modeNewsMail = 1;
-  int modeFuzzyMail = 0;
-  int modeFileSeries = 0;
+  Format format = Format::NewsMail;
+  // The source is the text converted from an HTML page (read in Html format).
+  bool convertedText = false;
   std::int64_t seriesFileNo = 0;
   int seriesKind = 0;
   std::int64_t browserLastPick = 0;
@@ -71,6 +70,12 @@ struct ProgramState {
   int linePositionMode = 0;
   int showFromFile = 0;
 };
+
+// Changing the format ends the reading of a converted page's text.
+inline void selectFormat(ProgramState& s, Format f) {
+  if (f != s.format) s.convertedText = false;
+  s.format = f;
+}
 
 // Names of the single characters the screens use.
 namespace chars {

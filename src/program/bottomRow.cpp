@@ -46,15 +46,6 @@ namespace {
 
 constexpr int keysColumn = 71;
 
-// The last flag that is set names the format.
-std::string formatNameOf(const ProgramState& s) {
-  if (s.modeFuzzyMail == 1) return "Mail/fuzzy";
-  if (s.htmlMode != 0) return "Html/ASCII";
-  if (s.modeFileSeries == 1) return "File-Series";
-  if (s.modeNewsMail == 1) return "News/Mail";
-  return s.formatName;
-}
-
 }  // namespace
 
 void drawStatusLine(const Program& program) {
@@ -69,7 +60,7 @@ void drawStatusLine(const Program& program) {
   c.writeNumber(series ? s.seriesFileNo : s.itemNo);
   c.write(" of");
   c.writeNumber(series ? s.seriesFileCount : s.itemCount);
-  c.write(" Type: " + formatNameOf(s) + "  File: ");
+  c.write(" Type: " + std::string(statusName(s.format)) + "  File: ");
   // A long name is cut where the key hint begins.
   auto room = static_cast<std::size_t>(std::max(0, keysColumn - c.cursorColumn()));
   c.write(cutToWidth(s.sourceName, room));

@@ -12,11 +12,6 @@ bool isSwitch(const std::string& token) {
   return token[0] == '/' && token.find('/', 1) == std::string::npos;
 }
 
-void selectFormat(ProgramState& s, int& chosen) {
-  s.modeNewsMail = s.modeFuzzyMail = s.modeFileSeries = s.htmlMode = 0;
-  chosen = 1;
-}
-
 void handleSwitch(Program& program, const std::string& token) {
   ProgramState& s = program.state;
   std::string word = toLowerAscii(token.substr(1));
@@ -25,13 +20,13 @@ void handleSwitch(Program& program, const std::string& token) {
   } else if (word == "?") {
     s.helpRequested = 1;
   } else if (word == "m") {
-    selectFormat(s, s.modeFuzzyMail);
+    selectFormat(s, Format::FuzzyMail);
   } else if (word == "n") {
-    selectFormat(s, s.modeNewsMail);
+    selectFormat(s, Format::NewsMail);
   } else if (word == "s") {
-    selectFormat(s, s.modeFileSeries);
+    selectFormat(s, Format::FileSeries);
   } else if (word == "h") {
-    selectFormat(s, s.htmlMode);
+    selectFormat(s, Format::Html);
   } else if (!word.empty() && word[0] == 'c') {
     // The character after the "c" is skipped whatever it is; the name keeps its case.
     std::string name = token.size() > 3 ? token.substr(3) : "";

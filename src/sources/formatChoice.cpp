@@ -11,45 +11,6 @@
 
 namespace {
 
-enum class Format { NewsMail, FuzzyMail, FileSeries, Html, None };
-
-Format currentFormat(const ProgramState& s) {
-  if (s.modeNewsMail != 0) return Format::NewsMail;
-  if (s.modeFuzzyMail != 0) return Format::FuzzyMail;
-  if (s.modeFileSeries != 0) return Format::FileSeries;
-  if (s.htmlMode != 0) return Format::Html;
-  return Format::None;
-}
-
-void selectFormat(ProgramState& s, Format f) {
-  s.modeNewsMail = f == Format::NewsMail ? 1 : 0;
-  s.modeFuzzyMail = f == Format::FuzzyMail ? 1 : 0;
-  s.modeFileSeries = f == Format::FileSeries ? 1 : 0;
-  s.htmlMode = f == Format::Html ? 1 : 0;
-}
-
-Format nextFormat(Format f) {
-  switch (f) {
-    case Format::NewsMail: return Format::FuzzyMail;
-    case Format::FuzzyMail: return Format::FileSeries;
-    case Format::FileSeries: return Format::Html;
-    default: return Format::NewsMail;
-  }
-}
-
-std::string_view promptOf(Format f) {
-  switch (f) {
-    case Format::NewsMail:
-      return "Source file: Mail/News format - [ENTER] to read, other key to toggle mode ";
-    case Format::FuzzyMail:
-      return "Source file: poor-format MAIL - [ENTER] to read, other key to toggle mode ";
-    case Format::FileSeries:
-      return "Source: (Mail-)File series - [ENTER] to read, other key to toggle mode ";
-    default:
-      return "Source file: Html or ASCII/Text - [ENTER] to read, other key to toggle mode ";
-  }
-}
-
 int seriesKindOf(std::string_view k) {
   if (k == "r") return 1;
   if (k == "e") return 2;
@@ -89,14 +50,14 @@ Phase formatChoicePhase(Program& program) {
   Console& c = program.console;
   if (s.seriesFileNo != 0) return readStep(program);
   for (;;) {
-    Format format = currentFormat(s);
+    Format format = s.format;
     if (format == Format::None) {
       selectFormat(s, Format::NewsMail);
       continue;
     }
     c.setNormal();
     clearBottomRow(program);
-    c.write(promptOf(format));
+    c.write(formatPrompt(format));
     std::string k = c.readKey();
     if (k == "\r") {
       if (format != Format::FileSeries) return readStep(program);

@@ -76,6 +76,6 @@ bool offerHtmlCleanup(Program& program) {
   if (code == key::F7) stay = !renameText(program);
   if (stay) return false;
   c.setNormal();
-  if (code >= 0) s.htmlMode = 1;
+  if (code >= 0) s.convertedText = false;
   return true;
 }

@@ -32,7 +32,7 @@ bool wantsConversion(Program& program) {
 
 // After a failed conversion the page is read as it is, unless Escape.
 void readAsPlainText(Program& program) {
-  program.state.htmlMode = 1;
+  program.state.convertedText = false;
   if (program.console.readKey() == "\x1b") endProgram(program);
 }
 
@@ -76,16 +76,16 @@ void convert(Program& program) {
 
 void detectHtml(Program& program) {
   ProgramState& s = program.state;
-  if (s.htmlMode == 2) s.htmlMode = 1;
+  s.convertedText = false;
   if (!hasMarkup(program, s.sourceName)) return;
-  s.htmlMode = 2;
+  s.convertedText = true;
   if (wantsConversion(program))
     convert(program);
   else
-    s.htmlMode = 1;
+    s.convertedText = false;
 }
 
 Phase htmlCheckPhase(Program& program) {
-  if (program.state.htmlMode != 0 && !program.state.sourceName.empty()) detectHtml(program);
+  if (program.state.format == Format::Html && !program.state.sourceName.empty()) detectHtml(program);
   return Phase::Read;
 }

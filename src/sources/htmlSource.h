@@ -7,7 +7,7 @@
 // reading pass follows.
 Phase htmlCheckPhase(Program& program);
 // Tests `sourceName` for mark-up and, at the user's wish, converts it;
-// `sourceName` then names the converted text and `htmlMode` is 2.
+// `sourceName` then names the converted text and `convertedText` is set.
 void detectHtml(Program& program);
 // When the viewer is left with a converted page: offers to delete or rename
 // the text. False when the user is sent back to the page.

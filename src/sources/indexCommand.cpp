@@ -78,8 +78,7 @@ int runIndexCommand(const std::vector<std::string>& args) {
   HostFs& fs = headless.fs;
   ProgramState& s = program.state;
   s.sourceName = fs.fromUserInput(request.file);
-  s.modeNewsMail = request.poorFormat ? 0 : 1;
-  s.modeFuzzyMail = request.poorFormat ? 1 : 0;
+  s.format = request.poorFormat ? Format::FuzzyMail : Format::NewsMail;
   if (!runReadingPass(program)) return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
   if (!printIndex(program.indexLines)) return fail("cannot write the index to standard output");
   return 0;

@@ -11,7 +11,7 @@ Phase leaveViewer(Program& program) {
   s.seriesKind = 0;
   // The source stays open until the offer is over, so that the page can
   // still be shown when the user is sent back to it.
-  if (s.htmlMode == 2 && !offerHtmlCleanup(program)) return Phase::View;
+  if (s.convertedText && !offerHtmlCleanup(program)) return Phase::View;
   closeAllFiles(program);
   s.pathParts.spec = s.sourceName;
   s.sourceName.clear();

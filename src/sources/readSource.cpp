@@ -17,7 +17,7 @@ void showReadingLine(Program& program) {
   Console& c = program.console;
   showPrompt(program, "Reading: " + s.sourceName);
   c.moveToColumn(59);
-  bool mail = s.modeNewsMail == 1 || s.modeFuzzyMail == 1;
+  bool mail = isMailFormat(s.format);
   c.write(mail ? " [F6]:Index   ...wait" : " ... please wait...");
   c.setNormal();
   c.present();
@@ -57,7 +57,7 @@ bool mayBeWide(const SourceLine& line) {
 void finishPass(Program& program) {
   ProgramState& s = program.state;
   s.maxItemLines = std::max(s.maxItemLines, s.linesInItem);
-  s.itemCount = std::max<std::int64_t>(s.modeFuzzyMail != 0 ? s.itemNo : s.itemNo - 1, 1);
+  s.itemCount = std::max<std::int64_t>(s.format == Format::FuzzyMail ? s.itemNo : s.itemNo - 1, 1);
   program.indexLines.resize(static_cast<std::size_t>(s.itemCount) + 1);
   widenIndexNumbers(program.indexLines, s.itemCount);
 }
@@ -72,8 +72,8 @@ bool runReadingPass(Program& program) {
   ReadingPass pass;
   LineReader reader(*program.sourceFile, 0, LineReader::defaultBlock, LineReader::defaultBlock);
   SourceLine line;
-  const bool fuzzy = s.modeFuzzyMail != 0;
-  const bool news = !fuzzy && s.modeNewsMail != 0;
+  const bool fuzzy = s.format == Format::FuzzyMail;
+  const bool news = s.format == Format::NewsMail;
   while (reader.next(line)) {
     ++s.linesInItem;
     ++s.totalLines;
@@ -92,7 +92,7 @@ bool runReadingPass(Program& program) {
 bool readSource(Program& program) {
   ProgramState& s = program.state;
   showReadingLine(program);
-  if (s.modeFuzzyMail == 1) s.showFullHeader = 1;
+  if (s.format == Format::FuzzyMail) s.showFullHeader = 1;
   if (!runReadingPass(program)) return false;
   s.itemNo = 1;
   sizeBuffers(program);

@@ -21,5 +21,5 @@ Phase readStep(Program& program) {
   showBusy(program);
   const ProgramState& s = program.state;
   if (s.sourceName.empty()) return Phase::SourcePrompt;
-  return s.htmlMode != 0 ? Phase::HtmlCheck : Phase::Read;
+  return s.format == Format::Html ? Phase::HtmlCheck : Phase::Read;
 }

@@ -31,9 +31,9 @@ void scanLine(const ProgramState& s, HeaderScan& scan, std::string_view line, st
     noteHeader(scan, scan.date, n, true);
   } else if (line.starts_with("Reply-To:")) {
     scan.replyTo = n;
-  } else if (s.modeNewsMail != 0 && line.starts_with("Newsgroups:")) {
+  } else if (s.format == Format::NewsMail && line.starts_with("Newsgroups:")) {
     noteHeader(scan, scan.newsgroups, n, false);
-  } else if (s.modeFuzzyMail != 0 && line.starts_with("Received:")) {
+  } else if (s.format == Format::FuzzyMail && line.starts_with("Received:")) {
     scan.highest = std::max(scan.highest, n);
   } else if (toLowerAscii(line.substr(0, 7)) == "mailto:") {
     scan.mailto = n;
@@ -86,7 +86,7 @@ TextBuffer condensedHeader(const Program& program, const HeaderScan& scan) {
 void filterHeader(Program& program) {
   ProgramState& s = program.state;
   s.itemLineCount = s.loadedLineCount;
-  if (s.showFullHeader != 0 || s.htmlMode != 0 || s.showFromFile == 1) return;
+  if (s.showFullHeader != 0 || s.format == Format::Html || s.showFromFile == 1) return;
   std::int64_t n = std::min<std::int64_t>(s.loadedLineCount,
                                           static_cast<std::int64_t>(program.textBuffer.size()) - 1);
   HeaderScan scan = scanHeader(program, n);

@@ -85,7 +85,7 @@ std::int64_t chosenItem(const std::string& entry, std::int64_t itemCount) {
 
 std::int64_t showItemIndex(Program& program) {
   ProgramState& s = program.state;
-  if (s.modeNewsMail == 0 && s.modeFuzzyMail == 0) return s.itemNo;
+  if (!isMailFormat(s.format)) return s.itemNo;
   Console& c = program.console;
   const std::size_t digits = entryDigits(s.itemCount);
   std::int64_t& first = program.output.indexFirstShown;

@@ -59,7 +59,7 @@ KeyResult edit(Program& program) {
 
 KeyResult index(Program& program) {
   ProgramState& s = program.state;
-  if (s.modeNewsMail == 0 && s.modeFuzzyMail == 0) return stay();
+  if (!isMailFormat(s.format)) return stay();
   std::int64_t chosen = showItemIndex(program);
   if (chosen != s.itemNo && chosen >= 1 && chosen <= s.itemCount) {
     s.itemNo = chosen;

@@ -60,23 +60,20 @@ TEST_F(ListingLayoutTest, SizeTextsStayWithinSixColumns) {
 
 TEST_F(ListingLayoutTest, OptionLineFollowsTheFormatAndTheSeriesPattern) {
   struct Case {
-    int news, fuzzy, series, html;
+    const char* format;
     const char* spec;
     const char* text;
   };
   const Case cases[] = {
-      {0, 1, 0, 0, "C:\\MAIL\\", "eMail-File/force separation"},
-      {0, 0, 1, 0, "C:\\MAIL\\", "File-series: *.* (all)"},
-      {0, 0, 1, 0, "C:\\MAIL\\*.TXT", "File-series: *.TXT"},
-      {0, 0, 1, 0, "C:\\MAIL\\LOADFILE.001", "File-series: LOADFILE.*"},
-      {0, 0, 0, 1, "C:\\MAIL\\", "Html / ASCII"},
+      {"0100", "C:\\MAIL\\", "eMail-File/force separation"},
+      {"0010", "C:\\MAIL\\", "File-series: *.* (all)"},
+      {"0010", "C:\\MAIL\\*.TXT", "File-series: *.TXT"},
+      {"0010", "C:\\MAIL\\LOADFILE.001", "File-series: LOADFILE.*"},
+      {"0001", "C:\\MAIL\\", "Html / ASCII"},
   };
   makeDir("C:\\MAIL");
   for (const auto& c : cases) {
-    state.modeNewsMail = c.news;
-    state.modeFuzzyMail = c.fuzzy;
-    state.modeFileSeries = c.series;
-    state.htmlMode = c.html;
+    setFormat(state, c.format);
     state.showFullHeader = 1;
     browse(c.spec);
     EXPECT_EQ(bottom().substr(0, 34), " F1: Header: ON    F2: File Type: ");

@@ -181,13 +181,13 @@ TEST_F(NavigationTest, F1AndF2ChangeTheSettingsOnTheOptionLine) {
     browse("D:\\");
     EXPECT_NE(bottom().find(text), std::string::npos) << text;
   }
-  EXPECT_EQ(state.modeNewsMail + state.modeFuzzyMail + state.modeFileSeries + state.htmlMode, 1);
+  EXPECT_EQ(state.format, Format::NewsMail);
 
-  state.modeNewsMail = 0;
+  state.format = Format::None;
   state.seriesFileNo = 4;
   press({"F2"});
   browse("D:\\");
-  EXPECT_EQ(state.modeNewsMail, 1);
+  EXPECT_EQ(state.format, Format::NewsMail);
   EXPECT_EQ(state.seriesFileNo, 0);
 }
 

@@ -33,7 +33,6 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   state.mailPath = "C:\\Mail";
   state.printerDevice = "COM2:";
   state.editorCommand = "nano";
-  state.htmlMode = 2;
   edit({});
   std::string rule;
   for (int i = 0; i < 65; ++i) rule += "─";
@@ -44,7 +43,7 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   EXPECT_EQ(row(11), fieldRowText(9, "n"));
   EXPECT_EQ(row(12), fieldRowText(10, "25"));
   EXPECT_EQ(row(14), fieldRowText(12, "y"));
-  EXPECT_EQ(row(16), fieldRowText(14, "y"));
+  EXPECT_EQ(row(16), fieldRowText(14, "n"));
   EXPECT_EQ(row(17), fieldRowText(15, "COM2:"));
   EXPECT_EQ(row(18), fieldRowText(16, "nano"));
   EXPECT_EQ(row(19), "       └" + rule + "┘");
@@ -55,6 +54,12 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   EXPECT_TRUE(screen.invertedRows().empty());
   EXPECT_EQ(console.cursorRow(), 3);
   EXPECT_EQ(console.cursorColumn(), 34 + 7);
+
+  // One format at a time: a converted page's text is read as Html.
+  setFormat(state, "0002");
+  edit({});
+  EXPECT_EQ(row(14), fieldRowText(12, "n"));
+  EXPECT_EQ(row(16), fieldRowText(14, "y"));
 }
 
 // A value wider than the form is edited in full, but the row it leaves
@@ -123,16 +128,14 @@ TEST_F(ConfigEditorTest, FormatFieldTakesItsFirstLetter) {
   std::vector<std::string> k = repeat("Down", 11);
   for (const auto& more : keys({"Bksp", "Bksp", "Bksp", "Bksp", "mail", "Enter"})) k.push_back(more);
   editKeys(k);
-  EXPECT_EQ(state.modeFuzzyMail, 1);
-  EXPECT_EQ(state.modeNewsMail, 0);
+  EXPECT_EQ(state.format, Format::FuzzyMail);
   EXPECT_EQ(row(14), fieldRowText(12, "Mail"));
 
   setFormat(state, "0010");
   k = repeat("Down", 11);
   for (const auto& more : keys({"x", "Enter"})) k.push_back(more);
   editKeys(k);
-  EXPECT_EQ(state.modeFileSeries, 1);
-  EXPECT_EQ(state.modeNewsMail + state.modeFuzzyMail + state.htmlMode, 0);
+  EXPECT_EQ(formatFlags(state), "0010");
 }
 
 TEST_F(ConfigEditorTest, TypedValuesOfTheSwitchFields) {
@@ -144,8 +147,9 @@ TEST_F(ConfigEditorTest, TypedValuesOfTheSwitchFields) {
   };
   auto inverted = [](const ProgramState& s) { return s.screenInverted; };
   auto header = [](const ProgramState& s) { return s.showFullHeader; };
-  auto series = [](const ProgramState& s) { return s.modeFileSeries * 10 + s.modeNewsMail; };
-  auto html = [](const ProgramState& s) { return s.htmlMode * 10 + s.modeNewsMail; };
+  auto digit = [](const ProgramState& s, std::size_t i) { return formatFlags(s)[i] - '0'; };
+  auto series = [&](const ProgramState& s) { return digit(s, 2) * 10 + digit(s, 0); };
+  auto html = [&](const ProgramState& s) { return digit(s, 3) * 10 + digit(s, 0); };
   auto port = [](const ProgramState& s) { return s.printerPort; };
   const Case cases[] = {
       {9, " 1 ", inverted, 1}, {9, "j", inverted, 0},  {11, "J", header, 1},

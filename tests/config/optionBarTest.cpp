@@ -41,14 +41,11 @@ TEST_F(OptionBarTest, F2CyclesTheFormatBackToNewsMail) {
   for (auto [name, flags] : steps) {
     bar({"F2"});
     EXPECT_EQ(bottom(), barRow("OFF", name));
-    EXPECT_EQ(state.formatName, name);
-    std::string now = std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
-                      std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
-    EXPECT_EQ(now, flags);
+    EXPECT_EQ(formatFlags(state), flags);
   }
   setFormat(state, "0000");
   bar({"F2"});
-  EXPECT_EQ(state.modeNewsMail, 1);
+  EXPECT_EQ(state.format, Format::NewsMail);
 }
 
 TEST_F(OptionBarTest, F3InvertsTheColoursAtOnce) {

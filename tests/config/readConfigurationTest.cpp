@@ -37,7 +37,7 @@ TEST_F(ReadConfigurationTest, LineRules) {
   EXPECT_EQ(state.showFullHeader, 1);           // blanks before "=" are dropped
   EXPECT_EQ(state.editorCommand, "EDIT /x");    // cut at ";", trimmed, case kept
   EXPECT_EQ(state.screenInverted, 0);           // a leading ";" starts no remark
-  EXPECT_EQ(state.htmlMode, 0);                 // leading blanks stay in the key
+  EXPECT_NE(state.format, Format::Html);        // leading blanks stay in the key
   EXPECT_EQ(state.mailPath, "C:\\Mail");        // blanks after "=" are dropped
   EXPECT_EQ(state.newsPath, "D:\\News");
   EXPECT_EQ(state.printerDevice, "COM3:");
@@ -64,8 +64,7 @@ TEST_F(ReadConfigurationTest, ValuesOfEachKey) {
     return s.printerDevice + " " + std::to_string(s.printerPort);
   };
   auto format = [](const ProgramState& s) {
-    return std::to_string(s.modeNewsMail) + std::to_string(s.modeFuzzyMail) +
-           std::to_string(s.modeFileSeries) + std::to_string(s.htmlMode);
+    return formatFlags(s);
   };
   const Case cases[] = {
       {"Header=YES", header, "1"},

@@ -56,7 +56,7 @@ TEST_F(SaveConfigurationTest, SavedSettingsComeBack) {
 }
 
 TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
-  // htmlMode 2 (a converted page) comes back as 1.
+  // A converted page's text (Html digit 2) comes back as Html.
   const std::pair<const char*, const char*> cases[] = {
       {"1000", "1000"}, {"0100", "0100"}, {"0010", "0010"}, {"0001", "0001"}, {"0002", "0001"}};
   for (auto [format, back] : cases) {
@@ -66,8 +66,7 @@ TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
       save({"Enter"});
       setFormat(state, start);
       read();
-      std::string flags = std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
-                          std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
+      std::string flags = formatFlags(state);
       EXPECT_EQ(flags, back) << format << " read over " << start;
     }
   }

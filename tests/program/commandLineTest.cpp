@@ -11,8 +11,7 @@ class CommandLineTest : public ProgramTest {
     run([&] { parseCommandLine(program, args); });
   }
   std::string format() const {
-    return std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
-           std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
+    return formatFlags(state);
   }
 };
 
@@ -64,12 +63,12 @@ TEST_F(CommandLineTest, ConfigurationSwitches) {
 TEST_F(CommandLineTest, SourceNamesKeepTheirCaseAndHostPathsBecomeDos) {
   parse({"News.Txt", "/h"});
   EXPECT_EQ(state.sourceName, "News.Txt");
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
   ProgramState other;
   state = other;
   parse({"/h", "News.Txt"});
   EXPECT_EQ(state.sourceName, "News.Txt");
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
 
   state = ProgramState{};
   parse({driveC.path() + "/mail/news.txt"});

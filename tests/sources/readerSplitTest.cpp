@@ -11,8 +11,7 @@ class ReadingPassTest : public ProgramTest {
   void read(std::string_view bytes, bool poorFormat = false) {
     writeFile("C:\\MAIL\\SOURCE.TXT", bytes);
     state.sourceName = "C:\\MAIL\\SOURCE.TXT";
-    state.modeNewsMail = poorFormat ? 0 : 1;
-    state.modeFuzzyMail = poorFormat ? 1 : 0;
+    state.format = poorFormat ? Format::FuzzyMail : Format::NewsMail;
     ASSERT_TRUE(runReadingPass(program));
   }
   std::vector<std::int64_t> offsets() const {

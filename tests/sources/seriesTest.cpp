@@ -15,8 +15,7 @@ class SeriesTest : public ProgramTest {
                              "OTHER.001", "NOTES.TXT", ".hidden"})
       writeFile(std::string("C:\\MAIL\\") + name, name);
     makeDir("C:\\MAIL\\SUB");
-    state.modeNewsMail = 0;
-    state.modeFileSeries = 1;
+    state.format = Format::FileSeries;
   }
   // Enter at the file-series prompt, then the kind; the phase that follows.
   Phase startSeries(const std::string& source, const char* kind) {

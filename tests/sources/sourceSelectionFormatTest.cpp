@@ -40,8 +40,7 @@ class FormatChoiceTest : public ProgramTest {
     state.sourceName = seriesFileName(program, 2);
   }
   std::string formats() const {
-    return std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
-           std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
+    return formatFlags(state);
   }
 };
 
@@ -63,15 +62,14 @@ TEST_F(FormatChoiceTest, EscapeMovesTheFormatOnAndGoesBackToTheSourcePrompt) {
   press({"Esc"});
   EXPECT_EQ(choose(), Phase::SourcePrompt);
   EXPECT_EQ(formats(), "0100");
-  state.htmlMode = 2;
-  state.modeFuzzyMail = 0;
+  setFormat(state, "0002");
   press({"Esc"});
   EXPECT_EQ(choose(), Phase::SourcePrompt);
   EXPECT_EQ(formats(), "1000");
 }
 
 TEST_F(FormatChoiceTest, NoFormatSetStartsAtNewsMail) {
-  state.modeNewsMail = 0;
+  state.format = Format::None;
   EXPECT_EQ(choose(), Phase::End);
   EXPECT_EQ(bottom(), mailPrompt);
   EXPECT_EQ(formats(), "1000");
@@ -89,8 +87,7 @@ TEST_F(FormatChoiceTest, EnterGoesToTheReadStep) {
 }
 
 TEST_F(FormatChoiceTest, SeriesQuestionWithoutAKindReturnsToTheSeriesPrompt) {
-  state.modeNewsMail = 0;
-  state.modeFileSeries = 1;
+  state.format = Format::FileSeries;
   for (const char* answer : {"Esc", "x", "F1"}) {
     press({"Enter"});
     EXPECT_EQ(choose(), Phase::End);

@@ -107,3 +107,24 @@ std::string fixture(std::string_view name) {
   s << in.rdbuf();
   return s.str();
 }
+
+std::string formatFlags(const ProgramState& state) {
+  std::string flags = "0000";
+  switch (state.format) {
+    case Format::NewsMail: flags[0] = '1'; break;
+    case Format::FuzzyMail: flags[1] = '1'; break;
+    case Format::FileSeries: flags[2] = '1'; break;
+    case Format::Html: flags[3] = state.convertedText ? '2' : '1'; break;
+    case Format::None: break;
+  }
+  return flags;
+}
+
+void setFormat(ProgramState& state, std::string_view flags) {
+  const Format formats[] = {Format::NewsMail, Format::FuzzyMail, Format::FileSeries, Format::Html};
+  state.format = Format::None;
+  state.convertedText = false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (flags[i] != '0') state.format = formats[i];
+  state.convertedText = flags[3] == '2';
+}

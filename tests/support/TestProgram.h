@@ -75,5 +75,11 @@ class ProgramTest : public ::testing::Test {
   bool ended_ = false;
 };
 
+// The format as four digits, News/Mail, poor-format mail, file series and
+// Html ("1000"; "0000" for none), the Html digit 2 for a converted page's
+// text; setFormat takes the same digits.
+std::string formatFlags(const ProgramState& state);
+void setFormat(ProgramState& state, std::string_view flags);
+
 // Reads a fixture of tests/fixtures.
 std::string fixture(std::string_view name);

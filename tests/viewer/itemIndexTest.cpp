@@ -108,7 +108,7 @@ TEST_F(ItemIndexTest, NumberTakesAsManyDigitsAsTheItemCount) {
 
 TEST_F(ItemIndexTest, OnlyTheMailFormatsHaveAnIndex) {
   show(items(3), {});
-  state.modeNewsMail = 0;
+  state.format = Format::None;
   state.itemNo = 2;
   EXPECT_EQ(showItemIndex(program), 2);
   EXPECT_EQ(row(2).find("Index"), std::string::npos);

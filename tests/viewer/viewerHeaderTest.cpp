@@ -48,8 +48,7 @@ TEST_F(HeaderTest, ItemsShownUnchanged) {
   show("From: a\nSubject: b\n\nHello\n");
   EXPECT_EQ(row(1), "From: a");
   state.showFullHeader = 0;
-  state.modeNewsMail = 0;
-  state.htmlMode = 1;
+  state.format = Format::Html;
   show("From: a\nSubject: b\n\nHello\n");
   EXPECT_EQ(row(1), "From: a");
   EXPECT_EQ(state.itemLineCount, 4);
@@ -73,8 +72,7 @@ TEST_F(HeaderTest, NoEmptyLineKeepsTheWholeItemAfterAnEmptyLine) {
 }
 
 TEST_F(HeaderTest, PoorFormatMailAlwaysShowsTheFullHeader) {
-  state.modeNewsMail = 0;
-  state.modeFuzzyMail = 1;
+  state.format = Format::FuzzyMail;
   show(fixture("reader-poor3.txt"));
   EXPECT_EQ(state.showFullHeader, 1);
   EXPECT_EQ(row(1), "From: ann@example.com");

@@ -44,14 +44,12 @@ TEST_F(StatusLineTest, LongNameStopsBeforeTheKeyHint) {
 
 TEST_F(StatusLineTest, FormatNameFollowsTheFlags) {
   struct Case {
-    int news, fuzzy, series, html;
+    std::string format;
     std::string name;
   };
-  for (const Case& c : {Case{1, 0, 0, 0, "News/Mail"}, Case{0, 1, 0, 0, "Mail/fuzzy"},
-                        Case{0, 0, 1, 0, "File-Series"}, Case{0, 0, 0, 2, "Html/ASCII"}}) {
-    state.formatName = "Mail/headed";
-    state.modeNewsMail = c.news, state.modeFuzzyMail = c.fuzzy;
-    state.modeFileSeries = c.series, state.htmlMode = c.html;
+  for (const Case& c : {Case{"1000", "News/Mail"}, Case{"0100", "Mail/fuzzy"},
+                        Case{"0010", "File-Series"}, Case{"0002", "Html/ASCII"}}) {
+    setFormat(state, c.format);
     run([&] { drawStatusLine(program); });
     EXPECT_NE(bottom().find("Type: " + c.name + "  File:"), std::string::npos) << c.name;
   }
