@@ -36,23 +36,24 @@ void startUp(Program& program, const std::vector<std::string>& args) {
   c.setNormal();
   c.moveTo(1, 1);
   c.clearScreen();
-  for (const auto& a : args) s.commandLine += (s.commandLine.empty() ? "" : " ") + a;
-  s.commandLine.erase(0, s.commandLine.find_first_not_of(' '));
-  if (s.commandLine.empty()) {
+  // Arguments of blanks only are no command line.
+  std::string commandLine;
+  for (const auto& a : args) commandLine += (commandLine.empty() ? "" : " ") + a;
+  if (commandLine.find_first_not_of(' ') == std::string::npos) {
     c.writeLine("");
     c.writeLine("");
     c.write(" MAVRINO: Select Drive:\\Path\\[File] to go to:");
   }
-  s.escapeRequested = 0;
+  s.escapeRequested = false;
   parseCommandLine(program, args);
-  if (s.escapeRequested != 0) endProgram(program);
-  if (s.helpRequested == 1) {
+  if (s.escapeRequested) endProgram(program);
+  if (s.helpRequested) {
     showHelpScreen(program);
-    s.helpRequested = 0;
+    s.helpRequested = false;
   }
-  if (s.configRequested == 1) {
+  if (s.configRequested) {
     readConfiguration(program);
-    s.configRequested = 0;
+    s.configRequested = false;
   }
   applyScreenInversion(program);
 }

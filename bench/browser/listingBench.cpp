@@ -31,7 +31,7 @@ struct BenchProgram {
 
   // Runs the browser until it waits for a key it was not given.
   void browse(const std::string& sortKey, std::int64_t lastPick = 0) {
-    program.state.browserSortKey = sortKey;
+    program.browser.browserSortKey = sortKey;
     program.state.browserLastPick = lastPick;
     program.state.pathParts.spec = benchDirectory;
     try {

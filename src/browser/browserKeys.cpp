@@ -58,15 +58,15 @@ BrowseStep columnBottom(BrowserSession& s) {
 }
 
 BrowseStep leave(BrowserSession& s) {
-  s.program.state.escapeRequested = 1;
+  s.program.state.escapeRequested = true;
   return BrowseStep::Leave;
 }
 
 BrowseStep dialog(BrowserSession&) { return BrowseStep::Dialog; }
 
 BrowseStep toggleHeader(BrowserSession& s) {
-  int& h = s.program.state.showFullHeader;
-  h = h == 0 ? 1 : 0;
+  bool& h = s.program.state.showFullHeader;
+  h = !h;
   drawBottomRows(s.program);
   return BrowseStep::Keys;
 }

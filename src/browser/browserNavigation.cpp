@@ -45,10 +45,8 @@ void listSpecDirectory(BrowserSession& session) {
   p.driveDir = p.drive + p.dir;
   p.spec = p.driveDir + "*.*";
   auto listing = readListing(program.fs, p.driveDir);
-  // The statuses of a directory search: 0 found, 18 no more files, 3 no such path.
-  s.findResult = !listing ? 3 : listing->empty() ? 18 : 0;
   session.listing = listing ? std::move(*listing) : Listing{};
-  if (!s.browserSortKey.empty()) sortListing(session.listing, s.browserSortKey);
+  if (!program.browser.browserSortKey.empty()) sortListing(session.listing, program.browser.browserSortKey);
 }
 
 void goUp(std::string& driveDir) {

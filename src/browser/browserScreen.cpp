@@ -80,7 +80,7 @@ void drawOptionLine(Program& program) {
   c.setNormal();
   c.clearRow(row);
   c.write("F1: Header: ");
-  c.write(s.showFullHeader != 0 ? "ON " : "OFF");
+  c.write(s.showFullHeader ? "ON " : "OFF");
   c.write("   F2: File Type: ");
   int column = c.cursorColumn();
   // The format names end before "Select:[ENTER]" at column 65.

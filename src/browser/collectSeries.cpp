@@ -64,11 +64,9 @@ void collectSeries(Program& program) {
   program.seriesList.assign(1, "");
   s.seriesFileCount = 0;
   auto found = program.fs.listDirectory(parts.driveDir);
-  s.findResult = !found ? 3 : 0;
   if (!found) return;
   for (const DirEntry& e : *found) {
     if (matchesPattern(e.name, pattern) && inSeries(s, e)) program.seriesList.push_back(e.name);
   }
   s.seriesFileCount = static_cast<std::int64_t>(program.seriesList.size()) - 1;
-  if (s.seriesFileCount == 0) s.findResult = 18;
 }

@@ -15,7 +15,7 @@ bool isDirectoryTarget(const std::string& target) {
 
 void showCopyPrompt(Program& program, const ListingEntry& entry) {
   Console& c = program.console;
-  const std::string& target = program.state.browserCopyTarget;
+  const std::string& target = program.browser.browserCopyTarget;
   c.setInverted();
   c.clearRow(bottomRow(program) - 1);
   c.write("[TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
@@ -29,9 +29,9 @@ void showCopyPrompt(Program& program, const ListingEntry& entry) {
 void typeCopyTarget(Program& program) {
   Console& c = program.console;
   clearBottomRow(program);
-  program.state.browserCopyTarget.clear();
+  program.browser.browserCopyTarget.clear();
   std::string typed = c.lineInput("Target D:\\PATH\\[filename] for copy: ", 4096);
-  program.state.browserCopyTarget = trimBlanks(program.fs.fromUserInput(trimBlanks(typed)));
+  program.browser.browserCopyTarget = trimBlanks(program.fs.fromUserInput(trimBlanks(typed)));
 }
 
 // Asks before replacing a file; never writes onto a directory, a device or a FIFO.
@@ -53,7 +53,7 @@ bool mayWrite(Program& program, const std::string& destination) {
 bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
   Program& program = session.program;
   Console& c = program.console;
-  const std::string& target = program.state.browserCopyTarget;
+  const std::string& target = program.browser.browserCopyTarget;
   bool toDirectory = isDirectoryTarget(target);
   std::string destination = toDirectory ? target + entry.name : target;
   c.setNormal();
@@ -83,7 +83,7 @@ BrowseStep copyEntry(BrowserSession& session) {
   Program& program = session.program;
   const ListingEntry entry = *session.current();
   for (;;) {
-    if (program.state.browserCopyTarget.empty()) pathListDefault(program);
+    if (program.browser.browserCopyTarget.empty()) pathListDefault(program);
     showCopyPrompt(program, entry);
     char k = program.console.answerKey();
     if (k == '\r') {

@@ -61,7 +61,7 @@ BrowseStep directoryDialog(BrowserSession& session) {
   Outcome outcome = askOnce(session);
   program.console.setNormal();
   if (outcome == Outcome::Leave) {
-    s.escapeRequested = 1;
+    s.escapeRequested = true;
     return BrowseStep::Leave;
   }
   drawDirectoryLine(session, false);

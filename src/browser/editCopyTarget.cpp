@@ -93,12 +93,12 @@ void editCopyTarget(Program& program) {
   c.clearRow(row);
   c.moveTo(row, 1);
   c.write("Target D:\\PATH\\[filename]: ");
-  TargetText t = splitChars(program.state.browserCopyTarget);
+  TargetText t = splitChars(program.browser.browserCopyTarget);
   show(c, row, t);
   for (;;) {
     std::string k = c.readKey();
     if (k == "\r") {
-      program.state.browserCopyTarget = t.text();
+      program.browser.browserCopyTarget = t.text();
       return;
     }
     if (k == "\x1b") return;

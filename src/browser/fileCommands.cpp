@@ -121,7 +121,6 @@ BrowseStep renameEntry(BrowserSession& session) {
 BrowseStep printEntry(BrowserSession& session) {
   Program& program = session.program;
   ListingEntry& entry = *session.current();
-  program.state.errorFlag = 0;
   std::optional<std::string> bytes;
   if (entryHostPath(session, entry)) bytes = program.fs.readFile(entryFullName(session, entry));
   program.console.setNormal();

@@ -36,7 +36,7 @@ std::string pathListName(const Program& program) {
 }
 
 void pathListDefault(Program& program) {
-  std::string& target = program.state.browserCopyTarget;
+  std::string& target = program.browser.browserCopyTarget;
   if (!target.empty()) return;
   if (auto lines = readPathList(program)) {
     for (const auto& line : *lines) {
@@ -64,7 +64,7 @@ void pathListChoose(Program& program) {
     c.moveTo(bottomRow(program), 2);
     c.write((*lines)[i] + " ");
     char k = c.answerKey();
-    if (k == '\r') program.state.browserCopyTarget = (*lines)[i];
+    if (k == '\r') program.browser.browserCopyTarget = (*lines)[i];
     if (k == '\r' || k == '\x1b') return;
   }
 }
@@ -79,7 +79,7 @@ void pathListAdd(Program& program) {
     unended = bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r';
   }
   WriteResult r =
-      program.fs.appendFile(name, (unended ? "\n" : "") + program.state.browserCopyTarget + "\n");
+      program.fs.appendFile(name, (unended ? "\n" : "") + program.browser.browserCopyTarget + "\n");
   if (r) {
     program.console.beep(400);
     return;

@@ -12,7 +12,7 @@ BrowseStep sortCommand(BrowserSession& session) {
   char k = askKey(program, "SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ",
                   Pair::Normal);
   if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
-  std::string& sortKey = program.state.browserSortKey;
+  std::string& sortKey = program.browser.browserSortKey;
   sortKey = k == '\r' ? "0" : std::string(1, k);
   if (sortKey == "r" || sortKey == "e" || sortKey == "d" || sortKey == "0") {
     sortListing(session.listing, sortKey);

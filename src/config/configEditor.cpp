@@ -95,7 +95,7 @@ bool runFields(Program& program) {
     std::string k = program.console.readKey();
     int code = extendedCode(k);
     if (k == std::string(1, key::Escape)) {
-      program.state.escapeRequested = 1;
+      program.state.escapeRequested = true;
       return false;
     }
     if (code == key::F5) {

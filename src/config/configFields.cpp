@@ -47,11 +47,11 @@ std::string_view fieldLabel(int field) { return labels.at(static_cast<std::size_
 std::string shownValue(const Program& program, int field) {
   const ProgramState& s = program.state;
   if (field <= static_cast<int>(pathSettings.size()))
-    return s.*pathSettings[static_cast<std::size_t>(field - 1)].field;
+    return program.config.*pathSettings[static_cast<std::size_t>(field - 1)].field;
   switch (field) {
-    case screenInversion: return yesNo(s.screenInverted == 1);
+    case screenInversion: return yesNo(s.screenInverted);
     case screenLines: return std::to_string(screenLinesToSave(program));
-    case fullHeader: return yesNo(s.showFullHeader == 1);
+    case fullHeader: return yesNo(s.showFullHeader);
     case newsMail: return yesNo(s.format == Format::NewsMail);
     case fileSeries: return yesNo(s.format == Format::FileSeries);
     case html: return yesNo(s.format == Format::Html);
@@ -73,7 +73,7 @@ std::string enterField(Program& program, int field) {
 void commitField(Program& program, int field, std::string_view text) {
   ProgramState& s = program.state;
   if (field <= static_cast<int>(pathSettings.size())) {
-    s.*pathSettings[static_cast<std::size_t>(field - 1)].field = text;
+    program.config.*pathSettings[static_cast<std::size_t>(field - 1)].field = text;
     return;
   }
   std::string t = trimBlanks(text);

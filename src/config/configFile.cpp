@@ -50,10 +50,10 @@ bool pickWildcard(Program& program) {
     splitPath(program);
     if (s.pathParts.spec.find('*') == std::string::npos) return true;
     s.pathParts.spec = s.configFileName;
-    s.escapeRequested = 0;
+    s.escapeRequested = false;
     browseDirectory(program, BrowseMode::List);
-    if (s.escapeRequested == 1) {
-      s.escapeRequested = 0;
+    if (s.escapeRequested) {
+      s.escapeRequested = false;
       return false;
     }
     s.configFileName = s.pathParts.spec;

@@ -44,10 +44,10 @@ std::string configurationText(const Program& program) {
   auto yesNo = [](bool on) { return std::string(on ? "y" : "n"); };
   std::vector<std::string> lines;
   lines.push_back("Configuration file " + s.configFileName + " for MAVRINO.exe");
-  for (const TextSetting& t : pathSettings) lines.push_back(std::string(t.key) + "=" + s.*t.field);
-  lines.push_back("Screen-Inversion=" + yesNo(s.screenInverted == 1));
+  for (const TextSetting& t : pathSettings) lines.push_back(std::string(t.key) + "=" + program.config.*t.field);
+  lines.push_back("Screen-Inversion=" + yesNo(s.screenInverted));
   lines.push_back("Screenlines=" + std::to_string(screenLinesToSave(program)));
-  lines.push_back("Header=" + yesNo(s.showFullHeader == 1));
+  lines.push_back("Header=" + yesNo(s.showFullHeader));
   lines.push_back("News-Read=" + std::string(newsReadWord(s.format)));
   lines.push_back("File-Series=" + yesNo(s.format == Format::FileSeries));
   lines.push_back("Html-Read=" + yesNo(s.format == Format::Html));

@@ -61,7 +61,7 @@ double leadingNumber(std::string_view text) {
 void applySetting(Program& program, std::string_view key, std::string_view value) {
   for (const TextSetting& t : pathSettings) {
     if (equalsIgnoreCase(key, t.key)) {
-      program.state.*t.field = value;
+      program.config.*t.field = value;
       return;
     }
   }
@@ -83,7 +83,6 @@ void applyScreenLines(Program& program, std::string_view value) {
     rows = 43;
   }
   program.config.screenLines = asked;
-  program.state.errorFlag = 0;
   program.state.screenRows = rows;
   program.state.pageRows = rows - 1;
 }

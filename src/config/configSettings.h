@@ -10,17 +10,17 @@
 // The eight path and extension settings, in the order of the file and the form.
 struct TextSetting {
   std::string_view key;  // as written; read without regard to case
-  std::string ProgramState::*field;
+  std::string ConfigState::*field;
 };
 inline constexpr std::array<TextSetting, 8> pathSettings{{
-    {"Mail-Path", &ProgramState::mailPath},
-    {"Mail-Extension", &ProgramState::mailExt},
-    {"ReMail-Path", &ProgramState::replyMailPath},
-    {"ReMail-Extension", &ProgramState::replyMailExt},
-    {"News-Path", &ProgramState::newsPath},
-    {"News-Extension", &ProgramState::newsExt},
-    {"News-Reply-Path", &ProgramState::newsReplyPath},
-    {"News-Reply-Extension", &ProgramState::newsReplyExt},
+    {"Mail-Path", &ConfigState::mailPath},
+    {"Mail-Extension", &ConfigState::mailExt},
+    {"ReMail-Path", &ConfigState::replyMailPath},
+    {"ReMail-Extension", &ConfigState::replyMailExt},
+    {"News-Path", &ConfigState::newsPath},
+    {"News-Extension", &ConfigState::newsExt},
+    {"News-Reply-Path", &ConfigState::newsReplyPath},
+    {"News-Reply-Extension", &ConfigState::newsReplyExt},
 }};
 
 // Acts on one key (already in lower case) and its value; unknown keys and

@@ -22,7 +22,7 @@ void drawBar(const Program& program) {
   c.moveTo(row, 2);
   c.write("F1:Header:");
   c.moveTo(row, 12);
-  c.write(s.showFullHeader == 1 ? "ON" : "OFF");
+  c.write(s.showFullHeader ? "ON" : "OFF");
   c.moveTo(row, 16);
   c.write("F2:Type:" + std::string(14, ' '));
   c.moveTo(row, 24);
@@ -60,10 +60,10 @@ void optionBar(Program& program) {
     std::string k = program.console.readKey();
     if (k == std::string(1, key::Escape)) return;
     switch (extendedCode(k)) {
-      case key::F1: s.showFullHeader = s.showFullHeader == 1 ? 0 : 1; break;
+      case key::F1: s.showFullHeader = !s.showFullHeader; break;
       case key::F2: selectFormat(s, nextFormat(s.format)); break;
       case key::F3:
-        s.screenInverted = s.screenInverted == 1 ? 0 : 1;
+        s.screenInverted = !s.screenInverted;
         applyScreenInversion(program);
         break;
       case key::F8: configEditor(program); return;

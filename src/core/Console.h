@@ -52,6 +52,8 @@ class Console {
     fg_ = fg;
     bg_ = bg;
   }
+  int fgColour() const { return fg_; }
+  int bgColour() const { return bg_; }
   // Mirrors the screen now (before long work, so the busy marker shows).
   void present();
   // Hands the terminal to an outside command and takes it back.

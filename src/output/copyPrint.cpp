@@ -24,12 +24,12 @@ bool deviceReady(Program& program, const std::string& device) {
 
 void outputDone(Program& program) {
   ProgramState& s = program.state;
-  if (s.marksActive == 1) {
+  if (s.marksActive) {
     s.markTop = 0;
     s.markEnd = 0;
-    s.marksActive = 0;
+    s.marksActive = false;
   }
-  s.commandCode = 0;
+  s.commandCode = Command::None;
 }
 
 }  // namespace
@@ -70,13 +70,13 @@ void print(Program& program) {
 void copy(Program& program) {
   ProgramState& s = program.state;
   if (!chooseCopyTarget(program)) return;
-  TargetAppender target(program.fs, s.copyTarget);
+  TargetAppender target(program.fs, program.output.copyTarget);
   auto sink = [&](std::string_view piece) { return target.add(piece); };
   if (writeBlock(program, copyBlock(s), sink) == OutputResult::SourceUnreadable) {
     target.undo();
     reportFailure(program, "Copy failed, the source file cannot be read; nothing appended");
   } else if (WriteResult written = target.finish(); !written) {
-    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " + s.copyTarget);
+    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " + program.output.copyTarget);
   } else {
     outputDone(program);
   }
@@ -85,8 +85,8 @@ void copy(Program& program) {
 }  // namespace
 
 void copyOrPrint(Program& program) {
-  const int command = program.state.commandCode;
-  if (command != 4 && command != 9) return;
-  command == 9 ? print(program) : copy(program);
+  const Command command = program.state.commandCode;
+  if (command != Command::Copy && command != Command::Print) return;
+  command == Command::Print ? print(program) : copy(program);
   drawStatusLine(program);
 }

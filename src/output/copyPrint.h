@@ -2,7 +2,7 @@
 #pragma once
 #include "program/Program.h"
 
-// `commandCode` 4 copies, 9 prints; ends with the status line drawn.
+// `commandCode` Copy copies, Print prints; ends with the status line drawn.
 void copyOrPrint(Program& program);
 
 // Asks for a device when no printer is configured; true when the typed one

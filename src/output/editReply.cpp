@@ -54,9 +54,8 @@ void replyJob(Program& program) {
 
 // The target to edit: `copyTarget`, a typed name, or one picked in the browser.
 bool chooseEditTarget(Program& program) {
-  ProgramState& s = program.state;
   Console& c = program.console;
-  showPrompt(program, "Edit " + s.copyTarget);
+  showPrompt(program, "Edit " + program.output.copyTarget);
   std::string typed = trimBlanks(c.lineInput(" [ENTER]  or:<F-name> : "));
   c.setNormal();
   if (!typed.empty()) {
@@ -66,15 +65,15 @@ bool chooseEditTarget(Program& program) {
       if (!picked) return false;
       typed = *picked;
     }
-    s.copyTarget = typed;
+    program.output.copyTarget = typed;
   }
-  if (s.copyTarget.empty()) s.copyTarget = defaultCopyTarget(program);
+  if (program.output.copyTarget.empty()) program.output.copyTarget = defaultCopyTarget(program);
   return true;
 }
 
 void targetJob(Program& program) {
   if (!chooseEditor(program) || !chooseEditTarget(program)) return;
-  runEditor(program, program.state.copyTarget);
+  runEditor(program, program.output.copyTarget);
 }
 
 }  // namespace

@@ -3,5 +3,5 @@
 #pragma once
 #include "program/Program.h"
 
-// `commandCode` 5; ends with the status line drawn.
+// `commandCode` Edit; ends with the status line drawn.
 void editItem(Program& program);

@@ -21,7 +21,7 @@ bool offerLine(Program& program, const std::string& line) {
   c.moveTo(bottomRow(program), 2);
   c.write(line + " ");
   char k = c.answerKey();  // an extended key asks for one next line
-  if (k == '\r') program.state.copyTarget = line;
+  if (k == '\r') program.output.copyTarget = line;
   return k != '\r' && k != '\x1b';
 }
 

@@ -33,7 +33,7 @@ std::optional<std::string> sourceLineAt(InputFile& file, std::int64_t position) 
 std::optional<std::string> markedLine(Program& program, std::int64_t n) {
   const ProgramState& s = program.state;
   if (n < 1 || n > s.itemLineCount) return std::string();
-  if (s.showFromFile != 1) return itemLine(program, n);
+  if (!s.showFromFile) return itemLine(program, n);
   if (n >= static_cast<std::int64_t>(program.lineOffsets.size()) || !program.sourceFile)
     return std::string();
   auto line = sourceLineAt(*program.sourceFile, program.lineOffsets[static_cast<std::size_t>(n)]);
@@ -91,7 +91,7 @@ OutputResult writeWholeItem(Program& program, const OutputSink& sink) {
 }  // namespace
 
 OutputBlock copyBlock(const ProgramState& state) {
-  return state.marksActive == 1 ? markedBlock(state) : OutputBlock{};
+  return state.marksActive ? markedBlock(state) : OutputBlock{};
 }
 
 OutputBlock editBlock(const ProgramState& state) {

@@ -32,19 +32,18 @@ Answer takeTypedTarget(Program& program, const std::string& typed) {
   if (typed.find('*') != std::string::npos || typed.back() == '\\') {
     auto picked = pickFile(program, typed);
     if (!picked) return Answer::AskAgain;
-    s.copyTarget = *picked;
+    program.output.copyTarget = *picked;
     return Answer::Append;
   }
   s.pathParts.spec = typed;
   splitPath(program);
-  s.copyTarget = typed;
+  program.output.copyTarget = typed;
   return Answer::Append;
 }
 
 Answer askForTarget(Program& program) {
-  ProgramState& s = program.state;
   Console& c = program.console;
-  char k = askKey(program, "Copy to file : " + s.copyTarget + " - confirm:[ENTER]");
+  char k = askKey(program, "Copy to file : " + program.output.copyTarget + " - confirm:[ENTER]");
   if (k == '\r') return Answer::Append;
   if (k == '\x1b') {
     c.beep();
@@ -56,7 +55,7 @@ Answer askForTarget(Program& program) {
   c.moveTo(bottomRow(program), 2);
   std::string typed = trimBlanks(c.lineInput("New [d:\\path\\]FILENAME for copy: "));
   if (!typed.empty()) return takeTypedTarget(program, program.fs.fromUserInput(typed));
-  if (!s.copyTarget.empty()) return Answer::Append;
+  if (!program.output.copyTarget.empty()) return Answer::Append;
   noTargetName(program);
   return Answer::Leave;
 }
@@ -65,7 +64,7 @@ Answer askForTarget(Program& program) {
 // nothing to append), false when it is still only in the temporary file.
 bool appendEditedText(Program& program) {
   program.console.setNormal();
-  const std::string& target = program.state.copyTarget;
+  const std::string& target = program.output.copyTarget;
   auto edited = program.fs.readFile(replyTempName);
   if (!edited) {
     reportFailure(program, std::string(replyTempName) + " cannot be read; nothing appended");

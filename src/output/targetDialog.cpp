@@ -34,11 +34,11 @@ void typeNewTarget(Program& program) {
   std::string typed = program.fs.fromUserInput(c.lineInput("New [d:\\path\\]Filename for copy: "));
   if (typed.find(':') == std::string::npos && typed.find('\\') == std::string::npos)
     typed = program.state.pathParts.driveDir + typed;
-  program.state.copyTarget = typed;
+  program.output.copyTarget = typed;
 }
 
 void keepTarget(Program& program) {
-  WriteResult added = addToKeepList(program, program.state.copyTarget);
+  WriteResult added = addToKeepList(program, program.output.copyTarget);
   if (added)
     program.console.beep(400);
   else
@@ -48,7 +48,7 @@ void keepTarget(Program& program) {
 
 // Refuses a bad name before anything is opened, then opens it for appending.
 bool targetOpens(Program& program) {
-  const std::string& target = program.state.copyTarget;
+  const std::string& target = program.output.copyTarget;
   if (badTargetName(target) || !program.fs.appendFile(target, "")) {
     refuseTarget(program);
     return false;
@@ -71,12 +71,11 @@ std::string defaultCopyTarget(const Program& program) {
 }
 
 bool chooseCopyTarget(Program& program) {
-  ProgramState& s = program.state;
   Console& c = program.console;
   for (;;) {
     askForKey(program);
-    if (s.copyTarget.empty()) s.copyTarget = defaultCopyTarget(program);
-    c.write("Append to: " + s.copyTarget);
+    if (program.output.copyTarget.empty()) program.output.copyTarget = defaultCopyTarget(program);
+    c.write("Append to: " + program.output.copyTarget);
     switch (c.waitKey()) {
       case '\x1b': return false;
       case '\b': editTargetName(program); break;

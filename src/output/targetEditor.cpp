@@ -89,7 +89,7 @@ void redrawName(Program& program, const std::string& old, const std::string& now
 
 void editTargetName(Program& program) {
   Console& c = program.console;
-  std::string& target = program.state.copyTarget;
+  std::string& target = program.output.copyTarget;
   const std::string oldName = target;
   c.setInverted();
   clearBottomRow(program);

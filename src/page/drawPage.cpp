@@ -30,7 +30,7 @@ std::string lineFromFile(Program& program, std::int64_t n) {
 std::string itemLine(Program& program, std::int64_t n) {
   const ProgramState& s = program.state;
   if (n < 1 || n > s.itemLineCount) return "";
-  if (s.showFromFile == 1) return lineFromFile(program, n);
+  if (s.showFromFile) return lineFromFile(program, n);
   if (n >= static_cast<std::int64_t>(program.textBuffer.size())) return "";
   return trimRight(program.textBuffer[static_cast<std::size_t>(n)]);
 }
@@ -40,7 +40,7 @@ void drawPage(Program& program) {
   Console& c = program.console;
   static const std::string blankRow(Screen::columns, ' ');
   for (int r = 1; r <= s.pageRows; ++r) {
-    std::int64_t n = r + s.pageOffset;
+    std::int64_t n = r + program.viewer.pageOffset;
     if (isMarked(s, n)) c.setInverted();
     c.moveTo(r, 1);
     c.write(blankRow);
@@ -48,5 +48,5 @@ void drawPage(Program& program) {
     if (n <= s.itemLineCount) c.write(shownAs(itemLine(program, n), program.reader.itemCharset));
     c.setNormal();
   }
-  c.moveTo(s.viewerRow, 1);
+  c.moveTo(program.viewer.viewerRow, 1);
 }

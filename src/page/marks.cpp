@@ -4,8 +4,8 @@ namespace {
 
 // The line under the cursor; the row is kept so the page comes back with it.
 std::int64_t cursorLine(Program& program) {
-  program.state.viewerRow = program.console.cursorRow();
-  return program.state.viewerRow + program.state.pageOffset;
+  program.viewer.viewerRow = program.console.cursorRow();
+  return program.viewer.viewerRow + program.viewer.pageOffset;
 }
 
 }  // namespace
@@ -14,7 +14,7 @@ void markTopAtCursor(Program& program) {
   ProgramState& s = program.state;
   const std::int64_t line = cursorLine(program);
   s.markTop = line;
-  s.marksActive = 1;
+  s.marksActive = true;
   // An end mark above the cursor line: the block runs from below it down to here.
   if (s.markEnd > 0 && s.markEnd < s.markTop) {
     s.markTop = s.markEnd + 1;
@@ -26,7 +26,7 @@ void markEndAtCursor(Program& program) {
   ProgramState& s = program.state;
   const std::int64_t line = cursorLine(program);
   s.markEnd = line - 1;
-  s.marksActive = 1;
+  s.marksActive = true;
   // A top mark below the new end: the block runs from the top mark up to here.
   if (s.markTop > 0 && s.markTop > s.markEnd) {
     s.markEnd = s.markTop;
@@ -39,7 +39,7 @@ void unmark(Program& program) {
   cursorLine(program);
   s.markTop = 0;
   s.markEnd = 0;
-  s.marksActive = 0;
+  s.marksActive = false;
   program.console.setNormal();
 }
 

@@ -7,4 +7,8 @@ struct BrowserState {
   // directory finds it by name even when entries came or went meanwhile.
   std::string lastPickDir;
   std::string lastPickName;
+  // Where F4 copies the file under the cursor.
+  std::string browserCopyTarget;
+  // "r" (root name), "e" (extension), "d" (date), or empty: directory order.
+  std::string browserSortKey = "r";
 };

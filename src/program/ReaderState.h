@@ -1,5 +1,7 @@
 // State of the line reader and the reading pass that lives for the whole run.
 #pragma once
+#include <cstdint>
+
 #include "core/text.h"
 
 struct ReaderState {
@@ -7,4 +9,20 @@ struct ReaderState {
   bool itemLoaded = false;
   // How the bytes of the loaded item are shown: decided for the whole item.
   Charset itemCharset = Charset::Utf8;
+
+  // Counts of the reading pass.
+  std::int64_t linesInItem = 0;
+  std::int64_t maxItemLines = 0;
+  std::int64_t totalLines = 0;
+
+  // Buffer sizing, and the low-memory fallbacks: a reduced buffer, or the
+  // item's lines read from the source by their positions.
+  std::int64_t freeBytes = 0;
+  std::int64_t itemBufferLines = 0;
+  std::int64_t singleBufferLines = 0;
+  bool lowMemoryMode = false;
+  std::int64_t reducedBufferLines = 0;
+  std::int64_t positionTableSize = 0;
+  bool reducedBufferReady = false;
+  bool linePositionMode = false;
 };

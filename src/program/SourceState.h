@@ -6,4 +6,6 @@ struct SourceState {
   // The page whose converted text is being read: the clean-up offer names
   // it and renames the text beside it, whatever PathParts hold by then.
   std::string convertedPage;
+  // The directory of the file series being read.
+  std::string seriesDir;
 };

@@ -16,9 +16,9 @@ void handleSwitch(Program& program, const std::string& token) {
   ProgramState& s = program.state;
   std::string word = toLowerAscii(token.substr(1));
   if (word == "i") {
-    s.screenInverted = s.screenInverted != 0 ? 0 : 1;
+    s.screenInverted = !s.screenInverted;
   } else if (word == "?") {
-    s.helpRequested = 1;
+    s.helpRequested = true;
   } else if (word == "m") {
     selectFormat(s, Format::FuzzyMail);
   } else if (word == "n") {
@@ -32,7 +32,7 @@ void handleSwitch(Program& program, const std::string& token) {
     std::string name = token.size() > 3 ? token.substr(3) : "";
     s.configFileName = name.empty() ? defaultConfigFileName(program)
                                     : program.fs.fromUserInput(name);
-    s.configRequested = 1;
+    s.configRequested = true;
   } else if (word == "v-43" || word == "v-50") {
     int rows = word == "v-43" ? 43 : 50;
     if (program.console.rowExists(rows)) {
@@ -48,7 +48,7 @@ void reportConflict(Program& program) {
   clearBottomRow(program);
   c.write("Two conflicting source files given ! Restart please. [press any key]");
   c.waitKey();
-  program.state.escapeRequested = 1;
+  program.state.escapeRequested = true;
 }
 
 }  // namespace

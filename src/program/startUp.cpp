@@ -17,7 +17,5 @@ void initialiseState(Program& program) {
 
 void applyScreenInversion(Program& program) {
   ProgramState& s = program.state;
-  s.fgColour = s.screenInverted == 1 ? 7 : 0;
-  s.bgColour = s.screenInverted == 1 ? 0 : 7;
-  program.console.setColours(s.fgColour, s.bgColour);
+  program.console.setColours(s.screenInverted ? 7 : 0, s.screenInverted ? 0 : 7);
 }

@@ -59,7 +59,6 @@ void offerForBrowsing(Program& program) {
   browseSplitDirectory(program);
   s.sourceName.clear();
   program.console.setNormal();
-  s.errorFlag = 0;
   s.seriesFileNo = 0;
   s.seriesKind = 0;
 }
@@ -68,12 +67,12 @@ void offerForBrowsing(Program& program) {
 
 Phase browsePhase(Program& program) {
   ProgramState& s = program.state;
-  s.escapeRequested = 0;
+  s.escapeRequested = false;
   if (s.seriesFileNo == 0) {
     if (auto again = pickSource(program)) return *again;
-    if (s.escapeRequested == 1) {
+    if (s.escapeRequested) {
       askToExit(program);
-      s.escapeRequested = 0;
+      s.escapeRequested = false;
       s.sourceName.clear();
       s.pathParts.spec.clear();
       return Phase::SourcePrompt;

@@ -8,4 +8,4 @@
 
 void sizeBuffers(Program& program);
 // Whether a buffer of that many lines fits the free memory of the last sizing.
-bool bufferFits(const ProgramState& state, std::int64_t lines);
+bool bufferFits(const ReaderState& reader, std::int64_t lines);

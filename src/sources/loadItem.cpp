@@ -68,8 +68,8 @@ void loadPositions(Program& program, const ItemSpan& span) {
   if (program.lineOffsets.size() == 1) program.lineOffsets.push_back(span.start + 1);
   program.reader.itemCharset = utf8 ? Charset::Utf8 : Charset::Cp437;
   s.loadedLineCount = static_cast<std::int64_t>(program.lineOffsets.size()) - 1;
-  s.showFromFile = 1;
-  if (s.reducedBufferReady == 1) s.linePositionMode = 0;
+  s.showFromFile = true;
+  if (program.reader.reducedBufferReady) program.reader.linePositionMode = false;
 }
 
 enum class Fill { Done, NotUtf8, Full };
@@ -92,13 +92,13 @@ Fill fillBuffer(Program& program, const ItemSpan& span, Charset charset, std::in
 
 // The lines the buffer may take, -1 for no limit; the reduced buffer keeps
 // two entries spare, as the sizing assumes.
-std::int64_t bufferLimit(const ProgramState& s) {
-  return s.lowMemoryMode == 1 ? std::max<std::int64_t>(s.reducedBufferLines - 2, 0) : -1;
+std::int64_t bufferLimit(const ReaderState& r) {
+  return r.lowMemoryMode ? std::max<std::int64_t>(r.reducedBufferLines - 2, 0) : -1;
 }
 
 bool loadLines(Program& program, const ItemSpan& span) {
   ProgramState& s = program.state;
-  std::int64_t limit = bufferLimit(s);
+  std::int64_t limit = bufferLimit(program.reader);
   Charset charset = Charset::Utf8;
   Fill fill = fillBuffer(program, span, charset, limit);
   if (fill == Fill::NotUtf8) {
@@ -109,7 +109,7 @@ bool loadLines(Program& program, const ItemSpan& span) {
   if (program.textBuffer.size() == 1) program.textBuffer.emplace_back();
   program.reader.itemCharset = charset;
   s.loadedLineCount = static_cast<std::int64_t>(program.textBuffer.size()) - 1;
-  s.showFromFile = 0;
+  s.showFromFile = false;
   return true;
 }
 
@@ -122,14 +122,14 @@ void loadItem(Program& program) {
   if (!program.sourceFile) {
     program.textBuffer.assign(2, std::string());
     s.loadedLineCount = 1;
-    s.showFromFile = 0;
+    s.showFromFile = false;
     return;
   }
-  if (s.lowMemoryMode == 1 && s.linePositionMode == 1) {
+  if (program.reader.lowMemoryMode && program.reader.linePositionMode) {
     loadPositions(program, span);
     return;
   }
   if (loadLines(program, span)) return;
-  s.linePositionMode = 1;
+  program.reader.linePositionMode = true;
   loadPositions(program, span);
 }

@@ -26,16 +26,16 @@ void showReadingLine(Program& program) {
 void startPass(Program& program) {
   ProgramState& s = program.state;
   s.itemNo = 1;
-  s.linesInItem = 0;
-  s.totalLines = 0;
-  s.maxItemLines = 1;
+  program.reader.linesInItem = 0;
+  program.reader.totalLines = 0;
+  program.reader.maxItemLines = 1;
   program.itemOffsets.assign({0, 1});
   program.indexLines.assign(1, std::string());
 }
 
 // A line wider than a screen row: the header tests see it without its
 // outer blanks, and it counts once more for each row it needs, plus one.
-std::string_view countWideLine(ProgramState& s, const SourceLine& line) {
+std::string_view countWideLine(ReaderState& r, const SourceLine& line) {
   Charset cs = charsetOf(line.text);
   auto extra = static_cast<std::size_t>(line.length) - line.text.size();  // an overlong line's tail
   if (lineColumns(line.text, cs) + extra <= displayColumns) return line.text;
@@ -43,7 +43,7 @@ std::string_view countWideLine(ProgramState& s, const SourceLine& line) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
   auto columns = static_cast<std::int64_t>(lineColumns(text, cs) + extra);
-  s.linesInItem += (columns + 79) / 80 + 1;
+  r.linesInItem += (columns + 79) / 80 + 1;
   return text;
 }
 
@@ -56,7 +56,7 @@ bool mayBeWide(const SourceLine& line) {
 
 void finishPass(Program& program) {
   ProgramState& s = program.state;
-  s.maxItemLines = std::max(s.maxItemLines, s.linesInItem);
+  program.reader.maxItemLines = std::max(program.reader.maxItemLines, program.reader.linesInItem);
   s.itemCount = std::max<std::int64_t>(s.format == Format::FuzzyMail ? s.itemNo : s.itemNo - 1, 1);
   program.indexLines.resize(static_cast<std::size_t>(s.itemCount) + 1);
   widenIndexNumbers(program.indexLines, s.itemCount);
@@ -75,9 +75,9 @@ bool runReadingPass(Program& program) {
   const bool fuzzy = s.format == Format::FuzzyMail;
   const bool news = s.format == Format::NewsMail;
   while (reader.next(line)) {
-    ++s.linesInItem;
-    ++s.totalLines;
-    std::string_view text = mayBeWide(line) ? countWideLine(s, line) : line.text;
+    ++program.reader.linesInItem;
+    ++program.reader.totalLines;
+    std::string_view text = mayBeWide(line) ? countWideLine(program.reader, line) : line.text;
     if (fuzzy) {
       splitPoorFormat(program, pass, text, line.next + 1);
     } else if (news) {
@@ -92,7 +92,7 @@ bool runReadingPass(Program& program) {
 bool readSource(Program& program) {
   ProgramState& s = program.state;
   showReadingLine(program);
-  if (s.format == Format::FuzzyMail) s.showFullHeader = 1;
+  if (s.format == Format::FuzzyMail) s.showFullHeader = true;
   if (!runReadingPass(program)) return false;
   s.itemNo = 1;
   sizeBuffers(program);

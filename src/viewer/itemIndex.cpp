@@ -36,7 +36,7 @@ void drawFrame(Program& program) {
 // first shown item is the one after the page, but never past the last.
 void drawIndexPage(Program& program) {
   Console& c = program.console;
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t& first = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
   for (int r = 4; r <= bottomRow(program) - 2; ++r) {
     c.moveTo(r, 1);
@@ -56,14 +56,14 @@ void drawIndexPage(Program& program) {
 }
 
 void pageUp(Program& program) {
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t& first = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
   first = count <= first ? count - 39 : first - 40;
   first = std::max<std::int64_t>(first, 1);
 }
 
 void pageDown(Program& program) {
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t& first = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
   if (count <= first) first = std::max<std::int64_t>(count - 19, 1);
 }
@@ -88,7 +88,7 @@ std::int64_t showItemIndex(Program& program) {
   if (!isMailFormat(s.format)) return s.itemNo;
   Console& c = program.console;
   const std::size_t digits = entryDigits(s.itemCount);
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t& first = program.viewer.indexFirstShown;
   first = first == 0 ? 1 : s.itemNo;
   drawFrame(program);
   drawIndexPage(program);

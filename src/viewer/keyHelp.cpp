@@ -11,7 +11,7 @@ enum class Page { One, Two, Three, Done };
 
 void showPage(Program& program, std::string_view text) {
   clearBottomRow(program);
-  program.state.commandCode = 0;
+  program.state.commandCode = Command::None;
   program.console.write(text);
 }
 
@@ -34,7 +34,7 @@ Page pageOne(Program& program) {
     case key::F2: return markHint(program, "Press [F2] to mark last line to copy/print", 26);
     case key::F3:
     case key::F4:
-    case key::F5: program.state.commandCode = extendedCode(k) - key::F1 + 1; return Page::Done;
+    case key::F5: program.state.commandCode = commandOfKey(extendedCode(k) - key::F1 + 1); return Page::Done;
     default: return Page::Two;
   }
 }
@@ -46,7 +46,7 @@ Page pageTwo(Program& program) {
   if (k == "\x1b") return Page::Done;
   int code = extendedCode(k);
   if (code >= key::F6 && code <= key::F10) {
-    program.state.commandCode = code - key::F1 + 1;
+    program.state.commandCode = commandOfKey(code - key::F1 + 1);
     return Page::Done;
   }
   return Page::Three;

@@ -20,7 +20,10 @@
 
 namespace {
 
-void clearMarks(ProgramState& s) { s.markTop = s.markEnd = s.marksActive = 0; }
+void clearMarks(ProgramState& s) {
+  s.markTop = s.markEnd = 0;
+  s.marksActive = false;
+}
 
 KeyResult markTop(Program& program) {
   markTopAtCursor(program);
@@ -39,21 +42,21 @@ KeyResult removeMarks(Program& program) {
 
 // A copy or print that was cancelled or failed leaves `commandCode` set;
 // its marks stay so the user can try again.
-KeyResult copyOrPrintWith(Program& program, int code) {
+KeyResult copyOrPrintWith(Program& program, Command code) {
   program.state.commandCode = code;
   copyOrPrint(program);
-  if (program.state.commandCode == 0) clearMarks(program.state);
+  if (program.state.commandCode == Command::None) clearMarks(program.state);
   return redraw();
 }
 
-KeyResult copy(Program& program) { return copyOrPrintWith(program, 4); }
-KeyResult print(Program& program) { return copyOrPrintWith(program, 9); }
+KeyResult copy(Program& program) { return copyOrPrintWith(program, Command::Copy); }
+KeyResult print(Program& program) { return copyOrPrintWith(program, Command::Print); }
 
 // Edit leaves the marks as it used them; only the active flag goes.
 KeyResult edit(Program& program) {
-  program.state.commandCode = 5;
+  program.state.commandCode = Command::Edit;
   editItem(program);
-  program.state.marksActive = 0;
+  program.state.marksActive = false;
   return redraw();
 }
 
@@ -118,7 +121,7 @@ constexpr std::array<KeyBinding, 22> keyTable{{
 KeyResult runKey(Program& program, int code) {
   for (const KeyBinding& binding : keyTable) {
     if (binding.code != code) continue;
-    if (binding.savesRow) program.state.viewerRow = program.console.cursorRow();
+    if (binding.savesRow) program.viewer.viewerRow = program.console.cursorRow();
     return binding.action(program);
   }
   return stay();
@@ -128,12 +131,13 @@ KeyResult runKey(Program& program, int code) {
 // the row the user was on.
 KeyResult keyHelp(Program& program) {
   ProgramState& s = program.state;
-  s.commandCode = 0;
+  s.commandCode = Command::None;
   showKeyHelp(program);
-  if (s.commandCode == 10) return stay();
-  program.console.moveTo(s.viewerRow, 1);
-  if (s.commandCode < 3 || s.commandCode > 9) return stay();
-  return runKey(program, key::F1 + s.commandCode - 1);
+  if (s.commandCode == Command::KeyHelp) return stay();
+  program.console.moveTo(program.viewer.viewerRow, 1);
+  const int n = keyOfCommand(s.commandCode);
+  if (n < keyOfCommand(Command::Unmark) || n > keyOfCommand(Command::Print)) return stay();
+  return runKey(program, key::F1 + n - 1);
 }
 
 KeyResult goToPrompt(Program& program, char digit) {
@@ -143,7 +147,7 @@ KeyResult goToPrompt(Program& program, char digit) {
 
 KeyResult handleKey(Program& program, const std::string& k) {
   if (k == "\x1b") {
-    program.state.viewerRow = program.console.cursorRow();
+    program.viewer.viewerRow = program.console.cursorRow();
     return leaveTo(leaveViewer(program));
   }
   if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') return goToPrompt(program, k[0]);
@@ -154,13 +158,12 @@ KeyResult handleKey(Program& program, const std::string& k) {
 }  // namespace
 
 void enterItem(Program& program) {
-  ProgramState& s = program.state;
   filterHeader(program);
   program.console.setNormal();
   program.console.clearScreen();
   drawStatusLine(program);
-  s.pageOffset = 0;
-  s.viewerRow = 1;
+  program.viewer.pageOffset = 0;
+  program.viewer.viewerRow = 1;
   drawPage(program);
 }
 

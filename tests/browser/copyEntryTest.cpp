@@ -25,7 +25,7 @@ TEST_F(CopyEntryTest, AnEmptyTargetProposesTheListedDirectoryAndRefusesACopyOnto
   browse("D:\\");
   EXPECT_EQ(row(24), " [TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
   EXPECT_EQ(bottom(), " Copy to: D:\\[+NEWS.TXT]");
-  EXPECT_EQ(state.browserCopyTarget, "D:\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\");
 
   press({"F4", "Enter"});
   browse("D:\\");
@@ -50,7 +50,7 @@ TEST_F(CopyEntryTest, ACopyHasTheSameBytesAndDateAndTheTargetIsKept) {
   EXPECT_EQ(readFile("C:\\NEWS.TXT"), "news\r\n");
   EXPECT_EQ(mtime("C:\\NEWS.TXT"), mtime("D:\\NEWS.TXT"));
   EXPECT_EQ(row(24).substr(0, 8), " F4:copy");
-  EXPECT_EQ(state.browserCopyTarget, "C:");
+  EXPECT_EQ(program.browser.browserCopyTarget, "C:");
 
   makeDir("C:\\BACKUP");
   press({"F4", "Space", host("C:\\BACKUP") + "/", "Enter"});  // a host path becomes its DOS form
@@ -121,7 +121,7 @@ TEST_F(CopyEntryTest, EscapeAndUnknownKeysEndTheCommand) {
 TEST_F(CopyEntryTest, NamesOfEveryKindAreCopiedAsThatFile) {
   const std::string name = "it's a \"$(x)\" & `y`;.txt";
   writeFile("C:\\ODD\\" + name, "odd");
-  state.browserCopyTarget = "D:\\";
+  program.browser.browserCopyTarget = "D:\\";
   press({"Down", "Down", "F4", "Enter", "Enter"});  // past "." and ".."
   browse("C:\\ODD\\");
   EXPECT_EQ(readFile("D:\\" + name), "odd");

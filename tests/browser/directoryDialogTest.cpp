@@ -105,7 +105,6 @@ TEST_F(DirectoryDialogTest, ADriveWithoutARootGivesAnEmptyListingToLeaveFrom) {
   EXPECT_EQ(row(3), " Directory: Q:\\");
   EXPECT_EQ(row(2).find("  0  bytes free on Q:"), 0u);
   EXPECT_EQ(row(4), "");
-  EXPECT_EQ(state.findResult, 3);
 }
 
 }  // namespace

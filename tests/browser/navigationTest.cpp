@@ -196,7 +196,6 @@ TEST_F(NavigationTest, AnEmptyListingOpensTheDialogOnEnter) {
   press({"Down"});
   browse("D:\\");
   EXPECT_EQ(row(4), "");
-  EXPECT_EQ(state.findResult, 18);
   press({"Enter"});
   browse("D:\\");
   EXPECT_NE(bottom().find("DIR up: [ENTER]"), std::string::npos);

@@ -68,7 +68,7 @@ TEST_F(SortListingTest, F8SortsTheShownListingAndRedrawsOnEntryZero) {
   browse("D:\\");
   EXPECT_EQ(shownNames(4), (std::vector<std::string>{"SUB", "B.TXT", "C.TXT", "A.DOC"}));
   EXPECT_EQ(cursorPlace(), "4,1");
-  EXPECT_EQ(state.browserSortKey, "d");
+  EXPECT_EQ(program.browser.browserSortKey, "d");
   EXPECT_EQ(beeps(), std::vector<int>{400});
   EXPECT_EQ(row(24).substr(0, 8), " F4:copy");
 
@@ -81,7 +81,7 @@ TEST_F(SortListingTest, F8SortsTheShownListingAndRedrawsOnEntryZero) {
   EXPECT_EQ(shownNames(4), (std::vector<std::string>{"SUB", "A.DOC", "B.TXT", "C.TXT"}));
   press({"F8", "Enter"});
   browse("D:\\");
-  EXPECT_EQ(state.browserSortKey, "0");
+  EXPECT_EQ(program.browser.browserSortKey, "0");
 }
 
 TEST_F(SortListingTest, AnyOtherKeyAtTheSortPromptStopsSorting) {
@@ -95,7 +95,7 @@ TEST_F(SortListingTest, AnyOtherKeyAtTheSortPromptStopsSorting) {
   press({"F8", "q"});
   browse("D:\\");
   EXPECT_EQ(shownNames(3), (std::vector<std::string>{"SUB", "A.TXT", "B.TXT"}));  // unchanged
-  EXPECT_EQ(state.browserSortKey, "");
+  EXPECT_EQ(program.browser.browserSortKey, "");
   EXPECT_EQ(bottom().substr(0, 13), " F1: Header: ");
 
   // Later listings come in the order the system gives.

@@ -30,7 +30,7 @@ class ConfigEditorTest : public ProgramTest {
 };
 
 TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
-  state.mailPath = "C:\\Mail";
+  program.config.mailPath = "C:\\Mail";
   state.printerDevice = "COM2:";
   state.editorCommand = "nano";
   edit({});
@@ -66,12 +66,12 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
 // gets its border back.
 TEST_F(ConfigEditorTest, ALongValueLeavesTheBorderWhole) {
   const std::string path = "C:\\home\\someone\\mail\\a-folder-with-a-long-name\\inbox";
-  state.mailPath = path;
+  program.config.mailPath = path;
   edit({"Enter"});
-  EXPECT_EQ(state.mailPath, path);
+  EXPECT_EQ(program.config.mailPath, path);
   EXPECT_EQ(row(3), fieldRowText(1, cutToWidth(path, 39)));
   edit({"x", "Enter"});
-  EXPECT_EQ(state.mailPath, path + "x");
+  EXPECT_EQ(program.config.mailPath, path + "x");
   EXPECT_EQ(row(3), fieldRowText(1, cutToWidth(path, 39)));
 }
 
@@ -79,7 +79,7 @@ TEST_F(ConfigEditorTest, MovingOverUntouchedFieldsChangesNothingButThePrinter) {
   for (const char* format : {"1000", "0100", "0010", "0002"}) {
     for (const char* move : {"Enter", "Tab", "Down"}) {
       state = ProgramState{};
-      state.mailPath = " C:\\Mail ";
+      program.config.mailPath = " C:\\Mail ";
       state.editorCommand = "Nano -w";
       state.screenInverted = 1;
       state.showFullHeader = 1;
@@ -165,7 +165,7 @@ TEST_F(ConfigEditorTest, TypedValuesOfTheSwitchFields) {
     editKeys(k);
     EXPECT_EQ(c.value(state), c.expected) << c.field << " " << c.typed;
   }
-  EXPECT_EQ(state.fgColour, 0);  // the colours wait for the next start or F3
+  EXPECT_EQ(console.fgColour(), 0);  // the colours wait for the next start or F3
 }
 
 TEST_F(ConfigEditorTest, EmptiedPrinterFieldMeansNoPrinter) {
@@ -176,16 +176,16 @@ TEST_F(ConfigEditorTest, EmptiedPrinterFieldMeansNoPrinter) {
 }
 
 TEST_F(ConfigEditorTest, EscapeWhileEditingIsIgnored) {
-  state.mailPath = "C:\\M";
+  program.config.mailPath = "C:\\M";
   edit({"a", "Esc", "Tab", "F5", "Up", "b", "Enter"});
-  EXPECT_EQ(state.mailPath, "C:\\Mab");
+  EXPECT_EQ(program.config.mailPath, "C:\\Mab");
   EXPECT_EQ(state.escapeRequested, 0);
   EXPECT_EQ(console.cursorRow(), fieldRow(2));
 }
 
 TEST_F(ConfigEditorTest, EscapeLeavesAndKeepsCommittedValues) {
   edit({"x", "Enter", "Esc", "y"});
-  EXPECT_EQ(state.mailPath, "x");
+  EXPECT_EQ(program.config.mailPath, "x");
   EXPECT_EQ(state.escapeRequested, 1);
   EXPECT_EQ(keySource.left(), 1u);
 }

@@ -51,13 +51,13 @@ TEST_F(OptionBarTest, F2CyclesTheFormatBackToNewsMail) {
 TEST_F(OptionBarTest, F3InvertsTheColoursAtOnce) {
   bar({"F3"});
   EXPECT_EQ(state.screenInverted, 1);
-  EXPECT_EQ(state.fgColour, 7);
-  EXPECT_EQ(state.bgColour, 0);
+  EXPECT_EQ(console.fgColour(), 7);
+  EXPECT_EQ(console.bgColour(), 0);
   EXPECT_TRUE(screen.hasInverted(25));
   bar({"F3"});
   EXPECT_EQ(state.screenInverted, 0);
-  EXPECT_EQ(state.fgColour, 0);
-  EXPECT_EQ(state.bgColour, 7);
+  EXPECT_EQ(console.fgColour(), 0);
+  EXPECT_EQ(console.bgColour(), 7);
 }
 
 TEST_F(OptionBarTest, EscapeLeavesTheBar) {

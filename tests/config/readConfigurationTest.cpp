@@ -38,18 +38,18 @@ TEST_F(ReadConfigurationTest, LineRules) {
   EXPECT_EQ(state.editorCommand, "EDIT /x");    // cut at ";", trimmed, case kept
   EXPECT_EQ(state.screenInverted, 0);           // a leading ";" starts no remark
   EXPECT_NE(state.format, Format::Html);        // leading blanks stay in the key
-  EXPECT_EQ(state.mailPath, "C:\\Mail");        // blanks after "=" are dropped
-  EXPECT_EQ(state.newsPath, "D:\\News");
+  EXPECT_EQ(program.config.mailPath, "C:\\Mail");        // blanks after "=" are dropped
+  EXPECT_EQ(program.config.newsPath, "D:\\News");
   EXPECT_EQ(state.printerDevice, "COM3:");
   EXPECT_EQ(state.printerPort, otherPrinterPort);
-  EXPECT_EQ(state.mailExt, "");                 // after "#*#" nothing is read
+  EXPECT_EQ(program.config.mailExt, "");                 // after "#*#" nothing is read
 }
 
 TEST_F(ReadConfigurationTest, EmptyLineEndsTheEntriesOfACrLfFile) {
   readText(fixture("config-crlf-empty-line.cfg"));
   EXPECT_EQ(state.showFullHeader, 1);
   EXPECT_EQ(state.editorCommand, "joe");
-  EXPECT_EQ(state.mailPath, "");
+  EXPECT_EQ(program.config.mailPath, "");
 }
 
 TEST_F(ReadConfigurationTest, ValuesOfEachKey) {
@@ -242,8 +242,8 @@ TEST_F(ReadConfigurationTest, StartedWithTheFileTheColoursFollowIt) {
   runMain({"/c-C:\\X.CFG"});
   EXPECT_EQ(state.showFullHeader, 1);
   EXPECT_EQ(state.screenInverted, 1);
-  EXPECT_EQ(state.fgColour, 7);
-  EXPECT_EQ(state.bgColour, 0);
+  EXPECT_EQ(console.fgColour(), 7);
+  EXPECT_EQ(console.bgColour(), 0);
   EXPECT_EQ(state.configRequested, 0);
 }
 

@@ -17,13 +17,13 @@ class SaveConfigurationTest : public ProgramTest {
     run([&] { readConfiguration(program); });
   }
   void setExample() {
-    state.mailPath = "C:\\Mail\\In";
-    state.mailExt = "MBX";
-    state.replyMailPath = "C:\\Mail\\Out";
-    state.newsPath = "D:\\News";
-    state.newsExt = "txt";
-    state.newsReplyPath = "D:\\News\\Re";
-    state.newsReplyExt = "rep";
+    program.config.mailPath = "C:\\Mail\\In";
+    program.config.mailExt = "MBX";
+    program.config.replyMailPath = "C:\\Mail\\Out";
+    program.config.newsPath = "D:\\News";
+    program.config.newsExt = "txt";
+    program.config.newsReplyPath = "D:\\News\\Re";
+    program.config.newsReplyExt = "rep";
     state.screenInverted = 1;
     setFormat(state, "0100");
     state.printerDevice = "COM2:";

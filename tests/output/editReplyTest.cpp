@@ -86,7 +86,7 @@ TEST_F(EditReplyTest, NewTargetNameIsSplitAndTakesTheText) {
   writeMail();
   readMail(typing("F5 Enter x", "  D:\\REPLIES\\OUT.TXT ", "Enter"));
   EXPECT_EQ(readFile("D:\\REPLIES\\OUT.TXT"), withLf(item(mail(), 1)) + "added by the editor\n");
-  EXPECT_EQ(state.copyTarget, "D:\\REPLIES\\OUT.TXT");
+  EXPECT_EQ(program.output.copyTarget, "D:\\REPLIES\\OUT.TXT");
   EXPECT_EQ(state.pathParts.driveDir, "D:\\REPLIES\\");
   EXPECT_FALSE(exists(temp));
 }
@@ -95,12 +95,12 @@ TEST_F(EditReplyTest, PatternAsNewTargetNameIsPickedInTheBrowser) {
   writeFile("D:\\REPLY.TXT", "old\n");
   writeMail();
   readMail(typing("F5 Enter x", "D:\\*.TXT", "Enter Enter"));
-  EXPECT_EQ(state.copyTarget, "D:\\REPLY.TXT");
+  EXPECT_EQ(program.output.copyTarget, "D:\\REPLY.TXT");
   EXPECT_EQ(readFile("D:\\REPLY.TXT"), "old\n" + withLf(item(mail(), 1)) + "added by the editor\n");
 }
 
 TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
-  state.copyTarget = "";
+  program.output.copyTarget = "";
   showMail("F5 Enter x Enter");
   EXPECT_EQ(bottom(),
             " No name given for target file / edited text not saved !  [any key to go on]");
@@ -110,7 +110,7 @@ TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
 // A target that cannot take the text: said on the bottom row, the text
 // stays, and the question comes back for another name.
 TEST_F(EditReplyTest, FailedAppendKeepsTheEditedText) {
-  state.copyTarget = "C:\\MAIL";
+  program.output.copyTarget = "C:\\MAIL";
   showMail("F5 Enter Enter");
   EXPECT_EQ(bottom(),
             " Text kept in mvr-temp.$$$, not appended (Is a directory): C:\\MAIL  [any key]");
@@ -177,7 +177,7 @@ TEST_F(EditReplyTest, TypedTargetReachesTheEditorAsOneNameAndStays) {
   writeMail();
   readMail(typing("F5 x", name, "Enter"));
   EXPECT_EQ(editedFile(), "1\n" + host(name) + "\n");
-  EXPECT_EQ(state.copyTarget, name);
+  EXPECT_EQ(program.output.copyTarget, name);
   EXPECT_FALSE(exists("C:\\PWNED"));
   EXPECT_FALSE(fsys::exists("PWNED"));
   type("F4 Enter");

@@ -40,7 +40,7 @@ TEST_F(PrintTest, PrintQueuePipesTheBlockToItsCommand) {
   Env lpt{{"MAVRINO_PRINT_LPT1", "cat >> " + shellQuote(printed())}};
   Program& p = withSpoolers(lpt, "Right F9 " + toRow(7) + " F1 " + toRow(9) + " F2 F9");
   EXPECT_EQ(readFile("C:\\PRINTED"), withLf(item(mail(), 2)) + "Line two\nLine three\n");
-  EXPECT_EQ(p.state.commandCode, 0);
+  EXPECT_EQ(p.state.commandCode, Command::None);
   EXPECT_EQ(p.state.markTop, 0);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
 }
@@ -88,7 +88,7 @@ TEST_F(PrintTest, SpoolerThatFailsIsReported) {
   state.printerDevice = "LPT2:";
   Program& p = withSpoolers({{"MAVRINO_PRINT_LPT2", "exit 1"}}, "F9");
   EXPECT_EQ(bottom(), " Print failed, printer not ready: LPT2:  [any key]");
-  EXPECT_EQ(p.state.commandCode, 9);
+  EXPECT_EQ(p.state.commandCode, Command::Print);
 }
 
 }  // namespace

@@ -126,7 +126,6 @@ TEST_F(StartUpTest, BlankArgumentsCountAsNone) {
   runMain({"", "  "});
   EXPECT_TRUE(ended());
   EXPECT_EQ(row(3), " MAVRINO: Select Drive:\\Path\\[File] to go to:");
-  EXPECT_EQ(state.commandLine, "");
 }
 
 TEST_F(StartUpTest, HelpScreenComesFirstAndEscapeEnds) {

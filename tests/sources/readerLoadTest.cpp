@@ -64,11 +64,11 @@ TEST_F(LoadItemTest, ItemThatIsNotUtf8IsShownAsCodePage437Throughout) {
 
 TEST_F(LoadItemTest, BufferIsSizedFromTheLongestItemOrTheWholeSource) {
   show(numbered(1, 20) + ".\n" + numbered(1, 40) + ".\n");
-  EXPECT_EQ(state.maxItemLines, 41);
-  EXPECT_EQ(state.itemBufferLines, 45);
+  EXPECT_EQ(program.reader.maxItemLines, 41);
+  EXPECT_EQ(program.reader.itemBufferLines, 45);
   show(numbered(1, 20));
-  EXPECT_EQ(state.singleBufferLines, 30);
-  EXPECT_EQ(state.lowMemoryMode, 0);
+  EXPECT_EQ(program.reader.singleBufferLines, 30);
+  EXPECT_EQ(program.reader.lowMemoryMode, 0);
 }
 
 class LowMemoryTest : public LoadItemTest {
@@ -84,8 +84,8 @@ TEST_F(LowMemoryTest, WarnsThatTheDisplaySlows) {
   EXPECT_EQ(bottom(),
             " One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]");
   EXPECT_EQ(beeps(), std::vector<int>{800});
-  EXPECT_EQ(state.lowMemoryMode, 1);
-  EXPECT_EQ(state.reducedBufferLines, 10);
+  EXPECT_EQ(program.reader.lowMemoryMode, 1);
+  EXPECT_EQ(program.reader.reducedBufferLines, 10);
 }
 
 TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
@@ -98,7 +98,7 @@ TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
   EXPECT_EQ(row(1), std::string(80, 'w'));  // one row per source line, cut to 80
   EXPECT_EQ(row(2), "line 2");
   EXPECT_EQ(row(24), "line 24");
-  EXPECT_EQ(state.linePositionMode, 0);  // the next item tries the buffer again
+  EXPECT_EQ(program.reader.linePositionMode, 0);  // the next item tries the buffer again
   press({"PgDn"});
   runFrom(Phase::View);
   EXPECT_EQ(row(1), "line 25");

@@ -43,7 +43,7 @@ TEST_F(ReadingPassTest, NewsFileOfThreeItemsGivesTheirStartsAndRecords) {
 TEST_F(ReadingPassTest, OnlyALineOfOnePeriodEndsAnItem) {
   read("a\n .\nb\n..\nc\n.\nd\n. \ne\n");
   EXPECT_EQ(state.itemCount, 1);
-  EXPECT_EQ(state.totalLines, 9);
+  EXPECT_EQ(program.reader.totalLines, 9);
 }
 
 TEST_F(ReadingPassTest, NewsHeaderIsDoneAfterThreeHeaderLines) {
@@ -68,7 +68,7 @@ TEST_F(ReadingPassTest, FileWithoutPeriodLineIsOneItemWithABlankRecord) {
 TEST_F(ReadingPassTest, EmptySourceIsOneItem) {
   read("");
   EXPECT_EQ(state.itemCount, 1);
-  EXPECT_EQ(state.totalLines, 0);
+  EXPECT_EQ(program.reader.totalLines, 0);
 }
 
 TEST_F(ReadingPassTest, PoorFormatMessagesBeginAfterTheBlankBeforeTheirHeader) {
@@ -103,13 +103,13 @@ TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
   std::string lf = fixture("reader-news3.txt");
   read(lf);
   IndexLines expected = program.indexLines;
-  std::int64_t lines = state.totalLines;
+  std::int64_t lines = program.reader.totalLines;
   for (std::string end : {"\r\n", "\r"}) {
     std::string other;
     for (char c : lf) other += c == '\n' ? end : std::string(1, c);
     read(other);
     EXPECT_EQ(program.indexLines, expected) << (end == "\r" ? "CR" : "CR LF");
-    EXPECT_EQ(state.totalLines, lines);
+    EXPECT_EQ(program.reader.totalLines, lines);
     EXPECT_EQ(state.itemCount, 3);
   }
 }
@@ -131,7 +131,7 @@ TEST_F(ReadingPassTest, PoorFormatItemStartsFollowTheLineEnds) {
 TEST_F(ReadingPassTest, WideLineCountsItsScreenRowsAndIsTrimmedForHeaderTests) {
   read("   Subject: " + std::string(200, 'x') + "   \nFrom: f\nDate: 1 Jan 2024\n.\n");
   // One for the line, then (columns + 79) / 80 + 1 for its rows: 212 columns.
-  EXPECT_EQ(state.maxItemLines, 4 + (212 + 79) / 80 + 1);
+  EXPECT_EQ(program.reader.maxItemLines, 4 + (212 + 79) / 80 + 1);
   EXPECT_EQ(program.indexLines[1].substr(40, 4), "xxxx");
 }
 

@@ -52,7 +52,7 @@ TEST_F(SeriesTest, ThreeKindsFromOneSource) {
     EXPECT_EQ(startSeries("C:\\MAIL\\LOADFILE.001", c.key), Phase::Check) << c.key;
     EXPECT_EQ(state.seriesKind, c.kind);
     EXPECT_EQ(state.seriesFileNo, 1);
-    EXPECT_EQ(state.seriesDir, "C:\\MAIL\\");
+    EXPECT_EQ(program.sources.seriesDir, "C:\\MAIL\\");
     EXPECT_EQ(state.seriesRoot, "LOADFILE");
     EXPECT_EQ(state.seriesExt, "001");
     auto expected = inDirectoryOrder(c.take);

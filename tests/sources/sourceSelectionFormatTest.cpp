@@ -32,7 +32,7 @@ class FormatChoiceTest : public ProgramTest {
   // A series of two files in C:\MAIL\ as the viewer leaves it after
   // stepping to file 2.
   void steppedToSecondOf(const std::string& first, const std::string& second) {
-    state.seriesDir = "C:\\MAIL\\";
+    program.sources.seriesDir = "C:\\MAIL\\";
     program.seriesList = {"", first, second};
     state.seriesFileCount = 2;
     state.seriesFileNo = 2;

@@ -68,7 +68,7 @@ TEST_F(ItemIndexTest, PagesMoveByTheFixedStepsFromWhereTheyStart) {
       {30, false, "F6 PgDn PgUp", span(1, 20)},
   };
   for (const Case& c : cases) {
-    program.output.indexFirstShown = c.opened ? 1 : 0;
+    program.viewer.indexFirstShown = c.opened ? 1 : 0;
     showAt(c.items, c.items == 100 ? 57 : 1, c.keys);
     EXPECT_EQ(listed(), c.listed) << c.items << " items, " << c.keys;
   }

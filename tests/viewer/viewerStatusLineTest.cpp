@@ -93,9 +93,9 @@ TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
                         Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6},
                         Case{{"x", "x", "q", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
                         Case{{"x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
-    state.commandCode = -1;
+    state.commandCode = static_cast<Command>(-1);  // none of the commands
     help(c.keys);
-    EXPECT_EQ(state.commandCode, c.code);
+    EXPECT_EQ(keyOfCommand(state.commandCode), c.code);
     EXPECT_TRUE(bottom().starts_with(" Msg.#"));
     EXPECT_EQ(cursorRow(), 1);
     EXPECT_FALSE(console.isInverted());

@@ -22,7 +22,7 @@ TEST_F(StepTest, RightAndLeftLoadTheNeighbourAndStopAtTheEnds) {
 TEST_F(StepTest, LeftAtTheFirstItemShowsItAgainFromItsTop) {
   show(numbered(1, 30) + ".\n" + items(1), {"PgDn", "End", "Left"});
   EXPECT_EQ(row(1), "line 1");
-  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(program.viewer.pageOffset, 0);
   EXPECT_EQ(cursorRow(), 1);
 }
 
@@ -72,7 +72,7 @@ TEST_F(StepTest, IndexGivingBackTheSameItemOnlyRedraws) {
 TEST_F(StepTest, IndexGivingBackAnotherItemLoadsItAtItsTop) {
   show(numbered(1, 30) + ".\n" + numbered(1, 30) + ".\n", {"PgDn", "End", "End", "F6", "2", "Enter"});
   EXPECT_EQ(state.itemNo, 2);
-  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(program.viewer.pageOffset, 0);
   EXPECT_EQ(row(1), "line 1");
   EXPECT_EQ(cursorRow(), 1);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2  of 2 "));
@@ -92,7 +92,7 @@ TEST_F(StepTest, SourceFormatKeyEndsTheSeriesAndAsksForTheFormatAgain) {
 
 TEST_F(StepTest, EscapeLeavesTheViewerWithItsRowSaved) {
   show(items(3), {"End", "End", "Esc"});
-  EXPECT_EQ(state.viewerRow, 3);
+  EXPECT_EQ(program.viewer.viewerRow, 3);
   EXPECT_NE(program.phase, Phase::View);
   EXPECT_EQ(state.pathParts.driveDir, "C:\\MAIL\\");  // the browser opens on the source's directory
 }
@@ -102,7 +102,7 @@ class SeriesStepTest : public ViewerTest {
   void startSeries(std::int64_t fileNo, std::initializer_list<std::string_view> keys) {
     for (std::string name : {"A", "B", "C"}) writeFile("C:\\S\\" + name + ".TXT", "file " + name + "\n");
     show("one file\n");
-    state.seriesDir = "C:\\S\\";
+    program.sources.seriesDir = "C:\\S\\";
     program.seriesList = {"", "A.TXT", "B.TXT", "C.TXT"};
     state.seriesFileCount = 3;
     state.seriesFileNo = fileNo;
