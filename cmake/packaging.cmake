@@ -35,10 +35,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "full-screen terminal reader for mail, news, HTML and text files")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "MAVRINO reads mail and newsgroup files item by item in an 80-column\n\
- pager, with an index of all items, marking, copying, printing and\n\
- replying through an external editor. It also shows HTML pages (through\n\
- its own converter, htmstrip), plain text files and series of files, and\n\
- has a directory browser that copies, renames, deletes and prints files.")
+pager, with an index of all items, marking, copying, printing and\n\
+replying through an external editor. It also shows HTML pages (through\n\
+its own converter, htmstrip), plain text files and series of files, and\n\
+has a directory browser that copies, renames, deletes and prints files.")
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
