@@ -7,7 +7,9 @@
 
 set(origin "built outside a git checkout (commit unknown)")
 find_package(Git QUIET)
-if(GIT_FOUND)
+if(NOT GIT_FOUND)
+  set(origin "built without git at hand (commit unknown)")
+else()
   execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE_DIR} rev-parse --show-toplevel
                   OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE
                   RESULT_VARIABLE topStatus ERROR_QUIET)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The build's description names the commit of the tree it is run on, says
 # when tracked files were changed, and names no commit for a tree that is
-# not a git checkout of its own, also when it lies inside another one.
+# not a git checkout of its own (also when it lies inside another one) or
+# when git is missing.
 #   buildInfoTest.sh path/to/buildInfo.cmake
 set -euo pipefail
 script=$1
@@ -38,6 +39,13 @@ echo untracked >"$repo/new"
 expect "$repo" "built from git commit $commit" "a checkout with an untracked file"
 echo two >"$repo/inner/file"
 expect "$repo" "built from git commit $commit with changes not committed" "a changed tracked file"
+
+# A checkout built where git is missing cannot name its commit either.
+cmake=$(command -v cmake)
+env PATH=/nonexistent "$cmake" -DSOURCE_DIR="$repo" -DOUTPUT="$scratch/nogit.cpp" -DVERSION=9.8.7 \
+  -P "$script"
+grep -q 'return "built without git at hand (commit unknown)"' "$scratch/nogit.cpp" ||
+  { echo "FAIL: a build without git: $(grep buildOrigin "$scratch/nogit.cpp")" >&2; failures=$((failures + 1)); }
 
 grep -q 'const char\* buildVersion() { return "9.8.7"; }' "$scratch/info.cpp" ||
   { echo "FAIL: the version is not written" >&2; failures=$((failures + 1)); }
