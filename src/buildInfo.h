@@ -4,5 +4,5 @@
 // The release version, e.g. "0.1.0".
 const char* buildVersion();
 // "built from git commit ..." (and whether the tree had changes not
-// committed), or that the tree was not a git checkout.
+// committed), or why no commit is known.
 const char* buildOrigin();
