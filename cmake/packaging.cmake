@@ -23,9 +23,8 @@ if(TARGET htmstrip)
 endif()
 install(FILES doc/mavrino.1 doc/htmstrip.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md doc/mavrino.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR})
-if(EXISTS ${CMAKE_SOURCE_DIR}/MAVRINO.TXT)
-  install(FILES MAVRINO.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()
+# The user's guide, when the tree has one; looked for at install time.
+install(FILES MAVRINO.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mavrino)
