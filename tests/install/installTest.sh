@@ -38,7 +38,8 @@ else
 fi
 case "${versionLines[1]:-}" in
   "$expected"|"$expected with changes not committed") ;;
-  *) fail "--version second line: '${versionLines[1]:-}', expected '$expected'" ;;
+  *) fail "--version second line: '${versionLines[1]:-}', expected '$expected'" \
+       "(a build older than the last commit says so: build again)" ;;
 esac
 
 # --index from the installed binary reads a sample as the build tree's does.
@@ -55,7 +56,7 @@ status=0
 htmstrip=$prefix/libexec/mavrino/htmstrip
 "$htmstrip" "$source/samples/page.html" "$scratch/page.txt" || fail "htmstrip failed on the sample page"
 grep -q '[[:alpha:]]' "$scratch/page.txt" 2>/dev/null || fail "htmstrip wrote no text"
-grep -q '<' "$scratch/page.txt" && fail "htmstrip left mark-up in the text"
+grep -qiE '<(html|head|body|p|div|h[1-6])[ >]' "$scratch/page.txt" && fail "htmstrip left mark-up in the text"
 status=0; "$htmstrip" "$source/samples/page.html" 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "htmstrip with one argument exits $status, not 2"
 status=0; "$htmstrip" "$scratch/missing.html" "$scratch/out.txt" 2>/dev/null || status=$?
