@@ -32,11 +32,6 @@ std::string joinHost(const std::string& dir, const std::string& name) {
   return path;
 }
 
-// The program's own temporary files (NAME.$$$) are always their exact
-// names: the editor's "mvr-temp.$$$" and a converted page's "MVR-TEMP.$$$"
-// in one directory are two files and must never be taken for each other.
-bool isTemporaryName(const std::string& name) { return name.ends_with(".$$$"); }
-
 // Drops empty and "." components and resolves ".." without leaving the top.
 std::vector<std::string> normalise(const std::vector<std::string>& parts) {
   std::vector<std::string> out;
@@ -165,7 +160,8 @@ std::optional<std::string> HostFs::hostPath(std::string_view dosPath) const {
     std::string exact = joinHost(path, parts[i]);
     struct stat st {};
     bool last = i + 1 == parts.size();
-    if (!exists || (last && isTemporaryName(parts[i])) || ::lstat(exact.c_str(), &st) == 0) {
+    bool exactOnly = last && exactName_ != nullptr && exactName_(parts[i]);
+    if (!exists || exactOnly || ::lstat(exact.c_str(), &st) == 0) {
       path = exact;
       continue;
     }

@@ -62,6 +62,12 @@ class HostFs {
   bool changeDirectory(std::string_view dosPath);
   const std::string& hostCwd() const { return cwd_; }
 
+  // Names of a path's last component that are looked up by their exact
+  // spelling only, never by a caseless match (nothing: every name may be
+  // matched without regard to case). The caller decides which names those are.
+  using NameRule = bool (*)(std::string_view name);
+  void setExactNames(NameRule rule) { exactName_ = rule; }
+
   // The host path of a DOS path, or nothing when its drive has no root.
   // Components are matched exactly, else by the one caseless match.
   std::optional<std::string> hostPath(std::string_view dosPath) const;
@@ -113,4 +119,5 @@ class HostFs {
   std::optional<std::string> absoluteDos(std::string_view dosPath) const;
   std::map<char, std::string> drives_;
   std::string cwd_;
+  NameRule exactName_ = nullptr;
 };

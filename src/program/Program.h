@@ -29,6 +29,11 @@ using IndexLines = std::vector<std::string>;
 // The names (no directory) of the files of a series, in directory order; entry 0 unused.
 using SeriesList = std::vector<std::string>;
 
+// The program's own temporary files (NAME.$$$) are always their exact
+// names: the editor's "mvr-temp.$$$" and a converted page's "MVR-TEMP.$$$"
+// in one directory are two files and must never be taken for each other.
+inline bool isTemporaryName(std::string_view name) { return name.ends_with(".$$$"); }
+
 enum class Phase {
   SourcePrompt,
   Browse,
@@ -43,7 +48,9 @@ enum class Phase {
 
 struct Program {
   Program(Console& console, HostFs& fs, Shell& shell, Printer& printer, Env env)
-      : console(console), fs(fs), shell(shell), printer(printer), env(std::move(env)) {}
+      : console(console), fs(fs), shell(shell), printer(printer), env(std::move(env)) {
+    fs.setExactNames(isTemporaryName);
+  }
 
   ProgramState state;
   Console& console;

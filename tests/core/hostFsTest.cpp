@@ -267,4 +267,18 @@ TEST_F(TemporaryNameTest, TemporaryFilesAreMatchedByTheirExactNameOnly) {
   EXPECT_TRUE(fs.fileExists("C:\\MAIL\\NEWS.TXT"));  // other names still ignore case
 }
 
+// Which names are exact is the caller's choice: without a rule a name of
+// another case finds the file; a rule keeps only the names it marks apart.
+TEST_F(TemporaryNameTest, ExactNamesAreTheCallersLookupOption) {
+  writeFile("C:\\WORK\\MVR-TEMP.$$$", "x");
+  writeFile("C:\\WORK\\Notes.txt", "y");
+  HostFs plain({{'C', driveC.path()}}, driveC.path());
+  EXPECT_TRUE(plain.fileExists("C:\\WORK\\mvr-temp.$$$"));
+  plain.setExactNames([](std::string_view name) { return name.ends_with(".txt"); });
+  EXPECT_TRUE(plain.fileExists("C:\\WORK\\mvr-temp.$$$"));
+  EXPECT_FALSE(plain.fileExists("C:\\WORK\\notes.txt"));
+  EXPECT_TRUE(plain.fileExists("C:\\WORK\\Notes.txt"));
+  EXPECT_TRUE(plain.fileExists("C:\\work\\Notes.txt"));  // only the last component is exact
+}
+
 }  // namespace
