@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "sources/lineReader.h"
+#include "sources/loadItem.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
 
@@ -55,22 +56,6 @@ OutputResult writeMarkedLines(Program& program, const OutputBlock& block, const 
   }
   if (!piece.empty() && !sink(piece)) return OutputResult::SinkFailed;
   return OutputResult::Ok;
-}
-
-// Byte range [begin, end) of the current item, positions from 0.
-std::pair<std::int64_t, std::int64_t> itemRange(const Program& program) {
-  const ProgramState& s = program.state;
-  const auto& offsets = program.itemOffsets;
-  const std::int64_t size = program.sourceFile->size();
-  auto at = [&](std::int64_t k) { return offsets[static_cast<std::size_t>(k)] - 1; };
-  std::int64_t begin = s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size())
-                           ? at(s.itemNo)
-                           : 0;
-  std::int64_t end = size;
-  if (s.itemNo < s.itemCount && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size()))
-    end = at(s.itemNo + 1);
-  begin = std::clamp<std::int64_t>(begin, 0, size);
-  return {begin, std::clamp<std::int64_t>(end, begin, size)};
 }
 
 OutputResult writeWholeItem(Program& program, const OutputSink& sink) {

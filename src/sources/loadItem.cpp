@@ -7,34 +7,14 @@
 
 namespace {
 
-// The bytes of item `itemNo`: from its start to the start of the next item
-// (the last item runs to the end of the file).
-struct ItemSpan {
-  std::int64_t start = 0;  // from 0
-  std::int64_t nextItem = -1;  // from 1; -1 for the last item
-};
-
-ItemSpan itemSpan(const Program& program) {
-  const ProgramState& s = program.state;
-  ItemSpan span;
-  auto k = static_cast<std::size_t>(s.itemNo);
-  if (k < program.itemOffsets.size()) span.start = program.itemOffsets[k] - 1;
-  if (s.itemNo < s.itemCount && k + 1 < program.itemOffsets.size())
-    span.nextItem = program.itemOffsets[k + 1];
-  return span;
-}
-
 // A block the size of the item: loading costs the item, not the reader's block.
-std::size_t blockFor(const Program& program, const ItemSpan& span) {
-  std::int64_t end = span.nextItem >= 0 ? span.nextItem - 1 : program.sourceFile->size();
-  std::int64_t bytes = std::max<std::int64_t>(end - span.start, 0) + 2;
+std::size_t blockFor(const ItemRange& span) {
+  std::int64_t bytes = span.end - span.begin + 2;
   return static_cast<std::size_t>(
       std::clamp<std::int64_t>(bytes, 4096, static_cast<std::int64_t>(LineReader::defaultBlock)));
 }
 
-bool itemComplete(const ItemSpan& span, const SourceLine& line) {
-  return span.nextItem >= 0 && span.nextItem <= line.next + 1;
-}
+bool itemComplete(const ItemRange& span, const SourceLine& line) { return span.end <= line.next; }
 
 // The start of an overlong line may end inside a character; only its whole
 // characters say whether the line is UTF-8.
@@ -53,19 +33,19 @@ std::string_view checkedText(const SourceLine& line) {
 }
 
 // Line-position mode: only where each line begins.
-void loadPositions(Program& program, const ItemSpan& span) {
+void loadPositions(Program& program, const ItemRange& span) {
   ProgramState& s = program.state;
   program.textBuffer.assign(1, std::string());
   program.lineOffsets.assign(1, 0);
   bool utf8 = true;
-  LineReader reader(*program.sourceFile, span.start, blockFor(program, span), 64 * 1024);
+  LineReader reader(*program.sourceFile, span.begin, blockFor(span), 64 * 1024);
   SourceLine line;
   while (reader.next(line)) {
     program.lineOffsets.push_back(line.start + 1);
     utf8 = utf8 && isValidUtf8(checkedText(line));
     if (itemComplete(span, line)) break;
   }
-  if (program.lineOffsets.size() == 1) program.lineOffsets.push_back(span.start + 1);
+  if (program.lineOffsets.size() == 1) program.lineOffsets.push_back(span.begin + 1);
   program.reader.itemCharset = utf8 ? Charset::Utf8 : Charset::Cp437;
   s.loadedLineCount = static_cast<std::int64_t>(program.lineOffsets.size()) - 1;
   s.showFromFile = true;
@@ -76,10 +56,10 @@ enum class Fill { Done, NotUtf8, Full };
 
 // Cuts the item's lines into display lines; stops early when a line is not
 // UTF-8 (the item is then shown as code page 437) or the buffer is full.
-Fill fillBuffer(Program& program, const ItemSpan& span, Charset charset, std::int64_t limit) {
+Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::int64_t limit) {
   TextBuffer& buffer = program.textBuffer;
   buffer.assign(1, std::string());
-  LineReader reader(*program.sourceFile, span.start, blockFor(program, span));
+  LineReader reader(*program.sourceFile, span.begin, blockFor(span));
   SourceLine line;
   while (reader.next(line)) {
     if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;
@@ -96,7 +76,7 @@ std::int64_t bufferLimit(const ReaderState& r) {
   return r.lowMemoryMode ? std::max<std::int64_t>(r.reducedBufferLines - 2, 0) : -1;
 }
 
-bool loadLines(Program& program, const ItemSpan& span) {
+bool loadLines(Program& program, const ItemRange& span) {
   ProgramState& s = program.state;
   std::int64_t limit = bufferLimit(program.reader);
   Charset charset = Charset::Utf8;
@@ -115,16 +95,31 @@ bool loadLines(Program& program, const ItemSpan& span) {
 
 }  // namespace
 
+ItemRange itemRange(const Program& program) {
+  const ProgramState& s = program.state;
+  const auto& offsets = program.itemOffsets;
+  const std::int64_t size = program.sourceFile->size();
+  auto at = [&](std::int64_t k) { return offsets[static_cast<std::size_t>(k)] - 1; };
+  std::int64_t begin = s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size())
+                           ? at(s.itemNo)
+                           : 0;
+  std::int64_t end = size;
+  if (s.itemNo < s.itemCount && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size()))
+    end = at(s.itemNo + 1);
+  begin = std::clamp<std::int64_t>(begin, 0, size);
+  return {begin, std::clamp<std::int64_t>(end, begin, size)};
+}
+
 void loadItem(Program& program) {
   ProgramState& s = program.state;
   program.reader.itemLoaded = true;
-  ItemSpan span = itemSpan(program);
   if (!program.sourceFile) {
     program.textBuffer.assign(2, std::string());
     s.loadedLineCount = 1;
     s.showFromFile = false;
     return;
   }
+  const ItemRange span = itemRange(program);
   if (program.reader.lowMemoryMode && program.reader.linePositionMode) {
     loadPositions(program, span);
     return;

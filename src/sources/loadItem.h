@@ -3,5 +3,13 @@
 #pragma once
 #include "program/Program.h"
 
+// The bytes of item `itemNo` in the open source, [begin, end) from 0: from
+// its start to the start of the next item (the last item runs to the end
+// of the file).
+struct ItemRange {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+};
+ItemRange itemRange(const Program& program);
 // Loads item `itemNo` of the open source into `textBuffer` or `lineOffsets`.
 void loadItem(Program& program);
