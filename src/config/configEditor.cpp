@@ -2,7 +2,7 @@
 
 #include "config/configFields.h"
 #include "config/configFile.h"
-#include "config/fieldEdit.h"
+#include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/text.h"
 
@@ -52,9 +52,16 @@ void clearValue(Program& program, int field) {
   program.console.write(std::string(valueWidth, ' '));
 }
 
+// A field's cursor may stand past its text, up to position 38.
+constexpr LineEditOptions fieldEditing = [] {
+  LineEditOptions o;
+  o.fieldCursorLimit = 38;
+  return o;
+}();
+
 // The edit text from the value column, one blank after it for a removed
 // last character, and the cursor in its place.
-void showEdit(Program& program, int field, const FieldEdit& edit) {
+void showEdit(Program& program, int field, const LineEdit& edit) {
   Console& c = program.console;
   c.moveTo(fieldRow(field), valueColumn);
   c.write(edit.text() + " ");
@@ -62,14 +69,14 @@ void showEdit(Program& program, int field, const FieldEdit& edit) {
 }
 
 // Editing keys from the first one on; only Enter ends them.
-void editUntilEnter(Program& program, int field, FieldEdit& edit, std::string k) {
-  while (!edit.handle(k)) {
+void editUntilEnter(Program& program, int field, LineEdit& edit, std::string k) {
+  while (edit.handle(k) != LineEdit::Outcome::Enter) {
     showEdit(program, field, edit);
     k = program.console.readKey();
   }
 }
 
-void commit(Program& program, int field, const FieldEdit& edit) {
+void commit(Program& program, int field, const LineEdit& edit) {
   commitField(program, field, edit.text());
   // A text wider than the value area ran over the border while it was edited.
   if (displayWidth(edit.text()) > valueWidth) {
@@ -89,7 +96,7 @@ void commit(Program& program, int field, const FieldEdit& edit) {
 bool runFields(Program& program) {
   int field = 1;
   for (;;) {
-    FieldEdit edit(enterField(program, field));
+    LineEdit edit(enterField(program, field), fieldEditing);
     clearValue(program, field);
     showEdit(program, field, edit);
     std::string k = program.console.readKey();

@@ -1,5 +1,6 @@
 #include "core/Console.h"
 
+#include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/text.h"
 
@@ -97,22 +98,16 @@ std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
   write(prompt);
   int row = screen_.cursorRow;
   int startColumn = screen_.cursorColumn;
-  std::string typed;
+  LineEditOptions typing;
+  typing.appendOnly = true;
+  typing.maxBytes = maxLength;
+  LineEdit edit("", typing);
   for (;;) {
     std::string k = readKey();
-    if (k == "\r") break;
-    if (isExtended(k) || k.empty()) continue;
-    if (k == "\b") {
-      if (typed.empty()) continue;
-      // Remove the last character, whole if it is UTF-8.
-      std::size_t n = typed.size() - 1;
-      while (n > 0 && (static_cast<unsigned char>(typed[n]) & 0xC0) == 0x80) --n;
-      typed.erase(n);
-    } else if (static_cast<unsigned char>(k[0]) < 32 || k == "\x7f") {
-      continue;
-    } else if (typed.size() + k.size() <= maxLength) {
-      typed += k;
-    }
+    LineEdit::Outcome outcome = edit.handle(k);
+    if (outcome == LineEdit::Outcome::Enter) break;
+    if (outcome == LineEdit::Outcome::Unchanged) continue;
+    const std::string typed = edit.text();
     // Show what is typed so far, the tail when it no longer fits the row.
     moveTo(row, startColumn);
     int room = Screen::columns + 1 - startColumn;
@@ -122,7 +117,7 @@ std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
     if (room > 0) write(std::string(static_cast<std::size_t>(room), ' '));
     moveTo(row, end);
   }
-  return typed;
+  return edit.text();
 }
 
 void Console::beep(int frequency) {

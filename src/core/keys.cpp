@@ -1,5 +1,7 @@
 #include "core/keys.h"
 
+#include "core/text.h"
+
 #include <array>
 #include <utility>
 
@@ -24,13 +26,6 @@ constexpr std::array<NamedKey, 25> namedKeys{{
 
 constexpr std::array<std::pair<std::string_view, char>, 3> moreNames{{
     {"Bksp", '\b'}, {"Tab", '\t'}, {"Space", ' '}}};
-
-std::size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 }  // namespace
 
@@ -57,7 +52,7 @@ std::vector<std::string> parseKeyToken(std::string_view token) {
   }
   std::vector<std::string> out;
   for (std::size_t i = 0; i < token.size();) {
-    std::size_t n = utf8Length(static_cast<unsigned char>(token[i]));
+    std::size_t n = utf8SequenceLength(static_cast<unsigned char>(token[i]));
     if (i + n > token.size()) n = 1;
     out.emplace_back(token.substr(i, n));
     i += n;

@@ -150,10 +150,7 @@ std::string lastColumns(std::string_view text, std::size_t columns) {
   Charset cs = charsetOf(text);
   std::size_t start = 0;
   while (start < text.size() && displayWidth(text.substr(start), cs) > columns) {
-    ++start;
-    while (cs == Charset::Utf8 && start < text.size() &&
-           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-      ++start;
+    start = cs == Charset::Utf8 ? nextCharacterStart(text, start) : start + 1;
   }
   return std::string(text.substr(start));
 }
@@ -239,3 +236,37 @@ std::string trimRight(std::string_view s) {
 }
 
 std::string trimBlanks(std::string_view s) { return trimLeft(trimRight(s)); }
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xC0 && lead < 0xE0) return 2;
+  if (lead >= 0xE0 && lead < 0xF0) return 3;
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  return 1;
+}
+
+std::vector<std::string> splitCharacters(std::string_view text) {
+  std::vector<std::string> out;
+  if (!isValidUtf8(text)) {
+    for (char c : text) out.emplace_back(1, c);
+    return out;
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t next = nextCharacterStart(text, i);
+    out.emplace_back(text.substr(i, next - i));
+    i = next;
+  }
+  return out;
+}
+
+std::size_t previousCharacterStart(std::string_view text, std::size_t end) {
+  if (end == 0) return 0;
+  std::size_t n = end - 1;
+  while (n > 0 && isUtf8Continuation(text[n])) --n;
+  return n;
+}
+
+std::size_t nextCharacterStart(std::string_view text, std::size_t i) {
+  ++i;
+  while (i < text.size() && isUtf8Continuation(text[i])) ++i;
+  return i;
+}

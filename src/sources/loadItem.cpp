@@ -22,12 +22,9 @@ std::string_view checkedText(const SourceLine& line) {
   std::string_view text = line.text;
   if (line.length == static_cast<std::int64_t>(text.size())) return text;
   std::size_t tail = 0;
-  while (tail < 3 && tail < text.size() &&
-         (static_cast<unsigned char>(text[text.size() - 1 - tail]) & 0xC0) == 0x80)
-    ++tail;
+  while (tail < 3 && tail < text.size() && isUtf8Continuation(text[text.size() - 1 - tail])) ++tail;
   if (tail == text.size()) return text;
-  auto lead = static_cast<unsigned char>(text[text.size() - 1 - tail]);
-  std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  std::size_t size = utf8SequenceLength(static_cast<unsigned char>(text[text.size() - 1 - tail]));
   if (size > tail + 1) text.remove_suffix(tail + 1);
   return text;
 }
