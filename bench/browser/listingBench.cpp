@@ -63,7 +63,7 @@ void scrollingKey(benchmark::State& st) {
     auto t0 = Clock::now();
     b.browse("r");
     auto t1 = Clock::now();
-    for (std::size_t i = 0; i < presses; ++i) b.keys.add({extendedKey(key::PgDn)});
+    for (std::size_t i = 0; i < presses; ++i) b.keys.add({key::PgDn.bytes()});
     b.browse("r");
     auto t2 = Clock::now();
     std::chrono::duration<double> keyTime = (t2 - t1) - (t1 - t0);

@@ -94,12 +94,12 @@ BrowseStep onFile(BrowserSession& s) {
 }
 
 struct Binding {
-  int key;  // extended code, or minus the character
+  const Key& key;
   Action onEntry;
   Action onDirectoryLine;
 };
 
-constexpr std::array<Binding, 18> bindings{{
+const std::array<Binding, 18> bindings{{
     {key::Up, up, stay},
     {key::Down, down, redraw},
     {key::Left, columnBack, stay},
@@ -108,8 +108,8 @@ constexpr std::array<Binding, 18> bindings{{
     {key::PgDn, columnOn, redraw},
     {key::Home, columnTop, redraw},
     {key::End, columnBottom, redraw},
-    {-key::Enter, openEntry, dialog},
-    {-key::Escape, leave, leave},
+    {key::Enter, openEntry, dialog},
+    {key::Escape, leave, leave},
     {key::F1, toggleHeader, toggleHeader},
     {key::F2, nextFormat, nextFormat},
     {key::F8, sortCommand, sortCommand},
@@ -120,18 +120,13 @@ constexpr std::array<Binding, 18> bindings{{
     {key::F9, onFile<printEntry>, beep},
 }};
 
-int keyId(std::string_view k) {
-  int code = extendedCode(k);
-  if (code >= 0) return code;
-  return k.size() == 1 ? -static_cast<unsigned char>(k[0]) : 0;
-}
-
 }  // namespace
 
-BrowseStep handleBrowserKey(BrowserSession& session, std::string_view key) {
-  int id = keyId(key);
+BrowseStep handleBrowserKey(BrowserSession& session, const Key& key) {
   for (const Binding& b : bindings) {
-    if (b.key == id) return session.onDirectoryLine() ? b.onDirectoryLine(session) : b.onEntry(session);
+    if (b.key == key) return session.onDirectoryLine() ? b.onDirectoryLine(session) : b.onEntry(session);
   }
   return BrowseStep::Keys;
 }
+
+std::vector<std::string> browserKeyNames() { return keyNamesOf(bindings); }

@@ -9,7 +9,7 @@ void showBrowserMessage(Program& program, std::string_view text) {
   drawBottomRows(program);
 }
 
-char askOnBottomRow(Program& program, std::string_view question) {
+Key askOnBottomRow(Program& program, std::string_view question) {
   program.console.beep(400);
   return askKey(program, question, Pair::Normal);
 }

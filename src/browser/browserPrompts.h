@@ -8,7 +8,7 @@
 #include "program/bottomRow.h"
 
 // A one-key question of a file command on the bottom row in the normal pair, after a low beep.
-char askOnBottomRow(Program& program, std::string_view question);
+Key askOnBottomRow(Program& program, std::string_view question);
 // A message on the bottom row (with a beep) that waits for any key; the
 // browser's two bottom rows are drawn again afterwards.
 void showBrowserMessage(Program& program, std::string_view text);

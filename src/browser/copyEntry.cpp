@@ -45,8 +45,8 @@ bool mayWrite(Program& program, const std::string& destination) {
   c.write(std::string(14, ' '));
   c.moveTo(bottomRow(program), 65);
   c.write("Overwrite ? [y] ");
-  char k = c.answerKey();
-  return k == 'y' || k == 'Y';
+  Key k = c.answerKey();
+  return k.letter() == 'y';
 }
 
 // Confirms and copies; true when the file was copied.
@@ -61,7 +61,7 @@ bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
   c.write("Copy to: " + tailToWidth(destination, 49));
   c.moveTo(bottomRow(program), 65);
   c.write("Ok: [ENTER] ");
-  if (c.answerKey() != '\r') {
+  if (c.answerKey() != key::Enter) {
     if (!toDirectory) c.beep();
     return false;
   }
@@ -85,16 +85,16 @@ BrowseStep copyEntry(BrowserSession& session) {
   for (;;) {
     if (program.browser.browserCopyTarget.empty()) pathListDefault(program);
     showCopyPrompt(program, entry);
-    char k = program.console.answerKey();
-    if (k == '\r') {
+    Key k = program.console.answerKey();
+    if (k == key::Enter) {
       if (confirmAndCopy(session, entry)) break;
-    } else if (k == '\t') {
+    } else if (k == key::Tab) {
       pathListChoose(program);
-    } else if (k == '+') {
+    } else if (k == key::Plus) {
       pathListAdd(program);
-    } else if (k == '\b') {
+    } else if (k == key::Backspace) {
       editCopyTarget(program);
-    } else if (k == ' ') {
+    } else if (k == key::Space) {
       typeCopyTarget(program);
     } else {
       break;

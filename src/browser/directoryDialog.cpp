@@ -37,11 +37,11 @@ Outcome askOnce(BrowserSession& session) {
   PathParts& p = program.state.pathParts;
   for (;;) {
     drawDirectoryLine(session, true);
-    char k = askKey(program,
+    Key k = askKey(program,
                     "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
     clearBottomRow(program);
-    if (k == '\x1b') return Outcome::Leave;
-    if (k != '\r') return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));
+    if (k == key::Escape) return Outcome::Leave;
+    if (k != key::Enter) return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));
     goUp(p.driveDir);
     if (!p.driveDir.empty()) {
       p.spec = p.driveDir + "*.*";

@@ -62,12 +62,12 @@ void editCopyTarget(Program& program) {
   TargetText t{LineEdit(program.browser.browserCopyTarget, targetEditing)};
   show(c, row, t);
   for (;;) {
-    std::string k = c.readKey();
-    if (k == "\r") {
+    Key k = c.readKey();
+    if (k == key::Enter) {
       program.browser.browserCopyTarget = t.text();
       return;
     }
-    if (k == "\x1b") return;
+    if (k == key::Escape) return;
     if (t.edit.handle(k) == LineEdit::Outcome::Changed) show(c, row, t);
   }
 }

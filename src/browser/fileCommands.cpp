@@ -87,10 +87,10 @@ BrowseStep editEntry(BrowserSession& session) {
 BrowseStep deleteEntry(BrowserSession& session) {
   Program& program = session.program;
   ListingEntry& entry = *session.current();
-  char k = askOnBottomRow(
+  Key k = askOnBottomRow(
       program, "Delete: " + tailToWidth(entryFullName(session, entry), 54) + " - confirm: [y]es ! ");
   drawBottomRows(program);
-  if (k != 'y' && k != 'Y') return BrowseStep::Keys;
+  if (k.letter() != 'y') return BrowseStep::Keys;
   if (!entryHostPath(session, entry) || !program.fs.removeFile(entryFullName(session, entry)))
     return refuse(program);
   entry.deleted = true;

@@ -63,9 +63,9 @@ void pathListChoose(Program& program) {
     c.write("next:[any key] select:[ENTER]");
     c.moveTo(bottomRow(program), 2);
     c.write((*lines)[i] + " ");
-    char k = c.answerKey();
-    if (k == '\r') program.browser.browserCopyTarget = (*lines)[i];
-    if (k == '\r' || k == '\x1b') return;
+    Key k = c.answerKey();
+    if (k == key::Enter) program.browser.browserCopyTarget = (*lines)[i];
+    if (k == key::Enter || k == key::Escape) return;
   }
 }
 

@@ -9,11 +9,10 @@ BrowseStep sortCommand(BrowserSession& session) {
   Program& program = session.program;
   Console& c = program.console;
   c.beep(400);
-  char k = askKey(program, "SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ",
+  Key k = askKey(program, "SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ",
                   Pair::Normal);
-  if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
   std::string& sortKey = program.browser.browserSortKey;
-  sortKey = k == '\r' ? "0" : std::string(1, k);
+  sortKey = k == key::Enter ? "0" : std::string(1, k.letter() != '\0' ? k.letter() : k.first());
   if (sortKey == "r" || sortKey == "e" || sortKey == "d" || sortKey == "0") {
     sortListing(session.listing, sortKey);
     return BrowseStep::Redraw;

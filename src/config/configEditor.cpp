@@ -69,7 +69,7 @@ void showEdit(Program& program, int field, const LineEdit& edit) {
 }
 
 // Editing keys from the first one on; only Enter ends them.
-void editUntilEnter(Program& program, int field, LineEdit& edit, std::string k) {
+void editUntilEnter(Program& program, int field, LineEdit& edit, Key k) {
   while (edit.handle(k) != LineEdit::Outcome::Enter) {
     showEdit(program, field, edit);
     k = program.console.readKey();
@@ -99,20 +99,19 @@ bool runFields(Program& program) {
     LineEdit edit(enterField(program, field), fieldEditing);
     clearValue(program, field);
     showEdit(program, field, edit);
-    std::string k = program.console.readKey();
-    int code = extendedCode(k);
-    if (k == std::string(1, key::Escape)) {
+    Key k = program.console.readKey();
+    if (k == key::Escape) {
       program.state.escapeRequested = true;
       return false;
     }
-    if (code == key::F5) {
+    if (k == key::F5) {
       saveConfiguration(program);
       return true;
     }
-    bool moveOn = k == "\r" || k == "\t" || code == key::Down || code == key::Up;
+    bool moveOn = k == key::Enter || k == key::Tab || k == key::Down || k == key::Up;
     if (!moveOn) editUntilEnter(program, field, edit, k);
     commit(program, field, edit);
-    int step = code == key::Up ? fieldCount - 1 : 1;
+    int step = k == key::Up ? fieldCount - 1 : 1;
     field = (field - 1 + step) % fieldCount + 1;
   }
 }

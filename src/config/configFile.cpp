@@ -33,7 +33,7 @@ bool confirmName(Program& program) {
     }
     // Cut from the front so the keys to press stay on the row.
     c.write("Config.File: " + fitTail(s.configFileName, 46) + "  -- Confirm:[ENTER]");
-    char k = c.answerKey();
+    Key k = c.answerKey();
     if (k == key::Enter) return true;
     if (k == key::Escape) break;
   }
@@ -65,7 +65,7 @@ bool pickWildcard(Program& program) {
 bool askForOtherFile(Program& program) {
   Console& c = program.console;
   c.beep(400);
-  char k = askKey(program, "Error in name or entries of " +
+  Key k = askKey(program, "Error in name or entries of " +
                                fitTail(program.state.configFileName, 17) +
                                " -- try other file/name: [ENTER] ");
   c.setInverted();
@@ -86,7 +86,7 @@ bool confirmSaveName(Program& program) {
     c.write("SAVE: " + s.configFileName);
     c.moveToColumn(55);
     c.write(" ENTER:confirm ESC:abort");
-    char k = c.answerKey();
+    Key k = c.answerKey();
     if (k == key::Escape || k == key::Enter) {
       c.setNormal();
       return k == key::Enter;

@@ -1,6 +1,7 @@
 #include "config/optionBar.h"
 
 #include <algorithm>
+#include <array>
 
 #include "config/configEditor.h"
 #include "core/keys.h"
@@ -51,24 +52,53 @@ void printShownLines(Program& program) {
   if (program.printer.print(s.printerDevice, text) != PrintStatus::Ok) program.console.beep();
 }
 
+enum class After { Stay, Leave };
+
+struct BarKey {
+  const Key& key;
+  After (*action)(Program&);
+};
+
+const std::array<BarKey, 6> barKeys{{
+    {key::F1,
+     [](Program& p) {
+       p.state.showFullHeader = !p.state.showFullHeader;
+       return After::Stay;
+     }},
+    {key::F2,
+     [](Program& p) {
+       selectFormat(p.state, nextFormat(p.state.format));
+       return After::Stay;
+     }},
+    {key::F3,
+     [](Program& p) {
+       p.state.screenInverted = !p.state.screenInverted;
+       applyScreenInversion(p);
+       return After::Stay;
+     }},
+    {key::F8,
+     [](Program& p) {
+       configEditor(p);
+       return After::Leave;
+     }},
+    {key::F9,
+     [](Program& p) {
+       printShownLines(p);
+       return After::Leave;
+     }},
+    {key::Escape, [](Program&) { return After::Leave; }},
+}};
+
 }  // namespace
 
 void optionBar(Program& program) {
-  ProgramState& s = program.state;
   for (;;) {
     drawBar(program);
-    std::string k = program.console.readKey();
-    if (k == std::string(1, key::Escape)) return;
-    switch (extendedCode(k)) {
-      case key::F1: s.showFullHeader = !s.showFullHeader; break;
-      case key::F2: selectFormat(s, nextFormat(s.format)); break;
-      case key::F3:
-        s.screenInverted = !s.screenInverted;
-        applyScreenInversion(program);
-        break;
-      case key::F8: configEditor(program); return;
-      case key::F9: printShownLines(program); return;
-      default: break;
+    Key k = program.console.readKey();
+    for (const BarKey& b : barKeys) {
+      if (b.key == k && b.action(program) == After::Leave) return;
     }
   }
 }
+
+std::vector<std::string> optionBarKeyNames() { return keyNamesOf(barKeys); }

@@ -66,33 +66,14 @@ void Console::clearRow(int row) {
   moveTo(row, 2);
 }
 
-std::string Console::pollKey() { return keys_.pollKey(); }
+Key Console::pollKey() { return Key(keys_.pollKey()); }
 
-std::string Console::readKey() {
+Key Console::readKey() {
   present();
-  return keys_.readKey();
+  return Key(keys_.readKey());
 }
 
-char Console::waitKey() {
-  if (pendingCode_ >= 0) {
-    char c = static_cast<char>(pendingCode_);
-    pendingCode_ = -1;
-    return c;
-  }
-  std::string k = readKey();
-  int code = extendedCode(k);
-  if (code >= 0) {
-    pendingCode_ = code;
-    return '\0';
-  }
-  return k.empty() ? '\0' : k[0];
-}
-
-char Console::answerKey() {
-  char k = waitKey();
-  if (k == '\0') waitKey();
-  return k;
-}
+Key Console::answerKey() { return readKey(); }
 
 std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
   write(prompt);
@@ -103,8 +84,7 @@ std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
   typing.maxBytes = maxLength;
   LineEdit edit("", typing);
   for (;;) {
-    std::string k = readKey();
-    LineEdit::Outcome outcome = edit.handle(k);
+    LineEdit::Outcome outcome = edit.handle(readKey());
     if (outcome == LineEdit::Outcome::Enter) break;
     if (outcome == LineEdit::Outcome::Unchanged) continue;
     const std::string typed = edit.text();

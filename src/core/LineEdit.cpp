@@ -8,32 +8,30 @@
 LineEdit::LineEdit(std::string_view text, LineEditOptions options)
     : options_(options), chars_(splitCharacters(text)), cursor_(chars_.size()) {}
 
-LineEdit::Outcome LineEdit::handle(std::string_view key) {
-  if (key == "\r") return Outcome::Enter;
-  if (key == "\b") return backspace();
-  if (isExtended(key)) {
+LineEdit::Outcome LineEdit::handle(const Key& key) {
+  if (key == key::Enter) return Outcome::Enter;
+  if (key == key::Backspace) return backspace();
+  if (key.isExtended()) {
     if (options_.appendOnly) return Outcome::Unchanged;
-    switch (extendedCode(key)) {
-      case key::Left:
-        if (cursor_ == 0) return Outcome::Unchanged;
-        --cursor_;
-        return Outcome::Changed;
-      case key::Right: return right();
-      case key::Del: return deleteKey();
-      default: return Outcome::Unchanged;
+    if (key == key::Left) {
+      if (cursor_ == 0) return Outcome::Unchanged;
+      --cursor_;
+      return Outcome::Changed;
     }
+    if (key == key::Right) return right();
+    if (key == key::Del) return deleteKey();
+    return Outcome::Unchanged;
   }
-  return takes(key) ? insert(key) : Outcome::Unchanged;
+  return takes(key) ? insert(key.bytes()) : Outcome::Unchanged;
 }
 
-bool LineEdit::takes(std::string_view key) const {
+bool LineEdit::takes(const Key& key) const {
   if (key.empty()) return false;
-  auto first = static_cast<unsigned char>(key[0]);
-  if (options_.visibleAsciiOnly) {
-    return key.size() == 1 && first >= 33 && first <= 126 &&
-           options_.refused.find(key[0]) == std::string_view::npos;
-  }
-  return first >= 32 && first != 0x7f && options_.refused.find(key[0]) == std::string_view::npos;
+  auto first = static_cast<unsigned char>(key.first());
+  bool refused = options_.refused.find(key.first()) != std::string_view::npos;
+  if (options_.visibleAsciiOnly)
+    return key.bytes().size() == 1 && first >= 33 && first <= 126 && !refused;
+  return first >= 32 && first != 0x7f && !refused;
 }
 
 LineEdit::Outcome LineEdit::insert(std::string_view character) {

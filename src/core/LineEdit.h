@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keys.h"
+
 struct LineEditOptions {
   // Only the visible ASCII characters 33-126 are typed (names of files);
   // otherwise any printable character is.
@@ -34,7 +36,7 @@ class LineEdit {
   explicit LineEdit(std::string_view text, LineEditOptions options = {});
 
   // One key (Enter ends the editing; Escape is the caller's).
-  Outcome handle(std::string_view key);
+  Outcome handle(const Key& key);
 
   std::string text() const;
   // Characters [from, to) of the text.
@@ -47,7 +49,7 @@ class LineEdit {
   std::size_t cursorColumns() const;
 
  private:
-  bool takes(std::string_view key) const;
+  bool takes(const Key& key) const;
   Outcome insert(std::string_view character);
   Outcome backspace();
   Outcome deleteKey();

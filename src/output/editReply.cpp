@@ -19,11 +19,11 @@ namespace {
 enum class Job { None, Reply, Target };
 
 Job askForJob(Program& program) {
-  char k = askKey(program,
+  Key k = askKey(program,
                   "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
   program.console.setNormal();
-  if (k == '\x1b') return Job::None;
-  return k == '\r' ? Job::Reply : Job::Target;
+  if (k == key::Escape) return Job::None;
+  return k == key::Enter ? Job::Reply : Job::Target;
 }
 
 // The marks are used up only once their lines are safely in the file.

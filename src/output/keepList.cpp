@@ -20,9 +20,9 @@ bool offerLine(Program& program, const std::string& line) {
   c.write("next:[any key] select:[ENTER]");
   c.moveTo(bottomRow(program), 2);
   c.write(line + " ");
-  char k = c.answerKey();  // an extended key asks for one next line
-  if (k == '\r') program.output.copyTarget = line;
-  return k != '\r' && k != '\x1b';
+  Key k = c.answerKey();  // an extended key asks for one next line
+  if (k == key::Enter) program.output.copyTarget = line;
+  return k != key::Enter && k != key::Escape;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ OutputResult writeMarkedLines(Program& program, const OutputBlock& block, const 
     auto line = markedLine(program, n);
     if (!line) return OutputResult::SourceUnreadable;
     piece += *line;
-    piece += chars::LF;
+    piece += '\n';
     if (piece.size() >= pieceSize) {
       if (!sink(piece)) return OutputResult::SinkFailed;
       piece.clear();

@@ -43,9 +43,9 @@ Answer takeTypedTarget(Program& program, const std::string& typed) {
 
 Answer askForTarget(Program& program) {
   Console& c = program.console;
-  char k = askKey(program, "Copy to file : " + program.output.copyTarget + " - confirm:[ENTER]");
-  if (k == '\r') return Answer::Append;
-  if (k == '\x1b') {
+  Key k = askKey(program, "Copy to file : " + program.output.copyTarget + " - confirm:[ENTER]");
+  if (k == key::Enter) return Answer::Append;
+  if (k == key::Escape) {
     c.beep();
     c.setNormal();
     return Answer::Leave;

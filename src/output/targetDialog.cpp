@@ -72,20 +72,33 @@ std::string defaultCopyTarget(const Program& program) {
 
 bool chooseCopyTarget(Program& program) {
   Console& c = program.console;
+  // The PC gives an extended key as NUL and its code, two keys that the
+  // dialog refuses one after the other.
+  bool codePending = false;
   for (;;) {
     askForKey(program);
     if (program.output.copyTarget.empty()) program.output.copyTarget = defaultCopyTarget(program);
     c.write("Append to: " + program.output.copyTarget);
-    switch (c.waitKey()) {
-      case '\x1b': return false;
-      case '\b': editTargetName(program); break;
-      case '+': keepTarget(program); break;
-      case ' ': typeNewTarget(program); break;
-      case '\t': pickFromKeepList(program); break;
-      case '\r':
-        if (targetOpens(program)) return true;
-        break;
-      default: c.beep(); break;
+    if (codePending) {
+      codePending = false;
+      c.beep();
+      continue;
+    }
+    Key k = c.readKey();
+    if (k == key::Escape) return false;
+    if (k == key::Backspace) {
+      editTargetName(program);
+    } else if (k == key::Plus) {
+      keepTarget(program);
+    } else if (k == key::Space) {
+      typeNewTarget(program);
+    } else if (k == key::Tab) {
+      pickFromKeepList(program);
+    } else if (k == key::Enter) {
+      if (targetOpens(program)) return true;
+    } else {
+      codePending = k.isExtended();
+      c.beep();
     }
   }
 }

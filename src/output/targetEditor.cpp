@@ -54,9 +54,9 @@ void editTargetName(Program& program) {
   for (;;) {
     limitCursor(edit);
     c.moveTo(bottomRow(program), cursorColumn(edit));
-    std::string k = c.readKey();
-    if (k == "\r") return;
-    if (k == "\x1b") {
+    Key k = c.readKey();
+    if (k == key::Enter) return;
+    if (k == key::Escape) {
       target = oldName;
       return;
     }

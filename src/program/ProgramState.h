@@ -49,22 +49,3 @@ inline void selectFormat(ProgramState& s, Format f) {
   if (f != s.format) s.convertedText = false;
   s.format = f;
 }
-
-// Names of the single characters the screens use.
-namespace chars {
-inline constexpr char quote = '"';
-inline constexpr char backslash = '\\';
-inline constexpr char CR = '\r';
-inline constexpr char LF = '\n';
-inline constexpr char ESC = '\x1b';
-inline constexpr char BS = '\b';
-inline constexpr char TAB = '\t';
-inline constexpr char slash = '/';
-inline constexpr char colon = ':';
-inline constexpr char period = '.';
-inline constexpr char semicolon = ';';
-inline constexpr char hash = '#';
-inline constexpr char blank = ' ';
-inline constexpr const char* twoBlanks = "  ";
-inline constexpr char asterisk = '*';
-}  // namespace chars

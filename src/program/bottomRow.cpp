@@ -25,7 +25,7 @@ void showBusy(const Program& program, std::string_view marker) {
   c.present();
 }
 
-char askKey(const Program& program, std::string_view question, Pair pair) {
+Key askKey(const Program& program, std::string_view question, Pair pair) {
   showPrompt(program, question, pair);
   return program.console.answerKey();
 }

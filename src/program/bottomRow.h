@@ -19,9 +19,9 @@ enum class Pair { Normal, Inverted };
 void showPrompt(const Program& program, std::string_view text, Pair pair = Pair::Inverted);
 // The busy marker on the bottom row in the normal pair, shown at once.
 void showBusy(const Program& program, std::string_view marker = "■■■");
-// A prompt answered by one key: the key (NUL for an extended one); the pair
-// stays inverted for what the caller draws next.
-char askKey(const Program& program, std::string_view question, Pair pair = Pair::Inverted);
+// A prompt answered by one key; the pair stays set for what the caller
+// draws next.
+Key askKey(const Program& program, std::string_view question, Pair pair = Pair::Inverted);
 // A message (after a beep when asked) that waits for any key, then leaves
 // the normal pair.
 void showMessage(const Program& program, std::string_view text, bool beep = false);

@@ -47,7 +47,7 @@ void reportConflict(Program& program) {
   c.beep(400);
   clearBottomRow(program);
   c.write("Two conflicting source files given ! Restart please. [press any key]");
-  c.waitKey();
+  c.answerKey();
   program.state.escapeRequested = true;
 }
 

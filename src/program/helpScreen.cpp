@@ -57,8 +57,8 @@ void showHelpScreen(Program& program) {
   c.write(std::string(80, ' '));
   c.moveTo(25, 2);
   c.write("Press any key to continue / [ESC] to return to DOS ");
-  char k = c.answerKey();
-  if (k == '\x1b') endProgram(program);
+  Key k = c.answerKey();
+  if (k == key::Escape) endProgram(program);
   c.setNormal();
   c.clearScreen();
 }

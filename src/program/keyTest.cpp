@@ -8,13 +8,13 @@ void runKeyTest(Program& program) {
   c.setNormal();
   c.clearScreen();
   c.write(" MAVRINO key test: press keys; [ESC] twice ends.");
-  std::string previous;
+  Key previous;
   for (;;) {
-    std::string k = c.readKey();
+    Key k = c.readKey();
     c.clearRow(3);
     c.write("key: " + keyName(k) + "  as text: ");
-    if (!isExtended(k)) c.write(k);
-    if (k == "\x1b" && previous == "\x1b") return;
+    if (!k.isExtended()) c.write(k.bytes());
+    if (k == key::Escape && previous == key::Escape) return;
     previous = k;
   }
 }

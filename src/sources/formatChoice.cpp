@@ -11,10 +11,10 @@
 
 namespace {
 
-int seriesKindOf(std::string_view k) {
-  if (k == "r") return 1;
-  if (k == "e") return 2;
-  if (k == "*") return 3;
+int seriesKindOf(const Key& k) {
+  if (k.letter() == 'r') return 1;
+  if (k.letter() == 'e') return 2;
+  if (k == key::Star) return 3;
   return 0;
 }
 
@@ -23,9 +23,9 @@ int seriesKindOf(std::string_view k) {
 std::optional<Phase> startSeries(Program& program) {
   ProgramState& s = program.state;
   showPrompt(program, "File series / use: - file root name: [R] - file extension: [E] - all: [*] ");
-  std::string k = toLowerAscii(program.console.readKey());
+  Key k = program.console.readKey();
   program.console.setNormal();
-  if (k == "\x1b") return std::nullopt;
+  if (k == key::Escape) return std::nullopt;
   s.seriesKind = seriesKindOf(k);
   if (s.seriesKind == 0) {
     s.seriesFileNo = 0;
@@ -58,13 +58,13 @@ Phase formatChoicePhase(Program& program) {
     c.setNormal();
     clearBottomRow(program);
     c.write(formatPrompt(format));
-    std::string k = c.readKey();
-    if (k == "\r") {
+    Key k = c.readKey();
+    if (k == key::Enter) {
       if (format != Format::FileSeries) return readStep(program);
       if (auto next = startSeries(program)) return *next;
       continue;
     }
     selectFormat(s, nextFormat(format));
-    if (k == "\x1b") return Phase::SourcePrompt;
+    if (k == key::Escape) return Phase::SourcePrompt;
   }
 }

@@ -33,8 +33,8 @@ void reportFailure(Program& program, const std::string& text) {
 void confirmDelete(Program& program) {
   const std::string& text = program.state.sourceName;
   showPrompt(program, "Delete " + fitTail(text, 50) + "-- confirm: [y] ");
-  std::string k = program.console.readKey();
-  if (k != "y" && k != "Y") return;
+  Key k = program.console.readKey();
+  if (k.letter() != 'y') return;
   if (!program.fs.removeFile(text)) reportFailure(program, "Cannot delete " + fitTail(text, 50));
 }
 
@@ -70,12 +70,12 @@ bool offerHtmlCleanup(Program& program) {
   }
   showPrompt(program, "[F6]: DELETE " + fitTail(s.sourceName, 26) +
                           " -  [F7]: RENAME Html-stripped text file ");
-  int code = extendedCode(c.readKey());
+  Key k = c.readKey();
   bool stay = false;
-  if (code == key::F6) confirmDelete(program);
-  if (code == key::F7) stay = !renameText(program);
+  if (k == key::F6) confirmDelete(program);
+  if (k == key::F7) stay = !renameText(program);
   if (stay) return false;
   c.setNormal();
-  if (code >= 0) s.convertedText = false;
+  if (k.isExtended()) s.convertedText = false;
   return true;
 }

@@ -22,10 +22,10 @@ bool wantsConversion(Program& program) {
   c.writeLine(" File apparently HTML formattet -");
   c.writeLine(" press any key to invoke (external!) HTML-interpreter,");
   c.write(" [ESC] to exit, or ==> [a] to  load as is (ASCCI) ==> ");
-  std::string k = c.readKey();
+  Key k = c.readKey();
   c.writeLine("");
-  if (k == "\x1b") endProgram(program);
-  if (k != "a" && k != "A") return true;
+  if (k == key::Escape) endProgram(program);
+  if (k.letter() != 'a') return true;
   c.writeLine(" (No HTML interpretation)");
   return false;
 }
@@ -33,7 +33,7 @@ bool wantsConversion(Program& program) {
 // After a failed conversion the page is read as it is, unless Escape.
 void readAsPlainText(Program& program) {
   program.state.convertedText = false;
-  if (program.console.readKey() == "\x1b") endProgram(program);
+  if (program.console.readKey() == key::Escape) endProgram(program);
 }
 
 void reportNoConverter(Program& program) {

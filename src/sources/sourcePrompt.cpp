@@ -22,11 +22,11 @@ Phase offerBrowse(Program& program) {
   std::string dir = program.state.pathParts.driveDir;
   if (displayWidth(dir) > directoryColumns) dir = ".." + cutToWidth(dir, directoryColumns);
   c.write(dir + "*.*   [ENTER] - other key for new - [ESC]: exit");
-  std::string k = c.readKey();
+  Key k = c.readKey();
   c.setNormal();
   clearBottomRow(program);
-  if (k == "\x1b") endProgram(program);
-  if (k != "\r") return newTargetPrompt(program);
+  if (k == key::Escape) endProgram(program);
+  if (k != key::Enter) return newTargetPrompt(program);
   showBusy(program, "■■■ ");
   return Phase::Browse;
 }
@@ -38,13 +38,13 @@ Phase confirmSource(Program& program) {
   Console& c = program.console;
   c.moveToColumn(71);
   c.write("[ENTER]");
-  std::string k = c.readKey();
-  if (k == "\x1b") {
+  Key k = c.readKey();
+  if (k == key::Escape) {
     askToExit(program);
     if (!s.sourceName.ends_with('\\')) s.sourceName = allFilesOf(s.pathParts.driveDir);
     return Phase::SourcePrompt;
   }
-  if (k == "\r") {
+  if (k == key::Enter) {
     s.pathParts.spec = s.sourceName;
     splitPath(program);
     s.pathParts.spec.clear();

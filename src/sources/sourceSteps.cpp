@@ -5,9 +5,9 @@
 
 void askToExit(Program& program) {
   showPrompt(program, "[ESC] to exit MAVRINO, any other key to continue ");
-  std::string k = program.console.readKey();
+  Key k = program.console.readKey();
   program.console.setNormal();
-  if (k == "\x1b") endProgram(program);
+  if (k == key::Escape) endProgram(program);
 }
 
 std::string allFilesOf(std::string_view driveDir) { return std::string(driveDir) + "*.*"; }

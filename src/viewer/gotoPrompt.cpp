@@ -48,7 +48,7 @@ std::optional<std::int64_t> askGoToNumber(Program& program, char firstDigit) {
   std::optional<std::int64_t> number;
   for (;;) {
     showEntry(c, row, column, entry, false);
-    char k = c.waitKey();
+    Key k = c.readKey();
     if (k == key::Backspace && !entry.empty()) {
       entry.pop_back();
       showEntry(c, row, column, entry, true);
@@ -57,8 +57,8 @@ std::optional<std::int64_t> askGoToNumber(Program& program, char firstDigit) {
     } else if (k == key::Enter) {
       number = std::max<std::int64_t>(numberOf(entry), 1);
       break;
-    } else if (k >= '0' && k <= '9') {
-      entry += k;
+    } else if (k.isDigit()) {
+      entry += k.first();
     }
   }
   drawStatusLine(program);

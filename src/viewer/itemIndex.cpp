@@ -94,28 +94,27 @@ std::int64_t showItemIndex(Program& program) {
   drawIndexPage(program);
   std::string entry;
   for (;;) {
-    std::string k = c.readKey();
-    int code = extendedCode(k);
-    if (code == key::PgUp || code == key::PgDn) {
-      code == key::PgUp ? pageUp(program) : pageDown(program);
+    Key k = c.readKey();
+    if (k == key::PgUp || k == key::PgDn) {
+      k == key::PgUp ? pageUp(program) : pageDown(program);
       c.setNormal();
       drawIndexPage(program);
       entry.clear();
-    } else if (code >= 0) {
+    } else if (k.isExtended()) {
       continue;
-    } else if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') {
-      entry += k;
+    } else if (k.isDigit()) {
+      entry += k.first();
       if (entry.size() > digits) {
         entry.resize(digits);
         c.beep();
       }
       showEntry(program, entry, digits);
-    } else if (k == "\b") {
+    } else if (k == key::Backspace) {
       if (!entry.empty()) entry.pop_back();
       showEntry(program, entry, digits);
-    } else if (k == "\r" || k == "\x1b") {
+    } else if (k == key::Enter || k == key::Escape) {
       c.setNormal();
-      if (k == "\r" && !entry.empty()) return chosenItem(entry, s.itemCount);
+      if (k == key::Enter && !entry.empty()) return chosenItem(entry, s.itemCount);
       return s.itemNo;
     }
   }

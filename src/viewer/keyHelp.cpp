@@ -20,33 +20,33 @@ Page markHint(Program& program, std::string_view text, int blanks) {
   Console& c = program.console;
   clearBottomRow(program);
   c.write(std::string(text) + std::string(static_cast<std::size_t>(blanks), ' ') + "[ESC|more]");
-  char k = c.answerKey();
+  Key k = c.answerKey();
   return k == key::Escape ? Page::Done : Page::Two;
 }
 
 Page pageOne(Program& program) {
   showPage(program,
            "F1:Mark Top  F2:Mark End  F3:Unmark  F4:Copy (marked/all)  F5:Edit  [more|ESC]");
-  std::string k = program.console.readKey();
-  if (k == "\x1b") return Page::Done;
-  switch (extendedCode(k)) {
-    case key::F1: return markHint(program, "Press [F1] to mark first line to copy/print", 25);
-    case key::F2: return markHint(program, "Press [F2] to mark last line to copy/print", 26);
-    case key::F3:
-    case key::F4:
-    case key::F5: program.state.commandCode = commandOfKey(extendedCode(k) - key::F1 + 1); return Page::Done;
-    default: return Page::Two;
+  Key k = program.console.readKey();
+  if (k == key::Escape) return Page::Done;
+  const int f = k.functionNumber();
+  if (f == 1) return markHint(program, "Press [F1] to mark first line to copy/print", 25);
+  if (f == 2) return markHint(program, "Press [F2] to mark last line to copy/print", 26);
+  if (f >= 3 && f <= 5) {
+    program.state.commandCode = commandOfKey(f);
+    return Page::Done;
   }
+  return Page::Two;
 }
 
 Page pageTwo(Program& program) {
   showPage(program,
            "F6:Index   F7:Source Format   F8:Configure   F9:Print   F10:Help   [ESC|more]");
-  std::string k = program.console.readKey();
-  if (k == "\x1b") return Page::Done;
-  int code = extendedCode(k);
-  if (code >= key::F6 && code <= key::F10) {
-    program.state.commandCode = commandOfKey(code - key::F1 + 1);
+  Key k = program.console.readKey();
+  if (k == key::Escape) return Page::Done;
+  const int f = k.functionNumber();
+  if (f >= 6 && f <= 10) {
+    program.state.commandCode = commandOfKey(f);
     return Page::Done;
   }
   return Page::Three;
@@ -55,7 +55,7 @@ Page pageTwo(Program& program) {
 Page pageThree(Program& program) {
   showPage(program,
            "↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
-  return program.console.readKey() == "\x1b" ? Page::Done : Page::One;
+  return program.console.readKey() == key::Escape ? Page::Done : Page::One;
 }
 
 }  // namespace

@@ -88,12 +88,12 @@ KeyResult options(Program& program) {
 KeyResult keyHelp(Program& program);
 
 struct KeyBinding {
-  int code;
+  const Key& key;
   bool savesRow;  // the cursor row is kept in `viewerRow` before the action
   KeyResult (*action)(Program&);
 };
 
-constexpr std::array<KeyBinding, 22> keyTable{{
+const std::array<KeyBinding, 22> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -118,9 +118,9 @@ constexpr std::array<KeyBinding, 22> keyTable{{
     {key::F10, true, keyHelp},
 }};
 
-KeyResult runKey(Program& program, int code) {
+KeyResult runKey(Program& program, const Key& key) {
   for (const KeyBinding& binding : keyTable) {
-    if (binding.code != code) continue;
+    if (binding.key != key) continue;
     if (binding.savesRow) program.viewer.viewerRow = program.console.cursorRow();
     return binding.action(program);
   }
@@ -137,7 +137,7 @@ KeyResult keyHelp(Program& program) {
   program.console.moveTo(program.viewer.viewerRow, 1);
   const int n = keyOfCommand(s.commandCode);
   if (n < keyOfCommand(Command::Unmark) || n > keyOfCommand(Command::Print)) return stay();
-  return runKey(program, key::F1 + n - 1);
+  return runKey(program, key::function(n));
 }
 
 KeyResult goToPrompt(Program& program, char digit) {
@@ -145,17 +145,18 @@ KeyResult goToPrompt(Program& program, char digit) {
   return n ? goToNumber(program, *n) : stay();
 }
 
-KeyResult handleKey(Program& program, const std::string& k) {
-  if (k == "\x1b") {
+KeyResult handleKey(Program& program, const Key& k) {
+  if (k == key::Escape) {
     program.viewer.viewerRow = program.console.cursorRow();
     return leaveTo(leaveViewer(program));
   }
-  if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') return goToPrompt(program, k[0]);
-  int code = extendedCode(k);
-  return code >= 0 ? runKey(program, code) : stay();
+  if (k.isDigit()) return goToPrompt(program, k.first());
+  return k.isExtended() ? runKey(program, k) : stay();
 }
 
 }  // namespace
+
+std::vector<std::string> viewerKeyNames() { return keyNamesOf(keyTable); }
 
 void enterItem(Program& program) {
   filterHeader(program);

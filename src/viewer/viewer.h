@@ -1,5 +1,8 @@
 // The item viewer: the page, its keys and the commands they lead to.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "program/Program.h"
 
 // Shows the freshly loaded item: header filter, clear screen, status line,
@@ -7,5 +10,7 @@
 void enterItem(Program& program);
 // Loads item `itemNo` unless the reading pass left it loaded, then shows it.
 Phase loadPhase(Program& program);
+// The names of the viewer's keys (digits and Escape aside), in table order.
+std::vector<std::string> viewerKeyNames();
 // The key loop; leaves for another item, another source or the browser.
 Phase viewPhase(Program& program);

@@ -180,7 +180,7 @@ TEST_F(ReadConfigurationTest, AFunctionKeyAnswerLeavesNoCodeForTheNextPrompt) {
   press({"Enter", "F1"});
   run([&] { readConfiguration(program); });
   press({"z"});
-  EXPECT_EQ(console.waitKey(), 'z');
+  EXPECT_EQ(console.readKey(), Key("z"));
 }
 
 using Display25 = DisplayTest<25>;

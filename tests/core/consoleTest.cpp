@@ -43,18 +43,19 @@ TEST_F(ConsoleTest, NumberFormHasSignPositionAndTrailingBlank) {
   }
 }
 
-TEST_F(ConsoleTest, WaitKeyLeavesTheCodeOfAnExtendedKeyPending) {
-  press({"F1", "x", "y"});
-  EXPECT_EQ(console.waitKey(), '\0');
-  EXPECT_EQ(console.pollKey(), "x");  // pollKey does not see the pending code
-  EXPECT_EQ(console.waitKey(), ';');  // code 59
-  EXPECT_EQ(console.waitKey(), 'y');
+// An extended key is one key: it leaves no code behind for the next read.
+TEST_F(ConsoleTest, ReadKeyAndAnswerKeyTakeExtendedKeysWhole) {
+  press({"F1", "x", "Up", "y"});
+  EXPECT_EQ(console.readKey(), key::F1);
+  EXPECT_EQ(console.pollKey(), Key("x"));
+  EXPECT_EQ(console.answerKey(), key::Up);
+  EXPECT_EQ(console.readKey().bytes(), "y");
 }
 
 TEST_F(ConsoleTest, PollKeyReturnsExtendedKeysWhole) {
   press({"F1"});
-  EXPECT_EQ(console.pollKey(), std::string("\0;", 2));
-  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(console.pollKey().bytes(), std::string("\0;", 2));
+  EXPECT_TRUE(console.pollKey().empty());
 }
 
 TEST_F(ConsoleTest, LineInputEditsWithBackspaceAndStaysOnItsRow) {

@@ -37,7 +37,7 @@ TEST(LineEditTest, FormFieldEditingKeys) {
   for (const Case& c : cases) {
     LineEdit edit(c.start, formField());
     for (const std::string& k : parseKeys(c.keyNotation))
-      EXPECT_NE(edit.handle(k), LineEdit::Outcome::Enter);
+      EXPECT_NE(edit.handle(Key(k)), LineEdit::Outcome::Enter);
     EXPECT_EQ(edit.text(), c.text) << c.start << " " << c.keyNotation;
     EXPECT_EQ(edit.cursor(), c.cursor) << c.start << " " << c.keyNotation;
   }
@@ -45,15 +45,15 @@ TEST(LineEditTest, FormFieldEditingKeys) {
 
 TEST(LineEditTest, FormFieldRightStopsAtThirtyEightAndEnterEnds) {
   LineEdit edit("", formField());
-  for (int i = 0; i < 50; ++i) edit.handle(extendedKey(key::Right));
+  for (int i = 0; i < 50; ++i) edit.handle(key::Right);
   EXPECT_EQ(edit.cursor(), 38u);
   EXPECT_EQ(edit.cursorColumns(), 38u);
-  EXPECT_EQ(edit.handle("\r"), LineEdit::Outcome::Enter);
+  EXPECT_EQ(edit.handle(key::Enter), LineEdit::Outcome::Enter);
 }
 
 TEST(LineEditTest, CursorColumnsCountWideCharacters) {
   LineEdit edit("日本x", formField());
-  edit.handle(extendedKey(key::Left));
+  edit.handle(key::Left);
   EXPECT_EQ(edit.cursorColumns(), 4u);
 }
 
@@ -84,7 +84,7 @@ TEST(LineEditTest, NameInCapitals) {
   for (const Case& c : cases) {
     LineEdit edit("C:\\X", name);
     LineEdit::Outcome last = LineEdit::Outcome::Unchanged;
-    for (const std::string& k : parseKeys(c.keyNotation)) last = edit.handle(k);
+    for (const std::string& k : parseKeys(c.keyNotation)) last = edit.handle(Key(k));
     EXPECT_EQ(edit.text(), c.text) << c.keyNotation;
     EXPECT_EQ(edit.cursor(), c.cursor) << c.keyNotation;
     EXPECT_EQ(last, c.last) << c.keyNotation;
@@ -98,20 +98,19 @@ TEST(LineEditTest, TypingAtTheEnd) {
   typing.appendOnly = true;
   typing.maxBytes = 5;
   LineEdit edit("", typing);
-  for (const std::string& k : parseKeys("a é Left b \x01 \x7f"))
-    edit.handle(k);
+  for (const std::string& k : parseKeys("a é Left b \x01 \x7f")) edit.handle(Key(k));
   EXPECT_EQ(edit.text(), "aéb");
-  EXPECT_EQ(edit.handle("cd"), LineEdit::Outcome::Unchanged);  // 6 bytes: too long
-  EXPECT_EQ(edit.handle("\b"), LineEdit::Outcome::Changed);
-  EXPECT_EQ(edit.handle("\b"), LineEdit::Outcome::Changed);
+  EXPECT_EQ(edit.handle(Key("cd")), LineEdit::Outcome::Unchanged);  // 6 bytes: too long
+  EXPECT_EQ(edit.handle(key::Backspace), LineEdit::Outcome::Changed);
+  EXPECT_EQ(edit.handle(key::Backspace), LineEdit::Outcome::Changed);
   EXPECT_EQ(edit.text(), "a");
-  edit.handle("\xC3");
-  edit.handle("\xA9");  // one character in two keys
+  edit.handle(Key("\xC3"));
+  edit.handle(Key("\xA9"));  // one character in two keys
   EXPECT_EQ(edit.text(), "a\xC3\xA9");
-  edit.handle("\b");
+  edit.handle(key::Backspace);
   EXPECT_EQ(edit.text(), "a");
-  edit.handle("\b");
-  EXPECT_EQ(edit.handle("\b"), LineEdit::Outcome::Unchanged);
+  edit.handle(key::Backspace);
+  EXPECT_EQ(edit.handle(key::Backspace), LineEdit::Outcome::Unchanged);
 }
 
 }  // namespace

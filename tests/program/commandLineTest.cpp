@@ -152,13 +152,13 @@ TEST_F(StartUpTest, AnyOtherKeyAtTheHelpScreenGoesOn) {
 // question later on (the browser's copy prompt would end at once).
 TEST_F(StartUpTest, AnExtendedKeyAtTheHelpScreenLeavesNoCodePending) {
   press({"Down", "y"});
-  char next = 0;
+  Key next;
   run([&] {
     showHelpScreen(program);
-    next = program.console.waitKey();
+    next = program.console.readKey();
   });
   EXPECT_FALSE(ended());
-  EXPECT_EQ(next, 'y');
+  EXPECT_EQ(next, Key("y"));
 }
 
 TEST_F(StartUpTest, ConflictEndsAfterOneKey) {

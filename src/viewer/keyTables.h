@@ -1,0 +1,14 @@
+// Every screen's table of keys, by name, so that lists of keys written for
+// users (the guide's) can be checked against what the tables hold.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct KeyTable {
+  std::string_view screen;
+  std::vector<std::string> keys;  // notation names ("F1", "C-PgDn", "Esc")
+};
+
+// The viewer, the browser's listing and the viewer's option bar.
+std::vector<KeyTable> keyTables();
