@@ -3,10 +3,12 @@
 #include <fstream>
 #include <string>
 
+#include "platform/environment.h"
+
 std::int64_t freeMemoryBytes(const Env& env) {
-  if (auto it = env.find("MAVRINO_FREE_MEMORY"); it != env.end()) {
+  if (auto bytes = environmentValue(env, "MAVRINO_FREE_MEMORY")) {
     try {
-      return std::stoll(it->second);
+      return std::stoll(*bytes);
     } catch (const std::exception&) {
     }
   }

@@ -1,6 +1,7 @@
 #include "sources/htmlConverter.h"
 
 #include "core/text.h"
+#include "platform/environment.h"
 
 namespace {
 
@@ -10,9 +11,9 @@ constexpr int notExecutable = 126;
 }  // namespace
 
 std::string converterCommand(const Program& program) {
-  if (auto it = program.env.find("MAVRINO_HTMSTRIP");
-      it != program.env.end() && !trimBlanks(it->second).empty())
-    return it->second;
+  if (auto command = environmentValue(program.env, "MAVRINO_HTMSTRIP");
+      command && !trimBlanks(*command).empty())
+    return *command;
   if (!program.toolDirectory.empty()) {
     std::string beside = program.toolDirectory;
     if (!beside.ends_with('/')) beside += '/';
