@@ -1,8 +1,5 @@
 // The option bar of the viewer and the configuration editor behind it.
 #pragma once
-#include <string>
-#include <vector>
-
 #include "core/Program.h"
 
 void optionBar(Program& program);

@@ -2,7 +2,6 @@
 
 #include "core/Program.h"
 #include "core/text.h"
-#include "platform/environment.h"
 
 namespace {
 

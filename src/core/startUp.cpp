@@ -2,7 +2,6 @@
 
 #include "core/Program.h"
 #include "core/commandLine.h"
-#include "platform/environment.h"
 
 std::string defaultEditor(const Env& env) {
   for (const char* name : {"VISUAL", "EDITOR"}) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/text.h"
-#include "platform/environment.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "platform/Printer.h"
 
 #include "core/text.h"
-#include "platform/environment.h"
 
 std::optional<std::string> Printer::queueName(std::string_view device) {
   std::string name = toUpperAscii(trimBlanks(device));

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/environment.h"
+#include "platform/environmentVariables.h"
 
 std::string shellQuote(std::string_view word) {
   std::string out = "'";

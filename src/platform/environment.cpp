@@ -3,10 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
-#include <cstdlib>
-#include <stdexcept>
 
 extern char** environ;
 
@@ -18,30 +15,6 @@ Env processEnvironment() {
     if (eq != std::string::npos) env[item.substr(0, eq)] = item.substr(eq + 1);
   }
   return env;
-}
-
-namespace {
-
-void requireListed(std::string_view name) {
-  if (std::find(environmentVariables.begin(), environmentVariables.end(), name) ==
-      environmentVariables.end())
-    throw std::logic_error("environment variable not listed: " + std::string(name));
-}
-
-}  // namespace
-
-std::optional<std::string> environmentValue(const Env& env, std::string_view name) {
-  requireListed(name);
-  auto it = env.find(std::string(name));
-  if (it == env.end()) return std::nullopt;
-  return it->second;
-}
-
-std::optional<std::string> processVariable(std::string_view name) {
-  requireListed(name);
-  const char* value = std::getenv(std::string(name).c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
 }
 
 std::string executableDirectory() {

@@ -3,8 +3,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/environment.h"
-
 std::int64_t freeMemoryBytes(const Env& env) {
   if (auto bytes = environmentValue(env, "MAVRINO_FREE_MEMORY")) {
     try {

@@ -1,7 +1,6 @@
 #include "sources/htmlConverter.h"
 
 #include "core/text.h"
-#include "platform/environment.h"
 
 namespace {
 

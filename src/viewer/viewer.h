@@ -1,8 +1,5 @@
 // The item viewer: the page, its keys and the commands they lead to.
 #pragma once
-#include <string>
-#include <vector>
-
 #include "core/Program.h"
 
 // Shows the freshly loaded item: header filter, clear screen, status line,

@@ -16,7 +16,7 @@
 #include "core/keys.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
-#include "platform/environment.h"
+#include "platform/environmentVariables.h"
 #include "sources/htmlMarkup.h"
 #include "viewer/viewer.h"
 
