@@ -1,7 +1,6 @@
 #include "config/optionBar.h"
 
 #include <algorithm>
-#include <array>
 
 #include "config/configEditor.h"
 #include "config/formatSelection.h"
@@ -74,53 +73,24 @@ void printShownLines(Program& program) {
   if (program.printer.print(s.printerDevice, text) != PrintStatus::Ok) program.console.beep();
 }
 
-void toggleHeader(Program& program) {
-  int& h = program.state.showFullHeader;
-  h = h == 1 ? 0 : 1;
-}
-
-void nextFormatKey(Program& program) {
-  nextFormat(program.state);
-}
-
-void invertScreen(Program& program) {
-  int& inverted = program.state.screenInverted;
-  inverted = inverted == 1 ? 0 : 1;
-  applyScreenInversion(program);
-}
-
-struct BarKey {
-  int code;
-  bool leaves;  // the bar closes after the action
-  void (*action)(Program&);
-};
-
-constexpr std::array<BarKey, 5> barKeys{{
-    {key::F1, false, toggleHeader},
-    {key::F2, false, nextFormatKey},
-    {key::F3, false, invertScreen},
-    {key::F8, true, configEditor},
-    {key::F9, true, printShownLines},
-}};
-
 }  // namespace
 
 void optionBar(Program& program) {
+  ProgramState& s = program.state;
   for (;;) {
     drawBar(program);
     std::string k = program.console.readKey();
     if (k == std::string(1, key::Escape)) return;
-    int code = extendedCode(k);
-    for (const BarKey& b : barKeys) {
-      if (b.code != code) continue;
-      b.action(program);
-      if (b.leaves) return;
+    switch (extendedCode(k)) {
+      case key::F1: s.showFullHeader = s.showFullHeader == 1 ? 0 : 1; break;
+      case key::F2: nextFormat(s); break;
+      case key::F3:
+        s.screenInverted = s.screenInverted == 1 ? 0 : 1;
+        applyScreenInversion(program);
+        break;
+      case key::F8: configEditor(program); return;
+      case key::F9: printShownLines(program); return;
+      default: break;
     }
   }
-}
-
-std::vector<std::string> optionBarKeys() {
-  std::vector<std::string> keys{std::string(1, key::Escape)};
-  for (const BarKey& b : barKeys) keys.push_back(extendedKey(b.code));
-  return keys;
 }

@@ -3,5 +3,3 @@
 #include "core/Program.h"
 
 void optionBar(Program& program);
-// Every key of the bar, for the user guide's key list.
-std::vector<std::string> optionBarKeys();

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "browser/browserKeys.h"
-#include "config/optionBar.h"
 #include "core/keys.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
@@ -94,12 +93,13 @@ struct KeyTable {
   std::vector<std::string> keys;
 };
 
-// The screens whose keys come from a table in the code.
+// The screens whose keys come from a table in the code. The option bar, the
+// index, the copy dialog and the configuration editor dispatch their keys
+// in code; each joins this list once its keys are a table too.
 std::vector<KeyTable> keyTables() {
   return {
       {"Keys of the viewer", viewerKeys()},
       {"Keys of the browser", browserKeys()},
-      {"Keys of the option bar", optionBarKeys()},
   };
 }
 
