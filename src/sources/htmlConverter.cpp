@@ -1,11 +1,21 @@
 #include "sources/htmlConverter.h"
 
+#include <vector>
+
 #include "core/text.h"
 
 namespace {
 
 // Status of a command the shell found but could not execute.
 constexpr int notExecutable = 126;
+
+// Beside the program (a build tree), then in libexec beside its bin
+// directory (an installed program).
+std::vector<std::string> converterPlaces(std::string directory) {
+  if (!directory.ends_with('/')) directory += '/';
+  std::string parent = directory.substr(0, directory.find_last_of('/', directory.size() - 2) + 1);
+  return {directory + "htmstrip", parent + "libexec/mavrino/htmstrip"};
+}
 
 }  // namespace
 
@@ -14,11 +24,10 @@ std::string converterCommand(const Program& program) {
       command && !trimBlanks(*command).empty())
     return *command;
   if (!program.toolDirectory.empty()) {
-    std::string beside = program.toolDirectory;
-    if (!beside.ends_with('/')) beside += '/';
-    beside += "htmstrip";
-    if (auto dos = program.fs.toDos(beside); dos && program.fs.kind(*dos) == FileKind::Regular)
-      return shellQuote(beside);
+    for (const std::string& beside : converterPlaces(program.toolDirectory)) {
+      if (auto dos = program.fs.toDos(beside); dos && program.fs.kind(*dos) == FileKind::Regular)
+        return shellQuote(beside);
+    }
   }
   return "htmstrip";
 }

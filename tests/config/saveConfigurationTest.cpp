@@ -1,6 +1,7 @@
 // Saving the settings: the save dialog, the lines written, and reading
 // them back.
 #include "config/configFile.h"
+#include "config/configLines.h"
 #include "configTestSupport.h"
 #include "core/commandLine.h"
 
@@ -131,6 +132,19 @@ TEST_F(SaveConfigurationTest, AFailureIsReportedOnTheBottomRow) {
   state.configFileName = "C:\\BLOCK\\" + std::string(60, 'n') + ".CFG";
   save({"Enter"});
   EXPECT_TRUE(bottom().ends_with("nnnn.CFG  [any key]")) << bottom();
+}
+
+// The sample file shipped with the program reads into every setting it
+// names and is, up to its remarks, what a save of those settings writes.
+TEST_F(SaveConfigurationTest, ShippedSampleIsWhatASaveWrites) {
+  const std::string sample = fixture("../../doc/mavrino.cfg");
+  const std::string trailer = "#*# -- REMarks:\n";
+  ASSERT_NE(sample.find(trailer), std::string::npos);
+  setExample();
+  state.showFullHeader = 1;
+  state.configFileName = "mavrino.cfg";
+  readSettings(program, sample);
+  EXPECT_EQ(configurationText(program), sample.substr(0, sample.find(trailer) + trailer.size()));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ PtySession::PtySession(const Options& o) : rows_(o.rows), columns_(o.columns) {
     setenv("HOME", o.cwd.empty() ? "/tmp" : o.cwd.c_str(), 1);
     for (const auto& [k, v] : o.env) setenv(k.c_str(), v.c_str(), 1);
     std::vector<char*> argv;
-    std::string binary = MAVRINO_BINARY;
+    std::string binary = o.binary.empty() ? MAVRINO_BINARY : o.binary;
     argv.push_back(binary.data());
     std::vector<std::string> args = o.args;
     for (auto& a : args) argv.push_back(a.data());

@@ -21,6 +21,7 @@ class PtySession {
     std::string cwd;                         // empty: the current directory
     int rows = 25;
     int columns = 80;
+    std::string binary = {};  // empty: the program of this build tree
   };
 
   explicit PtySession(const Options& options);

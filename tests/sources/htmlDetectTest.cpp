@@ -1,6 +1,8 @@
 // The mark-up test, the question and the conversion of an HTML page.
 #include <filesystem>
 
+#include "platform/Shell.h"
+#include "sources/htmlConverter.h"
 #include "sources/htmlSource.h"
 #include "support/TestProgram.h"
 
@@ -187,6 +189,33 @@ TEST_F(HtmlCheckTest, ConverterBesideTheProgramIsFound) {
   press({"x"});
   check("C:\\WEB\\PAGE.HTM");
   EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "converted\n");
+}
+
+// A build tree has the converter beside the program; an installed program
+// has it in libexec beside bin. One beside the program wins.
+TEST_F(HtmlCheckTest, ConverterIsLookedUpBesideThenInLibexec) {
+  const std::string beside = "C:\\usr\\bin\\htmstrip";
+  const std::string libexec = "C:\\usr\\libexec\\mavrino\\htmstrip";
+  struct Case {
+    std::vector<std::string> present;
+    std::string found;  // empty: from PATH
+  };
+  const Case cases[] = {
+      {{beside}, beside},
+      {{libexec}, libexec},
+      {{beside, libexec}, beside},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    fsys::remove_all(host("C:\\usr"));
+    for (const std::string& name : c.present) writeFile(name, "#!/bin/sh\n");
+    for (const std::string& directory : {host("C:\\usr\\bin"), host("C:\\usr\\bin") + "/"}) {
+      fsys::create_directories(directory);
+      program.toolDirectory = directory;
+      EXPECT_EQ(converterCommand(program), c.found.empty() ? "htmstrip" : shellQuote(host(c.found)))
+          << directory << " " << c.present.size();
+    }
+  }
 }
 
 TEST_F(HtmlCheckTest, PlainTextFormatWithoutMarkupAsksNothing) {
