@@ -86,8 +86,8 @@ std::map<char, std::string> HostFs::parseDrives(std::string_view spec) {
 
 HostFs HostFs::fromEnvironment(const Env& env) {
   std::map<char, std::string> drives{{'C', "/"}};
-  if (auto it = env.find("MAVRINO_DRIVES"); it != env.end()) {
-    for (auto& [letter, root] : parseDrives(it->second)) drives[letter] = root;
+  if (auto spec = environmentValue(env, "MAVRINO_DRIVES")) {
+    for (auto& [letter, root] : parseDrives(*spec)) drives[letter] = root;
   }
   std::string cwd = "/";
   if (char* p = ::getcwd(nullptr, 0)) {

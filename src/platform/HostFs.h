@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-using Env = std::map<std::string, std::string>;
+#include "platform/environmentVariables.h"
 
 struct DirEntry {
   std::string name;  // full host name

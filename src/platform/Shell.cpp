@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/environmentVariables.h"
+
 std::string shellQuote(std::string_view word) {
   std::string out = "'";
   for (char c : word) {
@@ -107,8 +109,7 @@ ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view
 }
 
 bool Shell::onPath(std::string_view program) const {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::string dirs = processVariable("PATH").value_or("/usr/bin:/bin");
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);

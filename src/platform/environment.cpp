@@ -27,7 +27,7 @@ std::string executableDirectory() {
 }
 
 std::string homeDirectory(const Env& env) {
-  if (auto it = env.find("HOME"); it != env.end() && !it->second.empty()) return it->second;
+  if (auto home = environmentValue(env, "HOME"); home && !home->empty()) return *home;
   if (passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
     return pw->pw_dir;
   return "/";

@@ -20,9 +20,9 @@ std::vector<std::string> converterPlaces(std::string directory) {
 }  // namespace
 
 std::string converterCommand(const Program& program) {
-  if (auto it = program.env.find("MAVRINO_HTMSTRIP");
-      it != program.env.end() && !trimBlanks(it->second).empty())
-    return it->second;
+  if (auto command = environmentValue(program.env, "MAVRINO_HTMSTRIP");
+      command && !trimBlanks(*command).empty())
+    return *command;
   if (!program.toolDirectory.empty()) {
     for (const std::string& beside : converterPlaces(program.toolDirectory)) {
       if (auto dos = program.fs.toDos(beside); dos && program.fs.kind(*dos) == FileKind::Regular)
