@@ -55,7 +55,7 @@ void redrawListingRows(BrowserSession& s) {
   drawEntries(s);
 }
 
-void drawFreeSpace(Program& program) {
+void drawFreeSpace(const Program& program) {
   Console& c = program.console;
   const std::string& drive = program.state.pathParts.drive;
   std::int64_t bytes = drive.empty() ? -1 : program.fs.freeSpace(drive[0]);
@@ -73,7 +73,7 @@ std::string formatText(const ProgramState& s) {
   return text;
 }
 
-void drawOptionLine(Program& program) {
+void drawOptionLine(const Program& program) {
   Console& c = program.console;
   const ProgramState& s = program.state;
   int row = bottomRow(program);
@@ -99,7 +99,7 @@ std::string seriesPattern(const PathParts& parts) {
   return parts.root + ".*";
 }
 
-void drawBottomRows(Program& program) {
+void drawBottomRows(const Program& program) {
   Console& c = program.console;
   c.setInverted();
   c.clearRow(bottomRow(program) - 1);

@@ -9,7 +9,7 @@
 // The whole screen from the current listing, the cursor on entry 0.
 void drawBrowserScreen(BrowserSession& session);
 // The F-key bar and the option line, after every command that used them.
-void drawBottomRows(Program& program);
+void drawBottomRows(const Program& program);
 // "Directory: " and the listed directory on row 3.
 void drawDirectoryLine(BrowserSession& session, bool inverted);
 // The entry under the cursor in the inverted pair, or the text cursor on

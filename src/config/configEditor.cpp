@@ -16,7 +16,7 @@ std::string border(const char* left, const char* right) {
   return line + right;
 }
 
-void drawForm(Program& program) {
+void drawForm(const Program& program) {
   Console& c = program.console;
   c.setNormal();
   c.clearScreen();

@@ -19,7 +19,7 @@ std::string shownAs(std::string_view line, Charset charset) {
   return out;
 }
 
-std::string lineFromFile(Program& program, std::int64_t n) {
+std::string lineFromFile(const Program& program, std::int64_t n) {
   if (!program.sourceFile || n >= static_cast<std::int64_t>(program.lineOffsets.size())) return "";
   std::string line = readLineAt(*program.sourceFile, program.lineOffsets[static_cast<std::size_t>(n)] - 1);
   return firstDisplayLine(line, program.reader.itemCharset);
@@ -27,7 +27,7 @@ std::string lineFromFile(Program& program, std::int64_t n) {
 
 }  // namespace
 
-std::string itemLine(Program& program, std::int64_t n) {
+std::string itemLine(const Program& program, std::int64_t n) {
   const ProgramState& s = program.state;
   if (n < 1 || n > s.itemLineCount) return "";
   if (s.showFromFile) return lineFromFile(program, n);
@@ -35,7 +35,7 @@ std::string itemLine(Program& program, std::int64_t n) {
   return trimRight(program.textBuffer[static_cast<std::size_t>(n)]);
 }
 
-void drawPage(Program& program) {
+void drawPage(const Program& program) {
   const ProgramState& s = program.state;
   Console& c = program.console;
   static const std::string blankRow(Screen::columns, ' ');

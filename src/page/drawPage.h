@@ -7,7 +7,7 @@
 
 // Rows 1 to `pageRows` from `pageOffset`, marked lines inverted; the cursor
 // ends at row `viewerRow`, column 1.
-void drawPage(Program& program);
+void drawPage(const Program& program);
 // Line n (from 1) of the item as shown, trailing blanks removed; empty
 // beyond `itemLineCount`.
-std::string itemLine(Program& program, std::int64_t n);
+std::string itemLine(const Program& program, std::int64_t n);

@@ -19,7 +19,7 @@ std::size_t entryDigits(std::int64_t itemCount) {
   return std::max<std::size_t>(3, std::to_string(std::max<std::int64_t>(itemCount, 0)).size());
 }
 
-void drawFrame(Program& program) {
+void drawFrame(const Program& program) {
   Console& c = program.console;
   c.clearScreen();
   c.setInverted();
