@@ -10,6 +10,19 @@
 #include "sources/readSource.h"
 #include "sources/sourceSelection.h"
 #include "viewer/viewer.h"
+#include "core/namespaces.h"
+
+namespace mavrino {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -74,3 +87,5 @@ int runProgram(Program& program, const std::vector<std::string>& args) {
   closeAllFiles(program);
   return 0;
 }
+
+}  // namespace mavrino

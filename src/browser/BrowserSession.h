@@ -5,6 +5,13 @@
 
 #include "browser/Listing.h"
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // What the key loop does after a key.
 enum class BrowseStep {
@@ -32,3 +39,5 @@ struct BrowserSession {
     return cursor >= 0 && cursor < count() ? &listing[static_cast<std::size_t>(cursor)] : nullptr;
   }
 };
+
+}  // namespace mavrino::browser

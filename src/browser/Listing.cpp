@@ -3,6 +3,13 @@
 #include <ctime>
 
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -66,3 +73,5 @@ std::string entryLine(const ListingEntry& entry) {
   if (!entry.isDirectory) line += " " + dateText(dateOf(entry));
   return line;
 }
+
+}  // namespace mavrino::browser

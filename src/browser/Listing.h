@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "platform/HostFs.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 struct ListingEntry {
   std::string name;  // full host name, no directory
@@ -47,3 +54,5 @@ std::string shownName(std::string_view name);
 std::string entryLine(const ListingEntry& entry);
 // "." and ".." (hidden names never reach the listing).
 inline bool isDotName(std::string_view name) { return !name.empty() && name[0] == '.'; }
+
+}  // namespace mavrino::browser

@@ -6,6 +6,13 @@
 #include "browser/browserScreen.h"
 #include "browser/collectSeries.h"
 #include "browser/directoryDialog.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -40,3 +47,5 @@ void browseDirectory(Program& program, BrowseMode mode) {
   while (step != BrowseStep::Leave) step = runStep(session, step);
   program.console.setNormal();
 }
+
+}  // namespace mavrino::browser

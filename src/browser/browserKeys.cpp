@@ -7,6 +7,13 @@
 #include "browser/fileCommands.h"
 #include "browser/sortCommand.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -136,3 +143,5 @@ BrowseStep handleBrowserKey(BrowserSession& session, const Key& key) {
 }
 
 std::vector<std::string> browserKeyNames() { return keyNamesOf(bindings); }
+
+}  // namespace mavrino::browser

@@ -9,6 +9,13 @@
 #include "program/splitPath.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -105,3 +112,5 @@ void replayLastPick(BrowserSession& session) {
   }
   placeCursor(session, t);
 }
+
+}  // namespace mavrino::browser

@@ -3,6 +3,13 @@
 #include "browser/browserScreen.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 void showBrowserMessage(Program& program, std::string_view text) {
   showMessage(program, text, true);
@@ -13,3 +20,5 @@ Key askOnBottomRow(Program& program, std::string_view question) {
   program.console.beep(400);
   return askKey(program, question, Pair::Normal);
 }
+
+}  // namespace mavrino::browser

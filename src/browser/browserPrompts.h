@@ -6,9 +6,18 @@
 
 #include "program/Program.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // A one-key question of a file command on the bottom row in the normal pair, after a low beep.
 Key askOnBottomRow(Program& program, std::string_view question);
 // A message on the bottom row (with a beep) that waits for any key; the
 // browser's two bottom rows are drawn again afterwards.
 void showBrowserMessage(Program& program, std::string_view text);
+
+}  // namespace mavrino::browser

@@ -4,6 +4,13 @@
 
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -178,3 +185,5 @@ void placeCursor(BrowserSession& session, std::int64_t t) {
     redrawListingRows(session);
   }
 }
+
+}  // namespace mavrino::browser

@@ -5,6 +5,13 @@
 #include <string>
 
 #include "browser/BrowserSession.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // The whole screen from the current listing, the cursor on entry 0.
 void drawBrowserScreen(BrowserSession& session);
@@ -26,3 +33,5 @@ void placeCursor(BrowserSession& session, std::int64_t t);
 
 // The series pattern of the option line, from `root` and `ext`.
 std::string seriesPattern(const PathParts& parts);
+
+}  // namespace mavrino::browser

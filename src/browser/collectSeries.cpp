@@ -2,6 +2,13 @@
 
 #include "program/splitPath.h"
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -70,3 +77,5 @@ void collectSeries(Program& program) {
   }
   s.seriesFileCount = static_cast<std::int64_t>(program.seriesList.size()) - 1;
 }
+
+}  // namespace mavrino::browser

@@ -6,6 +6,13 @@
 #include "browser/pathList.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -103,3 +110,5 @@ BrowseStep copyEntry(BrowserSession& session) {
   drawBottomRows(program);
   return BrowseStep::Keys;
 }
+
+}  // namespace mavrino::browser

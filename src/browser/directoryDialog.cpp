@@ -6,6 +6,13 @@
 #include "program/splitPath.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -77,3 +84,5 @@ BrowseStep directoryDialog(BrowserSession& session) {
   s.pathParts.spec = s.pathParts.driveDir + "*.*";
   return BrowseStep::Rebuild;
 }
+
+}  // namespace mavrino::browser

@@ -7,6 +7,13 @@
 #include "core/keys.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -71,3 +78,5 @@ void editCopyTarget(Program& program) {
     if (t.edit.handle(k) == LineEdit::Outcome::Changed) show(c, row, t);
   }
 }
+
+}  // namespace mavrino::browser

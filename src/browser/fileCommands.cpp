@@ -6,6 +6,13 @@
 #include "program/startUp.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 std::string entryFullName(const BrowserSession& session, const ListingEntry& entry) {
   return session.program.state.pathParts.driveDir + entry.name;
@@ -134,3 +141,5 @@ BrowseStep printEntry(BrowserSession& session) {
   drawBottomRows(program);
   return BrowseStep::Keys;
 }
+
+}  // namespace mavrino::browser

@@ -3,6 +3,13 @@
 #include "browser/browserPrompts.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -86,3 +93,5 @@ void pathListAdd(Program& program) {
   }
   showBrowserMessage(program, "PATHLIST.MVR not written: " + r.error + "   [any key to continue] ");
 }
+
+}  // namespace mavrino::browser

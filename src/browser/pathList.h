@@ -5,6 +5,13 @@
 #include <vector>
 
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // The path list of the listed directory.
 std::string pathListName(const Program& program);
@@ -18,3 +25,5 @@ void pathListChoose(Program& program);
 void pathListAdd(Program& program);
 // Edits the target on the bottom row: typed characters are inserted in upper case.
 void editCopyTarget(Program& program);
+
+}  // namespace mavrino::browser

@@ -4,6 +4,13 @@
 #include "browser/browserScreen.h"
 #include "browser/sortListing.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 BrowseStep sortCommand(BrowserSession& session) {
   Program& program = session.program;
@@ -22,3 +29,5 @@ BrowseStep sortCommand(BrowserSession& session) {
   drawBottomRows(program);
   return BrowseStep::Keys;
 }
+
+}  // namespace mavrino::browser

@@ -1,6 +1,13 @@
 #include "browser/sortListing.h"
 
 #include <algorithm>
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -61,3 +68,5 @@ void sortListing(Listing& listing, std::string_view key) {
     return dirA ? directoryBefore(a, b) : fileBefore(a, b, k);
   });
 }
+
+}  // namespace mavrino::browser

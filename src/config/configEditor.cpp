@@ -5,6 +5,17 @@
 #include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -123,3 +134,5 @@ void configEditor(Program& program) {
     drawForm(program);
   } while (runFields(program));
 }
+
+}  // namespace mavrino::config

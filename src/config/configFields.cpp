@@ -6,6 +6,17 @@
 #include "config/configAnswers.h"
 #include "config/printerSetting.h"
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -95,3 +106,5 @@ void commitField(Program& program, int field, std::string_view text) {
     default: break;
   }
 }
+
+}  // namespace mavrino::config

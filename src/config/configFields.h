@@ -5,6 +5,17 @@
 #include <string_view>
 
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 inline constexpr int fieldCount = 16;
 // Field n stands on row n + 2; its value starts at this column.
@@ -21,3 +32,5 @@ std::string shownValue(const Program& program, int field);
 std::string enterField(Program& program, int field);
 // Stores the edit text as the field's setting.
 void commitField(Program& program, int field, std::string_view text);
+
+}  // namespace mavrino::config

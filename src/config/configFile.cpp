@@ -9,6 +9,17 @@
 #include "core/keys.h"
 #include "program/splitPath.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -144,3 +155,5 @@ void saveConfiguration(Program& program) {
   if (result) result = program.fs.replaceFile(name, configurationText(program));
   if (!result) reportSaveFailure(program, name, result.error);
 }
+
+}  // namespace mavrino::config

@@ -2,6 +2,17 @@
 
 #include "config/configSettings.h"
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 ConfigLine parseConfigLine(std::string_view line) {
   std::string text;
@@ -59,3 +70,5 @@ std::string configurationText(const Program& program) {
   for (const std::string& l : lines) out += l + "\n";
   return out;
 }
+
+}  // namespace mavrino::config

@@ -5,6 +5,17 @@
 #include "config/configAnswers.h"
 #include "config/printerSetting.h"
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -92,3 +103,4 @@ int screenLinesToSave(const Program& program) {
                                          : program.state.pageRows + 1;
 }
 
+}  // namespace mavrino::config

@@ -6,6 +6,17 @@
 #include <string_view>
 
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 // The eight path and extension settings, in the order of the file and the form.
 struct TextSetting {
@@ -31,3 +42,5 @@ void applySetting(Program& program, std::string_view key, std::string_view value
 void applyScreenLines(Program& program, std::string_view value);
 // The screen lines a save writes: the ones asked for, else the rows in use.
 int screenLinesToSave(const Program& program);
+
+}  // namespace mavrino::config

@@ -10,6 +10,17 @@
 #include "output/copyPrint.h"
 #include "page/drawPage.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -102,3 +113,5 @@ void optionBar(Program& program) {
 }
 
 std::vector<std::string> optionBarKeyNames() { return keyNamesOf(barKeys); }
+
+}  // namespace mavrino::config

@@ -3,6 +3,17 @@
 #include <array>
 
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -50,3 +61,5 @@ void commitPrinterField(ProgramState& state, std::string_view typed) {
     state.printerPort = 0;
   }
 }
+
+}  // namespace mavrino::config

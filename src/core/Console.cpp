@@ -4,6 +4,8 @@
 #include "core/keys.h"
 #include "core/text.h"
 
+namespace mavrino::core {
+
 Console::Console(Screen& screen, KeySource& keys, Terminal* terminal)
     : screen_(screen), keys_(keys), terminal_(terminal) {}
 
@@ -122,3 +124,5 @@ void Console::resumeTerminal() {
     terminal_->present(screen_, fg_, bg_);
   }
 }
+
+}  // namespace mavrino::core

@@ -11,6 +11,8 @@
 #include "core/Terminal.h"
 #include "core/keys.h"
 
+namespace mavrino::core {
+
 class Console {
  public:
   Console(Screen& screen, KeySource& keys, Terminal* terminal = nullptr);
@@ -74,3 +76,5 @@ class Console {
   int bg_ = 7;
   std::vector<int> beeps_;
 };
+
+}  // namespace mavrino::core

@@ -5,6 +5,8 @@
 #include "core/keys.h"
 #include "core/text.h"
 
+namespace mavrino::core {
+
 LineEdit::LineEdit(std::string_view text, LineEditOptions options)
     : options_(options), chars_(splitCharacters(text)), cursor_(chars_.size()) {}
 
@@ -96,3 +98,5 @@ std::size_t LineEdit::cursorColumns() const {
   std::size_t inText = std::min(cursor_, chars_.size());
   return displayWidth(text(0, inText), charsetOf(text())) + (cursor_ - inText);
 }
+
+}  // namespace mavrino::core

@@ -10,6 +10,8 @@
 
 #include "core/keys.h"
 
+namespace mavrino::core {
+
 struct LineEditOptions {
   // Only the visible ASCII characters 33-126 are typed (names of files);
   // otherwise any printable character is.
@@ -59,3 +61,5 @@ class LineEdit {
   std::vector<std::string> chars_;
   std::size_t cursor_ = 0;
 };
+
+}  // namespace mavrino::core

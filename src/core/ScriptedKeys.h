@@ -7,6 +7,8 @@
 
 #include "core/Terminal.h"
 
+namespace mavrino::core {
+
 struct ScriptEnd {};
 
 class ScriptedKeys : public KeySource {
@@ -30,3 +32,5 @@ class ScriptedKeys : public KeySource {
  private:
   std::deque<std::string> keys_;
 };
+
+}  // namespace mavrino::core

@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 
+namespace mavrino::core {
+
 Key Key::extended(int code) { return Key(extendedKey(code)); }
 
 int Key::code() const { return extendedCode(bytes_); }
@@ -94,3 +96,5 @@ std::vector<std::string> keys(std::initializer_list<std::string_view> tokens) {
   }
   return out;
 }
+
+}  // namespace mavrino::core

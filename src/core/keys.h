@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mavrino::core {
+
 class Key {
  public:
   Key() = default;
@@ -92,3 +94,5 @@ std::vector<std::string> parseKeys(std::string_view notation);
 std::vector<std::string> keys(std::initializer_list<std::string_view> tokens);
 // The notation name of a key given as its string.
 std::string keyName(std::string_view k);
+
+}  // namespace mavrino::core

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace mavrino::core {
+
 namespace {
 
 // Code page 437 as Unicode; 0-31 and 127 are the glyphs the PC shows for them.
@@ -270,3 +272,5 @@ std::size_t nextCharacterStart(std::string_view text, std::size_t i) {
   while (i < text.size() && isUtf8Continuation(text[i])) ++i;
   return i;
 }
+
+}  // namespace mavrino::core

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace mavrino::core {
+
 enum class Charset { Utf8, Cp437 };
 
 bool isValidUtf8(std::string_view bytes);
@@ -67,3 +69,5 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 std::string trimBlanks(std::string_view s);
 std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
+
+}  // namespace mavrino::core

@@ -1,6 +1,16 @@
 #include "output/browsePick.h"
 
 #include "browser/browseDirectory.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 std::optional<std::string> pickFile(Program& program, const std::string& pattern) {
   ProgramState& s = program.state;
@@ -14,3 +24,5 @@ std::optional<std::string> pickFile(Program& program, const std::string& pattern
   if (left) return std::nullopt;
   return s.pathParts.spec;
 }
+
+}  // namespace mavrino::output

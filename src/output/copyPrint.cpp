@@ -11,6 +11,16 @@
 #include "output/targetDialog.h"
 #include "output/textLines.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -90,3 +100,5 @@ void copyOrPrint(Program& program) {
   command == Command::Print ? print(program) : copy(program);
   drawStatusLine(program);
 }
+
+}  // namespace mavrino::output

@@ -13,6 +13,16 @@
 #include "output/replyAppend.h"
 #include "output/targetDialog.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -86,3 +96,5 @@ void editItem(Program& program) {
   }
   drawStatusLine(program);
 }
+
+}  // namespace mavrino::output

@@ -2,6 +2,18 @@
 // start a reply that is appended to a mail file.
 #pragma once
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 // `commandCode` Edit; ends with the status line drawn.
 void editItem(Program& program);
+
+}  // namespace mavrino::output

@@ -6,6 +6,16 @@
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -60,3 +70,5 @@ void runEditor(Program& program, const std::string& dosFile) {
   if (!result.started)
     reportFailure(program, "The editor did not start: " + program.state.editorCommand);
 }
+
+}  // namespace mavrino::output

@@ -4,6 +4,16 @@
 
 #include "output/textLines.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 std::string keepListName(const Program& program) {
   return program.state.pathParts.driveDir + "KEEPLIST.MVR";
@@ -52,3 +62,5 @@ void pickFromKeepList(Program& program) {
     }
   }
 }
+
+}  // namespace mavrino::output

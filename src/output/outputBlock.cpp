@@ -8,6 +8,16 @@
 #include "sources/loadItem.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -96,3 +106,5 @@ std::optional<std::string> blockText(Program& program, const OutputBlock& block)
   if (result != OutputResult::Ok) return std::nullopt;
   return text;
 }
+
+}  // namespace mavrino::output

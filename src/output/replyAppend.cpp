@@ -10,6 +10,16 @@
 #include "output/targetAppender.h"
 #include "output/textLines.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -90,3 +100,5 @@ void appendReply(Program& program) {
     if (answer == Answer::Append && appendEditedText(program)) return;
   }
 }
+
+}  // namespace mavrino::output

@@ -6,6 +6,16 @@
 #include "output/outputMessage.h"
 #include "output/targetEditor.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -102,3 +112,5 @@ bool chooseCopyTarget(Program& program) {
     }
   }
 }
+
+}  // namespace mavrino::output

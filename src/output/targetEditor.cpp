@@ -8,6 +8,16 @@
 #include "core/keys.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -67,3 +77,5 @@ void editTargetName(Program& program) {
     }
   }
 }
+
+}  // namespace mavrino::output

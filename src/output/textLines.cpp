@@ -1,4 +1,14 @@
 #include "output/textLines.h"
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 std::vector<std::string> splitLines(std::string_view bytes) {
   std::vector<std::string> lines;
@@ -25,3 +35,5 @@ std::string withLfLineEnds(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace mavrino::output

@@ -3,6 +3,15 @@
 #include "core/text.h"
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
+#include "core/namespaces.h"
+
+namespace mavrino::page {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
 
 namespace {
 
@@ -50,3 +59,5 @@ void drawPage(const Program& program) {
   }
   c.moveTo(program.viewer.viewerRow, 1);
 }
+
+}  // namespace mavrino::page

@@ -1,4 +1,13 @@
 #include "page/marks.h"
+#include "core/namespaces.h"
+
+namespace mavrino::page {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
 
 namespace {
 
@@ -46,3 +55,5 @@ void unmark(Program& program) {
 MarkedRange markedRange(const ProgramState& s) {
   return MarkedRange{s.markTop, s.markEnd == 0 ? s.markTop : s.markEnd};
 }
+
+}  // namespace mavrino::page

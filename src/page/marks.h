@@ -4,6 +4,15 @@
 #include <cstdint>
 
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::page {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
 
 // F1, F2 and F3 of the viewer, at the line under the cursor; each keeps the
 // cursor row in `viewerRow`, and the viewer draws the page again.
@@ -18,3 +27,5 @@ struct MarkedRange {
   std::int64_t end = 0;
 };
 MarkedRange markedRange(const ProgramState& state);
+
+}  // namespace mavrino::page

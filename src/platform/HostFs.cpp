@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 namespace {
 
@@ -283,3 +288,4 @@ std::optional<std::vector<DirEntry>> HostFs::listDirectory(std::string_view dosD
   return entries;
 }
 
+}  // namespace mavrino::platform

@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "platform/environmentVariables.h"
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 struct DirEntry {
   std::string name;  // full host name
@@ -121,3 +126,5 @@ class HostFs {
   std::string cwd_;
   NameRule exactName_ = nullptr;
 };
+
+}  // namespace mavrino::platform

@@ -16,6 +16,12 @@
 // term.h defines short macros ("columns", "lines") that clash with ordinary names.
 #include <curses.h>
 #include <term.h>
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 #undef columns
 #undef lines
 #undef bell
@@ -243,3 +249,5 @@ std::string NcursesTerminal::pollKey() {
   nodelay(stdscr, FALSE);
   return result;
 }
+
+}  // namespace mavrino::platform

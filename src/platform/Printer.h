@@ -7,6 +7,11 @@
 
 #include "platform/HostFs.h"
 #include "platform/Shell.h"
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 enum class PrintStatus { Ok, NotReady };
 
@@ -26,3 +31,5 @@ class Printer {
   Shell& shell_;
   Env env_;
 };
+
+}  // namespace mavrino::platform

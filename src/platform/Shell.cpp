@@ -10,6 +10,11 @@
 #include <cstdlib>
 
 #include "platform/environmentVariables.h"
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 std::string shellQuote(std::string_view word) {
   std::string out = "'";
@@ -124,3 +129,5 @@ bool Shell::onPath(std::string_view program) const {
   }
   return false;
 }
+
+}  // namespace mavrino::platform

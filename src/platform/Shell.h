@@ -3,6 +3,11 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 std::string shellQuote(std::string_view word);
 
@@ -21,3 +26,5 @@ class Shell {
   // Whether a program of this name is on PATH.
   virtual bool onPath(std::string_view program) const;
 };
+
+}  // namespace mavrino::platform

@@ -4,12 +4,17 @@
 #include <unistd.h>
 
 #include <climits>
+#include "core/namespaces.h"
 
 extern char** environ;
 
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 Env processEnvironment() {
   Env env;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+  for (char** e = ::environ; e != nullptr && *e != nullptr; ++e) {
     std::string item = *e;
     auto eq = item.find('=');
     if (eq != std::string::npos) env[item.substr(0, eq)] = item.substr(eq + 1);
@@ -32,3 +37,5 @@ std::string homeDirectory(const Env& env) {
     return pw->pw_dir;
   return "/";
 }
+
+}  // namespace mavrino::platform

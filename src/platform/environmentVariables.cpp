@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 namespace {
 
@@ -27,3 +32,5 @@ std::optional<std::string> processVariable(std::string_view name) {
   if (value == nullptr) return std::nullopt;
   return std::string(value);
 }
+
+}  // namespace mavrino::platform

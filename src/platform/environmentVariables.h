@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 using Env = std::map<std::string, std::string>;
 
@@ -33,3 +38,5 @@ inline constexpr std::array<std::string_view, 13> environmentVariables{
 std::optional<std::string> environmentValue(const Env& env, std::string_view name);
 // The same, read from the process environment itself.
 std::optional<std::string> processVariable(std::string_view name);
+
+}  // namespace mavrino::platform

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "platform/HostFs.h"
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 namespace {
 
@@ -220,3 +225,5 @@ WriteResult HostFs::replaceFile(std::string_view dosPath, std::string_view bytes
   if (!result.ok) ::unlink(temporary.c_str());
   return result;
 }
+
+}  // namespace mavrino::platform

@@ -4,5 +4,12 @@
 #include <cstdint>
 
 #include "platform/HostFs.h"
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 std::int64_t freeMemoryBytes(const Env& env);
+
+}  // namespace mavrino::platform

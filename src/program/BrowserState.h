@@ -1,6 +1,12 @@
 // State of the browser screens that lives for the whole run.
 #pragma once
 #include <string>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct BrowserState {
   // The file picked last and its directory, so that the next browse of that
@@ -12,3 +18,5 @@ struct BrowserState {
   // "r" (root name), "e" (extension), "d" (date), or empty: directory order.
   std::string browserSortKey = "r";
 };
+
+}  // namespace mavrino::program

@@ -2,6 +2,12 @@
 // are those of the function keys (F4 copy, F5 edit, F9 print), so that a
 // command picked on the key-help lines runs as its key would.
 #pragma once
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 enum class Command {
   None = 0,
@@ -21,3 +27,5 @@ enum class Command {
 inline Command commandOfKey(int n) { return static_cast<Command>(n); }
 // The function key (1 to 10) of a command.
 inline int keyOfCommand(Command c) { return static_cast<int>(c); }
+
+}  // namespace mavrino::program

@@ -1,6 +1,12 @@
 // State of the configuration screens that lives for the whole run.
 #pragma once
 #include <string>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct ConfigState {
   // The mail and news directories and extensions of the configuration;
@@ -13,3 +19,5 @@ struct ConfigState {
   // the page of the running program.
   int screenLines = 0;
 };
+
+}  // namespace mavrino::program

@@ -1,4 +1,10 @@
 #include "program/Format.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 Format nextFormat(Format f) {
   switch (f) {
@@ -59,3 +65,5 @@ std::string_view newsReadWord(Format f) {
     default: return "";
   }
 }
+
+}  // namespace mavrino::program

@@ -3,6 +3,12 @@
 // format prompt, and the words of the configuration file.
 #pragma once
 #include <string_view>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 enum class Format {
   NewsMail,    // items end at a line of one "."
@@ -30,3 +36,5 @@ std::string_view browserName(Format format);
 std::string_view formatPrompt(Format format);
 // The value of the configuration's "News-Read" key: "News", "Mail" or nothing.
 std::string_view newsReadWord(Format format);
+
+}  // namespace mavrino::program

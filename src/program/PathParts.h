@@ -2,6 +2,12 @@
 // file names from a path; `spec` doubles as the working path.
 #pragma once
 #include <string>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct PathParts {
   std::string spec;
@@ -11,3 +17,5 @@ struct PathParts {
   std::string ext;
   std::string driveDir;
 };
+
+}  // namespace mavrino::program

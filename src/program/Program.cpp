@@ -1,4 +1,10 @@
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 void endProgram(Program& program) {
   closeAllFiles(program);
@@ -13,3 +19,5 @@ ShellResult runCommand(Program& program, const std::string& commandLine) {
   program.console.resumeTerminal();
   return result;
 }
+
+}  // namespace mavrino::program

@@ -17,6 +17,12 @@
 #include "program/ReaderState.h"
 #include "program/SourceState.h"
 #include "program/ViewerState.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 // Byte positions (from 1) where the items of the source begin; entry 0 unused.
 using ItemOffsets = std::vector<std::int64_t>;
@@ -89,3 +95,5 @@ void closeAllFiles(Program& program);
 // Runs an outside command with the terminal handed over; the screen is
 // drawn anew afterwards.
 ShellResult runCommand(Program& program, const std::string& commandLine);
+
+}  // namespace mavrino::program

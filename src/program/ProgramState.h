@@ -9,6 +9,12 @@
 #include "program/Command.h"
 #include "program/Format.h"
 #include "program/PathParts.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct ProgramState {
   PathParts pathParts;
@@ -49,3 +55,5 @@ inline void selectFormat(ProgramState& s, Format f) {
   if (f != s.format) s.convertedText = false;
   s.format = f;
 }
+
+}  // namespace mavrino::program

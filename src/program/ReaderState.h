@@ -3,6 +3,12 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct ReaderState {
   // The text buffer holds item `itemNo` fresh from the source (not yet shown).
@@ -26,3 +32,5 @@ struct ReaderState {
   bool reducedBufferReady = false;
   bool linePositionMode = false;
 };
+
+}  // namespace mavrino::program

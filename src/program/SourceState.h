@@ -1,6 +1,12 @@
 // State of the sources screens that lives for the whole run.
 #pragma once
 #include <string>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct SourceState {
   // The page whose converted text is being read: the clean-up offer names
@@ -9,3 +15,5 @@ struct SourceState {
   // The directory of the file series being read.
   std::string seriesDir;
 };
+
+}  // namespace mavrino::program

@@ -1,6 +1,12 @@
 // State of the viewer screens that lives for the whole run.
 #pragma once
 #include <cstdint>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct ViewerState {
   // The page position (lines above row 1) and the cursor row.
@@ -10,3 +16,5 @@ struct ViewerState {
   // index is opened for the first time, which starts it at item 1.
   std::int64_t indexFirstShown = 0;
 };
+
+}  // namespace mavrino::program

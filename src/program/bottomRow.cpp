@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 void clearBottomRow(const Program& program) { program.console.clearRow(bottomRow(program)); }
 
@@ -79,3 +85,5 @@ std::string tailToWidth(std::string_view text, std::size_t columns) {
   if (displayWidth(text) <= columns) return std::string(text);
   return "..." + lastColumns(text, columns);
 }
+
+}  // namespace mavrino::program

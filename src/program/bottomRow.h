@@ -7,6 +7,12 @@
 #include <string_view>
 
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 // The row number of the bottom row.
 inline int bottomRow(const Program& p) { return p.state.screenRows; }
@@ -37,3 +43,5 @@ void drawStatusLine(const Program& program);
 std::string fitTail(std::string_view name, std::size_t columns);
 // The text, or when it is wider than `columns`, "..." and its last `columns` columns.
 std::string tailToWidth(std::string_view text, std::size_t columns);
+
+}  // namespace mavrino::program

@@ -3,6 +3,12 @@
 #include "program/Program.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 namespace {
 
@@ -92,3 +98,5 @@ void parseCommandLine(Program& program, const std::vector<std::string>& args) {
     sourceTaken = true;
   }
 }
+
+}  // namespace mavrino::program

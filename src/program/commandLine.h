@@ -3,6 +3,12 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct Program;
 
@@ -11,3 +17,5 @@ std::string defaultConfigFileName(const Program& program);
 
 // Reads the arguments into the program state; may show the conflict message.
 void parseCommandLine(Program& program, const std::vector<std::string>& args);
+
+}  // namespace mavrino::program

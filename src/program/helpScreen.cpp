@@ -2,6 +2,12 @@
 
 #include "program/Program.h"
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 namespace {
 
@@ -86,3 +92,5 @@ std::string switchListText() {
          "Environment: MAVRINO_DRIVES (e.g. C=/,M=/home/me/mail), MAVRINO_PRINT_LPT1 ...,\n"
          "MAVRINO_HTMSTRIP, MAVRINO_FREE_MEMORY, VISUAL / EDITOR.\n";
 }
+
+}  // namespace mavrino::program

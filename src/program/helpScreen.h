@@ -2,6 +2,12 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct Program;
 
@@ -11,3 +17,5 @@ std::vector<std::string> helpScreenRows();
 void showHelpScreen(Program& program);
 // The switch list printed by --help.
 std::string switchListText();
+
+}  // namespace mavrino::program

@@ -2,6 +2,12 @@
 
 #include "program/Program.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 void runKeyTest(Program& program) {
   Console& c = program.console;
@@ -18,3 +24,5 @@ void runKeyTest(Program& program) {
     previous = k;
   }
 }
+
+}  // namespace mavrino::program

@@ -3,6 +3,12 @@
 #include "program/Program.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 namespace {
 
@@ -59,3 +65,5 @@ void splitPath(PathParts& parts, const HostFs& fs) {
 }
 
 void splitPath(Program& program) { splitPath(program.state.pathParts, program.fs); }
+
+}  // namespace mavrino::program

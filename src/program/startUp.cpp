@@ -2,6 +2,12 @@
 
 #include "program/Program.h"
 #include "program/commandLine.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 std::string defaultEditor(const Env& env) {
   for (const char* name : {"VISUAL", "EDITOR"}) {
@@ -19,3 +25,5 @@ void applyScreenInversion(Program& program) {
   ProgramState& s = program.state;
   program.console.setColours(s.screenInverted ? 7 : 0, s.screenInverted ? 0 : 7);
 }
+
+}  // namespace mavrino::program

@@ -4,6 +4,12 @@
 #include <vector>
 
 #include "platform/HostFs.h"
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
 
 struct Program;
 
@@ -13,3 +19,5 @@ void initialiseState(Program& program);
 // $VISUAL, else $EDITOR, else "vi".
 std::string defaultEditor(const Env& env);
 void applyScreenInversion(Program& program);
+
+}  // namespace mavrino::program

@@ -7,6 +7,14 @@
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -99,3 +107,5 @@ Phase checkPhase(Program& program) {
   c.setNormal();
   return Phase::FormatChoice;
 }
+
+}  // namespace mavrino::sources

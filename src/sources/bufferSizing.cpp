@@ -4,6 +4,14 @@
 
 #include "platform/memory.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -51,3 +59,5 @@ void sizeBuffers(Program& program) {
                                             : r.itemBufferLines * bytesPerLine < r.freeBytes;
   if (!sized) enterLowMemoryMode(program);
 }
+
+}  // namespace mavrino::sources

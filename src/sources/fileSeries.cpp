@@ -3,6 +3,14 @@
 #include "browser/browseDirectory.h"
 #include "program/splitPath.h"
 #include "sources/sourceSteps.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -60,3 +68,5 @@ std::string seriesFileName(const Program& program, std::int64_t n) {
   if (n < 1 || n >= static_cast<std::int64_t>(program.seriesList.size())) return "";
   return program.sources.seriesDir + program.seriesList[static_cast<std::size_t>(n)];
 }
+
+}  // namespace mavrino::sources

@@ -8,6 +8,14 @@
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -68,3 +76,5 @@ Phase formatChoicePhase(Program& program) {
     if (k == key::Escape) return Phase::SourcePrompt;
   }
 }
+
+}  // namespace mavrino::sources

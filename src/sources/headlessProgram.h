@@ -5,6 +5,14 @@
 #include "program/Program.h"
 #include "core/ScriptedKeys.h"
 #include "platform/environment.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 struct HeadlessProgram {
   Env env = processEnvironment();
@@ -16,3 +24,5 @@ struct HeadlessProgram {
   Printer printer{fs, shell, env};
   Program program{console, fs, shell, printer, env};
 };
+
+}  // namespace mavrino::sources

@@ -6,6 +6,14 @@
 #include "sources/htmlSource.h"
 #include "sources/sourceSteps.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -79,3 +87,5 @@ bool offerHtmlCleanup(Program& program) {
   if (k.isExtended()) s.convertedText = false;
   return true;
 }
+
+}  // namespace mavrino::sources

@@ -3,6 +3,14 @@
 #include <vector>
 
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -50,3 +58,5 @@ Conversion convertPage(Program& program, const std::string& page, const std::str
   if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
   return fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
 }
+
+}  // namespace mavrino::sources

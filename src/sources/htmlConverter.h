@@ -3,6 +3,14 @@
 #include <string>
 
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 enum class Conversion { NotStarted, NoText, Converted };
 
@@ -12,3 +20,5 @@ std::string converterCommand(const Program& program);
 // Converts the page (a DOS name) into the text file `textName`, which is
 // removed first, a link of that name included.
 Conversion convertPage(Program& program, const std::string& page, const std::string& textName);
+
+}  // namespace mavrino::sources

@@ -3,6 +3,14 @@
 #include <array>
 #include <string_view>
 #include <vector>
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -66,3 +74,5 @@ bool looksLikeHtml(InputFile& file) {
     position += n;
   }
 }
+
+}  // namespace mavrino::sources

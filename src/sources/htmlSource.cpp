@@ -3,6 +3,14 @@
 #include "program/splitPath.h"
 #include "sources/htmlConverter.h"
 #include "sources/htmlMarkup.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -89,3 +97,5 @@ Phase htmlCheckPhase(Program& program) {
   if (program.state.format == Format::Html && !program.state.sourceName.empty()) detectHtml(program);
   return Phase::Read;
 }
+
+}  // namespace mavrino::sources

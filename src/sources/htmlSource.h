@@ -2,6 +2,14 @@
 // of the converted text when the viewer is left.
 #pragma once
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // Tests the source for mark-up when the format is Html/ASCII, then the
 // reading pass follows.
@@ -12,3 +20,5 @@ void detectHtml(Program& program);
 // When the viewer is left with a converted page: offers to delete or rename
 // the text. False when the user is sent back to the page.
 bool offerHtmlCleanup(Program& program);
+
+}  // namespace mavrino::sources

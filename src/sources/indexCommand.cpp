@@ -6,6 +6,14 @@
 
 #include "sources/headlessProgram.h"
 #include "sources/readSource.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -83,3 +91,5 @@ int runIndexCommand(const std::vector<std::string>& args) {
   if (!printIndex(program.indexLines)) return fail("cannot write the index to standard output");
   return 0;
 }
+
+}  // namespace mavrino::sources

@@ -1,6 +1,14 @@
 #include "sources/itemSplitters.h"
 
 #include <algorithm>
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -106,3 +114,5 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
   pass.fieldCount = 0;
   pass.blankRun = 0;
 }
+
+}  // namespace mavrino::sources

@@ -4,6 +4,14 @@
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 Phase leaveViewer(Program& program) {
   ProgramState& s = program.state;
@@ -20,3 +28,5 @@ Phase leaveViewer(Program& program) {
   showBusy(program);
   return Phase::Browse;
 }
+
+}  // namespace mavrino::sources

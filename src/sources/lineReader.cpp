@@ -1,6 +1,14 @@
 #include "sources/lineReader.h"
 
 #include <algorithm>
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 LineReader::LineReader(InputFile& file, std::int64_t start, std::size_t blockSize,
                        std::size_t lineLimit)
@@ -73,3 +81,5 @@ std::string readLineAt(InputFile& file, std::int64_t position, std::size_t limit
   if (cut != std::string::npos) bytes.resize(cut);
   return bytes;
 }
+
+}  // namespace mavrino::sources

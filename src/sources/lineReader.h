@@ -13,6 +13,14 @@
 #endif
 
 #include "platform/HostFs.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 struct SourceLine {
   // The line without its end; for a line longer than the reader's limit,
@@ -118,3 +126,5 @@ class LineReader {
 
 // Reads one line at a position, at most `limit` bytes of it.
 std::string readLineAt(InputFile& file, std::int64_t position, std::size_t limit = 4096);
+
+}  // namespace mavrino::sources

@@ -4,6 +4,14 @@
 
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -125,3 +133,5 @@ void loadItem(Program& program) {
   program.reader.linePositionMode = true;
   loadPositions(program, span);
 }
+
+}  // namespace mavrino::sources

@@ -2,6 +2,14 @@
 // positions of its lines when memory is short.
 #pragma once
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // The bytes of item `itemNo` in the open source, [begin, end) from 0: from
 // its start to the start of the next item (the last item runs to the end
@@ -13,3 +21,5 @@ struct ItemRange {
 ItemRange itemRange(const Program& program);
 // Loads item `itemNo` of the open source into `textBuffer` or `lineOffsets`.
 void loadItem(Program& program);
+
+}  // namespace mavrino::sources

@@ -6,6 +6,14 @@
 #include "core/text.h"
 #include "sources/sourceSteps.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -92,3 +100,5 @@ Phase newTargetPrompt(Program& program) {
     showTargetError(program, typed, error);
   }
 }
+
+}  // namespace mavrino::sources

@@ -2,5 +2,15 @@
 // asked again until it names something that exists.
 #pragma once
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 Phase newTargetPrompt(Program& program);
+
+}  // namespace mavrino::sources

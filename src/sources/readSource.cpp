@@ -9,6 +9,14 @@
 #include "sources/lineReader.h"
 #include "sources/loadItem.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -105,3 +113,5 @@ Phase readPhase(Program& program) {
   showMessage(program, "Cannot read " + program.state.sourceName + " - [any key] ", true);
   return Phase::SourcePrompt;
 }
+
+}  // namespace mavrino::sources

@@ -7,6 +7,14 @@
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -72,3 +80,5 @@ Phase sourcePromptPhase(Program& program) {
   if (!pending) return Phase::Browse;
   return confirmSource(program);
 }
+
+}  // namespace mavrino::sources

@@ -2,6 +2,14 @@
 
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 void askToExit(Program& program) {
   showPrompt(program, "[ESC] to exit MAVRINO, any other key to continue ");
@@ -23,3 +31,5 @@ Phase readStep(Program& program) {
   if (s.sourceName.empty()) return Phase::SourcePrompt;
   return s.format == Format::Html ? Phase::HtmlCheck : Phase::Read;
 }
+
+}  // namespace mavrino::sources

@@ -8,6 +8,14 @@
 
 #include "program/Program.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // "[ESC] to exit MAVRINO, ..." on the bottom row; Escape ends the program.
 void askToExit(Program& program);
@@ -17,3 +25,5 @@ std::string allFilesOf(std::string_view driveDir);
 void browseSplitDirectory(Program& program);
 // The busy marker, then the HTML check or the reading pass.
 Phase readStep(Program& program);
+
+}  // namespace mavrino::sources

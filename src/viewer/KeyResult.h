@@ -2,6 +2,18 @@
 // phase to go to, so the key loop alone decides about redrawing.
 #pragma once
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 struct KeyResult {
   enum Kind { Stay, Redraw, Leave } kind = Stay;
@@ -11,3 +23,5 @@ struct KeyResult {
 inline KeyResult stay() { return {KeyResult::Stay, Phase::View}; }
 inline KeyResult redraw() { return {KeyResult::Redraw, Phase::View}; }
 inline KeyResult leaveTo(Phase next) { return {KeyResult::Leave, next}; }
+
+}  // namespace mavrino::viewer

@@ -5,6 +5,18 @@
 
 #include "core/keys.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -64,3 +76,5 @@ std::optional<std::int64_t> askGoToNumber(Program& program, char firstDigit) {
   drawStatusLine(program);
   return number;
 }
+
+}  // namespace mavrino::viewer

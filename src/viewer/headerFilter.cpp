@@ -3,6 +3,18 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -100,3 +112,5 @@ void filterHeader(Program& program) {
   item.resize(std::max(item.size(), program.textBuffer.size()));
   program.textBuffer = std::move(item);
 }
+
+}  // namespace mavrino::viewer

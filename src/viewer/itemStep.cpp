@@ -4,6 +4,18 @@
 
 #include "sources/fileSeries.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -55,3 +67,5 @@ KeyResult goToNumber(Program& program, std::int64_t n) {
   }
   return readSeriesFile(program, std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.seriesFileCount, 1)));
 }
+
+}  // namespace mavrino::viewer

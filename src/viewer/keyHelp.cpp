@@ -4,6 +4,18 @@
 
 #include "core/keys.h"
 #include "program/bottomRow.h"
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -73,3 +85,5 @@ void showKeyHelp(Program& program) {
   }
   drawStatusLine(program);
 }
+
+}  // namespace mavrino::viewer

@@ -4,6 +4,18 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 struct KeyTable {
   std::string_view screen;
@@ -12,3 +24,5 @@ struct KeyTable {
 
 // The viewer, the browser's listing and the viewer's option bar.
 std::vector<KeyTable> keyTables();
+
+}  // namespace mavrino::viewer

@@ -1,6 +1,18 @@
 #include "viewer/pagerKeys.h"
 
 #include <algorithm>
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 KeyResult lineUp(Program& program) {
   std::int64_t& offset = program.viewer.pageOffset;
@@ -67,3 +79,5 @@ KeyResult cursorToBottom(Program& program) {
   program.console.moveTo(program.state.pageRows, 1);
   return stay();
 }
+
+}  // namespace mavrino::viewer

@@ -17,6 +17,18 @@
 #include "viewer/keyHelp.h"
 #include "page/marks.h"
 #include "viewer/pagerKeys.h"
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -190,3 +202,5 @@ std::vector<std::string> viewerKeys() {
   for (const KeyBinding& binding : keyTable) keys.push_back(binding.key.bytes());
   return keys;
 }
+
+}  // namespace mavrino::viewer

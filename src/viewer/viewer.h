@@ -4,6 +4,18 @@
 #include <vector>
 
 #include "program/Program.h"
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 // Shows the freshly loaded item: header filter, clear screen, status line,
 // the first page with the cursor on row 1.
@@ -16,3 +28,5 @@ std::vector<std::string> viewerKeyNames();
 Phase viewPhase(Program& program);
 // Every key the key loop acts on, for the user guide's key list.
 std::vector<std::string> viewerKeys();
+
+}  // namespace mavrino::viewer

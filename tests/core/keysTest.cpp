@@ -1,5 +1,17 @@
 // The key type: names both ways, and what a key says about itself.
 #include "core/keys.h"
+#include "core/namespaces.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 #include <gtest/gtest.h>
 
