@@ -108,6 +108,16 @@ std::u32string decodeForDisplay(std::string_view bytes, Charset charset) {
   return out;
 }
 
+std::string printableText(std::string_view bytes) {
+  bool plain = true;
+  for (unsigned char c : bytes) plain = plain && c >= 32 && c < 127;
+  if (plain) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (char32_t cp : decodeForDisplay(bytes)) appendUtf8(out, cp);
+  return out;
+}
+
 int glyphWidth(char32_t cp) {
   if ((cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x200B && cp <= 0x200F) ||
       (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0xFEFF)
