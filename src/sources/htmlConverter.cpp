@@ -13,12 +13,12 @@ std::string converterCommand(const Program& program) {
   if (auto it = program.env.find("MAVRINO_HTMSTRIP");
       it != program.env.end() && !trimBlanks(it->second).empty())
     return it->second;
+  // The program's own directory is a host path, on a drive or not.
   if (!program.toolDirectory.empty()) {
-    std::string beside = program.toolDirectory;
-    if (!beside.ends_with('/')) beside += '/';
-    beside += "htmstrip";
-    if (auto dos = program.fs.toDos(beside); dos && program.fs.kind(*dos) == FileKind::Regular)
-      return shellQuote(beside);
+    std::string dir = program.toolDirectory;
+    if (!dir.ends_with('/')) dir += '/';
+    for (const char* place : {"htmstrip", "../libexec/mavrino/htmstrip"})
+      if (isProgramFile(dir + place)) return shellQuote(dir + place);
   }
   return "htmstrip";
 }

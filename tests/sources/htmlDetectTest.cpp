@@ -1,6 +1,8 @@
 // The mark-up test, the question and the conversion of an HTML page.
 #include <filesystem>
+#include <fstream>
 
+#include "sources/htmlConverter.h"
 #include "sources/htmlSource.h"
 #include "support/TestProgram.h"
 
@@ -187,6 +189,30 @@ TEST_F(HtmlCheckTest, ConverterBesideTheProgramIsFound) {
   press({"x"});
   check("C:\\WEB\\PAGE.HTM");
   EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "converted\n");
+}
+
+// The program's own directory is a host path, found whatever the drives are.
+TEST_F(HtmlCheckTest, ConverterOfTheProgramIsFoundOnNoDrive) {
+  TempDir outside;
+  fsys::create_directories(outside.path() + "/bin");
+  const std::pair<std::string, std::string> cases[] = {
+      {"/bin/htmstrip", "htmstrip"},
+      {"/libexec/mavrino/htmstrip", "../libexec/mavrino/htmstrip"},
+  };
+  program.toolDirectory = outside.path() + "/bin";
+  for (const auto& [tool, fromProgram] : cases) {
+    std::string path = outside.path() + tool;
+    fsys::create_directories(fsys::path(path).parent_path());
+    std::ofstream(path) << "#!/bin/sh\nprintf 'converted\\n' > \"$2\"\n";
+    fsys::permissions(path, fsys::perms::owner_all);
+    EXPECT_EQ(converterCommand(program), shellQuote(program.toolDirectory + "/" + fromProgram));
+    page("<html>\n");
+    press({"x"});
+    check("C:\\WEB\\PAGE.HTM");
+    EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "converted\n") << tool;
+    fsys::remove(path);
+  }
+  EXPECT_EQ(converterCommand(program), "htmstrip");
 }
 
 TEST_F(HtmlCheckTest, PlainTextFormatWithoutMarkupAsksNothing) {
