@@ -113,24 +113,21 @@ TEST(StartupE2E, NulKeyArrivesAsExtendedCodeThree) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
-TEST(StartupE2E, SigtermRestoresTheTerminal) {
-  ScratchDir home;
-  PtySession s({.args = {}, .env = {}, .cwd = home.path()});
-  ASSERT_TRUE(s.waitFor("MAVRINO"));
-  EXPECT_FALSE(s.terminalRestored());
-  s.signal(SIGTERM);
-  ASSERT_TRUE(s.waitExit().has_value());
-  EXPECT_TRUE(s.terminalRestored());
-}
-
-// Ctrl+\ quits through SIGQUIT, which must not leave the terminal raw either.
-TEST(StartupE2E, QuitKeyRestoresTheTerminal) {
-  ScratchDir home;
-  PtySession s({.args = {}, .env = {}, .cwd = home.path()});
-  ASSERT_TRUE(s.waitFor("MAVRINO"));
-  s.sendRaw("\x1c");
-  ASSERT_TRUE(s.waitExit().has_value());
-  EXPECT_TRUE(s.terminalRestored());
+// SIGTERM, and Ctrl+\\ through SIGQUIT, must not leave the terminal raw.
+TEST(StartupE2E, SignalsRestoreTheTerminal) {
+  const std::pair<const char*, int> cases[] = {{"SIGTERM", SIGTERM}, {"Ctrl+\\", SIGQUIT}};
+  for (auto [name, sig] : cases) {
+    ScratchDir home;
+    PtySession s({.args = {}, .env = {}, .cwd = home.path()});
+    ASSERT_TRUE(s.waitFor("MAVRINO"));
+    EXPECT_FALSE(s.terminalRestored());
+    if (sig == SIGQUIT)
+      s.sendRaw("\x1c");
+    else
+      s.signal(sig);
+    ASSERT_EQ(s.waitExit(), 128 + sig) << name;
+    EXPECT_TRUE(s.terminalRestored()) << name;
+  }
 }
 
 TEST(StartupE2E, TooSmallTerminalIsRefusedWithAMessage) {
