@@ -6,6 +6,8 @@ namespace {
 
 // Status of a command the shell found but could not execute.
 constexpr int notExecutable = 126;
+// Statuses above this are a command ended by a signal (128 + its number).
+constexpr int interruptedAbove = 128;
 
 }  // namespace
 
@@ -39,5 +41,10 @@ Conversion convertPage(Program& program, const std::string& page, const std::str
       converterCommand(program) + "  " + shellQuote(*pageHost) + " " + shellQuote(*textHost);
   ShellResult result = runCommand(program, command);
   if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
+  // Stopped by a signal (Ctrl+C): whatever text it left is cut short.
+  if (result.status > interruptedAbove) {
+    fs.removeFile(textName);
+    return Conversion::NoText;
+  }
   return fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
 }

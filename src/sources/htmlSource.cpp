@@ -72,6 +72,12 @@ void convert(Program& program) {
   s.pathParts.spec = page;
   splitPath(program);
   std::string text = convertedTextPlace(program);
+  // The screen the converter runs on shows that work is under way; what
+  // follows is written below the question, where the cursor was.
+  Console& c = program.console;
+  int row = c.cursorRow(), column = c.cursorColumn();
+  showBusy(program);
+  c.moveTo(row, column);
   switch (convertPage(program, page, text)) {
     case Conversion::NotStarted: reportNoConverter(program); return;
     case Conversion::NoText: reportNoText(program); return;

@@ -215,6 +215,21 @@ TEST_F(HtmlCheckTest, ConverterOfTheProgramIsFoundOnNoDrive) {
   EXPECT_EQ(converterCommand(program), "htmstrip");
 }
 
+// Ctrl+C ends the converter part-way: the page is read as it is, never
+// the cut text it left.
+TEST_F(HtmlCheckTest, InterruptedConverterLeavesThePageAsText) {
+  writeFile("C:\\BIN\\conv", "printf 'cut sho' > \"$2\"\nkill -INT $$\n");
+  program.env["MAVRINO_HTMSTRIP"] = "sh " + shellQuote(host("C:\\BIN\\conv"));
+  page("<html>\n");
+  press({"x", "x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
+  EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
+  EXPECT_EQ(bottom(), " ■■■");  // shown while the converter ran
+  EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
+  EXPECT_EQ(state.htmlMode, 1);
+}
+
 TEST_F(HtmlCheckTest, PlainTextFormatWithoutMarkupAsksNothing) {
   writeFile("C:\\DOC\\README", "Just text.\n");
   EXPECT_EQ(check("C:\\DOC\\README"), Phase::Read);
