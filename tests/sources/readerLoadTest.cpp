@@ -112,6 +112,24 @@ TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
   EXPECT_EQ(row(7), ".");
 }
 
+// Lines read from the file end at CR LF and CR as well as at LF, with no
+// stray CR glyph.
+TEST_F(LowMemoryTest, LinesFromTheFileEndAtEveryKindOfLineEnd) {
+  for (std::string end : {"\n", "\r\n", "\r"}) {
+    std::string item2 = std::string(100, 'w') + end + numbered(2, 30, end) + "." + end;
+    show("short item" + end + "." + end + item2, {"x", "Right"});
+    EXPECT_EQ(state.showFromFile, 1) << end.size();
+    EXPECT_EQ(state.loadedLineCount, 31) << end.size();
+    EXPECT_EQ(row(1), std::string(80, 'w'));
+    EXPECT_EQ(row(2), "line 2");
+    EXPECT_EQ(row(24), "line 24");
+    then({"PgDn"});
+    EXPECT_EQ(row(1), "line 25");
+    EXPECT_EQ(row(6), "line 30");
+    EXPECT_EQ(row(7), ".");
+  }
+}
+
 // A line longer than the read block is checked for UTF-8 on its start
 // only, and that start may end inside a character.
 TEST_F(LowMemoryTest, LineLongerThanTheBlockCutInsideACharacterStaysUtf8) {
