@@ -1,9 +1,9 @@
+#include "core/text.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cwchar>
-
-#include "core/text.h"
 
 namespace {
 
