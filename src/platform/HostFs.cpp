@@ -238,6 +238,11 @@ bool HostFs::directoryExists(std::string_view dosPath) const {
   return kind(dosPath) == FileKind::Directory;
 }
 
+bool HostFs::canCreateIn(std::string_view dosDir) const {
+  auto host = hostPath(dosDir);
+  return host && directoryExists(dosDir) && ::access(host->c_str(), W_OK | X_OK) == 0;
+}
+
 std::optional<std::int64_t> HostFs::fileSize(std::string_view dosPath) const {
   auto host = hostPath(dosPath);
   struct stat st {};

@@ -87,6 +87,8 @@ class HostFs {
   // A regular file that can be read.
   bool fileExists(std::string_view dosPath) const;
   bool directoryExists(std::string_view dosPath) const;
+  // A directory in which the user may create files.
+  bool canCreateIn(std::string_view dosDir) const;
   std::optional<std::int64_t> fileSize(std::string_view dosPath) const;
   std::optional<FileDate> fileDate(std::string_view dosPath) const;
   // Bytes free to the user on the drive, -1 when the drive does not exist.

@@ -28,6 +28,12 @@ std::string shellQuote(std::string_view word) {
   return out;
 }
 
+bool isProgramFile(const std::string& hostPath) {
+  struct stat st {};
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(hostPath.c_str(), X_OK) == 0;
+}
+
 namespace {
 
 ShellResult waitFor(pid_t pid) {

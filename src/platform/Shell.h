@@ -10,6 +10,8 @@ namespace mavrino::platform {
 using namespace mavrino::core;
 
 std::string shellQuote(std::string_view word);
+// A regular file at this host path that the user may execute.
+bool isProgramFile(const std::string& hostPath);
 
 struct ShellResult {
   bool started = false;  // false: fork/exec failed or the shell said 127

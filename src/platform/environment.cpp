@@ -1,8 +1,10 @@
 #include "platform/environment.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include "core/namespaces.h"
 
@@ -36,6 +38,25 @@ std::string homeDirectory(const Env& env) {
   if (passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
     return pw->pw_dir;
   return "/";
+}
+
+std::optional<std::string> privateDirectory(const Env& env) {
+  std::string base = "/tmp";
+  for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    if (auto value = environmentValue(env, name); value && value->starts_with('/')) {
+      base = *value;
+      break;
+    }
+  }
+  std::string dir = base + "/mavrino-" + std::to_string(::getuid());
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  // A name planted by someone else (a link, a directory others may enter)
+  // is never used.
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+      (st.st_mode & 077) != 0)
+    return std::nullopt;
+  return dir;
 }
 
 }  // namespace mavrino::platform

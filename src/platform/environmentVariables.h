@@ -17,7 +17,7 @@ using Env = std::map<std::string, std::string>;
 // Every environment variable the program reads. The code reads them only
 // through the two functions below, which refuse a name missing here, so
 // this list (and the user guide, checked against it) stays complete.
-inline constexpr std::array<std::string_view, 13> environmentVariables{
+inline constexpr std::array<std::string_view, 15> environmentVariables{
     "MAVRINO_DRIVES",
     "MAVRINO_PRINT_LPT1",
     "MAVRINO_PRINT_LPT2",
@@ -29,6 +29,8 @@ inline constexpr std::array<std::string_view, 13> environmentVariables{
     "VISUAL",
     "EDITOR",
     "XDG_CONFIG_HOME",
+    "XDG_RUNTIME_DIR",
+    "TMPDIR",
     "HOME",
     "PATH",
 };

@@ -16,6 +16,10 @@ struct ReaderState {
   // How the bytes of the loaded item are shown: decided for the whole item.
   Charset itemCharset = Charset::Utf8;
 
+  // Bytes of the longest source line of the reading pass: loading holds it
+  // whole, so it weighs in the buffer sizing.
+  std::int64_t longestLine = 0;
+
   // Counts of the reading pass.
   std::int64_t linesInItem = 0;
   std::int64_t maxItemLines = 0;

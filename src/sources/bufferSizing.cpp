@@ -19,6 +19,20 @@ constexpr std::int64_t memoryReserve = 65535;
 constexpr std::int64_t bytesPerLine = 80;
 constexpr std::int64_t reducedBufferCap = 3200;
 constexpr std::int64_t bytesPerPosition = 8;
+// What loading really takes: a display line is a heap string (about 128
+// bytes for 80 characters) plus its share of the table's growth, and the
+// longest source line is held whole by the reader, whose block doubles to
+// take it, and once more while its TABs are expanded.
+constexpr std::int64_t loadedBytesPerLine = 160;
+constexpr std::int64_t copiesOfLongestLine = 4;
+
+std::int64_t longestLineCost(const Program& program) {
+  return program.reader.longestLine * copiesOfLongestLine;
+}
+
+std::int64_t loadCost(const Program& program) {
+  return program.reader.maxItemLines * loadedBytesPerLine + longestLineCost(program);
+}
 
 void showLowMemoryWarning(Program& program) {
   showMessage(program,
@@ -35,7 +49,8 @@ void enterLowMemoryMode(Program& program) {
   showLowMemoryWarning(program);
   r.linePositionMode = false;
   r.reducedBufferReady = false;
-  if (r.reducedBufferLines > 0 && bufferFits(r, r.reducedBufferLines)) {
+  if (r.reducedBufferLines > 0 && bufferFits(r, r.reducedBufferLines) &&
+      longestLineCost(program) <= room) {
     r.reducedBufferReady = true;
   } else {
     r.linePositionMode = true;
@@ -57,7 +72,7 @@ void sizeBuffers(Program& program) {
   r.singleBufferLines = r.totalLines + r.totalLines / 2;
   bool sized = program.state.itemCount <= 1 ? bufferFits(r, r.singleBufferLines)
                                             : r.itemBufferLines * bytesPerLine < r.freeBytes;
-  if (!sized) enterLowMemoryMode(program);
+  if (!sized || loadCost(program) > r.freeBytes) enterLowMemoryMode(program);
 }
 
 }  // namespace mavrino::sources

@@ -16,6 +16,8 @@ namespace {
 
 // Status of a command the shell found but could not execute.
 constexpr int notExecutable = 126;
+// Statuses above this are a command ended by a signal (128 + its number).
+constexpr int interruptedAbove = 128;
 
 // Beside the program (a build tree), then in libexec beside its bin
 // directory (an installed program).
@@ -31,11 +33,10 @@ std::string converterCommand(const Program& program) {
   if (auto command = environmentValue(program.env, "MAVRINO_HTMSTRIP");
       command && !trimBlanks(*command).empty())
     return *command;
+  // The program's own directory is a host path, on a drive or not.
   if (!program.toolDirectory.empty()) {
-    for (const std::string& beside : converterPlaces(program.toolDirectory)) {
-      if (auto dos = program.fs.toDos(beside); dos && program.fs.kind(*dos) == FileKind::Regular)
-        return shellQuote(beside);
-    }
+    for (const std::string& place : converterPlaces(program.toolDirectory))
+      if (isProgramFile(place)) return shellQuote(place);
   }
   return "htmstrip";
 }
@@ -56,6 +57,11 @@ Conversion convertPage(Program& program, const std::string& page, const std::str
       converterCommand(program) + "  " + shellQuote(*pageHost) + " " + shellQuote(*textHost);
   ShellResult result = runCommand(program, command);
   if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
+  // Stopped by a signal (Ctrl+C): whatever text it left is cut short.
+  if (result.status > interruptedAbove) {
+    fs.removeFile(textName);
+    return Conversion::NoText;
+  }
   return fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
 }
 

@@ -85,6 +85,24 @@ TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
   }
 }
 
+// A device read from a file is saved so that it reads back the same.
+TEST_F(SaveConfigurationTest, PrinterDevicesComeBackUnchanged) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"com", "COM:"},    {"com:", "COM:"}, {"COM2", "COM2:"},
+      {"com3:", "COM3:"}, {"prn", "LPT1:"}, {"lpt2", "LPT2:"},
+  };
+  state.configFileName = "C:\\P.CFG";
+  for (auto [value, device] : cases) {
+    writeFile("C:\\P.CFG", std::string("Printer=") + value + "\n");
+    read();
+    EXPECT_EQ(state.printerDevice, device) << value;
+    std::vector<std::string> first = settingsOf(program);
+    save({"Enter"});
+    read();
+    EXPECT_EQ(settingsOf(program), first) << value;
+  }
+}
+
 TEST_F(SaveConfigurationTest, ADeviceWithoutAPortNameIsNotReadBack) {
   state.printerDevice = "C:\\PRINT.TXT";
   state.configFileName = "C:\\P.CFG";

@@ -190,6 +190,12 @@ bool PtySession::reverse(int r, int c) const {
   return cell.attrs.reverse != 0;
 }
 
+std::pair<int, int> PtySession::cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row + 1, pos.col + 1};
+}
+
 std::optional<int> PtySession::waitExit(std::chrono::milliseconds timeout) {
   if (status_) return status_;
   auto until = std::chrono::steady_clock::now() + timeout;

@@ -1,5 +1,6 @@
 // The mark-up test, the question and the conversion of an HTML page.
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Shell.h"
 #include "sources/htmlConverter.h"
@@ -207,7 +208,10 @@ TEST_F(HtmlCheckTest, ConverterIsLookedUpBesideThenInLibexec) {
   };
   for (const Case& c : cases) {
     fsys::remove_all(host("C:\\usr"));
-    for (const std::string& name : c.present) writeFile(name, "#!/bin/sh\n");
+    for (const std::string& name : c.present) {
+      writeFile(name, "#!/bin/sh\n");
+      fsys::permissions(host(name), fsys::perms::owner_all);
+    }
     for (const std::string& directory : {host("C:\\usr\\bin"), host("C:\\usr\\bin") + "/"}) {
       fsys::create_directories(directory);
       program.toolDirectory = directory;
@@ -215,6 +219,45 @@ TEST_F(HtmlCheckTest, ConverterIsLookedUpBesideThenInLibexec) {
           << directory << " " << c.present.size();
     }
   }
+}
+
+// The program's own directory is a host path, found whatever the drives are.
+TEST_F(HtmlCheckTest, ConverterOfTheProgramIsFoundOnNoDrive) {
+  TempDir outside;
+  fsys::create_directories(outside.path() + "/bin");
+  const std::pair<std::string, std::string> cases[] = {
+      {"/bin/htmstrip", "bin/htmstrip"},
+      {"/libexec/mavrino/htmstrip", "libexec/mavrino/htmstrip"},
+  };
+  program.toolDirectory = outside.path() + "/bin";
+  for (const auto& [tool, fromProgram] : cases) {
+    std::string path = outside.path() + tool;
+    fsys::create_directories(fsys::path(path).parent_path());
+    std::ofstream(path) << "#!/bin/sh\nprintf 'converted\\n' > \"$2\"\n";
+    fsys::permissions(path, fsys::perms::owner_all);
+    EXPECT_EQ(converterCommand(program), shellQuote(outside.path() + "/" + fromProgram));
+    page("<html>\n");
+    press({"x"});
+    check("C:\\WEB\\PAGE.HTM");
+    EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "converted\n") << tool;
+    fsys::remove(path);
+  }
+  EXPECT_EQ(converterCommand(program), "htmstrip");
+}
+
+// Ctrl+C ends the converter part-way: the page is read as it is, never
+// the cut text it left.
+TEST_F(HtmlCheckTest, InterruptedConverterLeavesThePageAsText) {
+  writeFile("C:\\BIN\\conv", "printf 'cut sho' > \"$2\"\nkill -INT $$\n");
+  program.env["MAVRINO_HTMSTRIP"] = "sh " + shellQuote(host("C:\\BIN\\conv"));
+  page("<html>\n");
+  press({"x", "x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
+  EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
+  EXPECT_EQ(bottom(), " ■■■");  // shown while the converter ran
+  EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
+  EXPECT_EQ(formatFlags(state), "0001");
 }
 
 TEST_F(HtmlCheckTest, PlainTextFormatWithoutMarkupAsksNothing) {
