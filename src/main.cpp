@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "buildInfo.h"
-#include "program/Program.h"
-#include "program/helpScreen.h"
-#include "program/keyTest.h"
+#include "core/namespaces.h"
 #include "mainLoop.h"
 #include "platform/NcursesTerminal.h"
 #include "platform/environment.h"
+#include "program/Program.h"
+#include "program/helpScreen.h"
+#include "program/keyTest.h"
 #include "sources/readSource.h"
-#include "core/namespaces.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

@@ -1,6 +1,7 @@
 #include "mainLoop.h"
 
 #include "config/configFile.h"
+#include "core/namespaces.h"
 #include "program/Program.h"
 #include "program/commandLine.h"
 #include "program/helpScreen.h"
@@ -10,7 +11,6 @@
 #include "sources/readSource.h"
 #include "sources/sourceSelection.h"
 #include "viewer/viewer.h"
-#include "core/namespaces.h"
 
 namespace mavrino {
 

@@ -10,10 +10,10 @@
 
 #include "browser/browseDirectory.h"
 #include "core/Console.h"
-#include "program/Program.h"
 #include "core/ScriptedKeys.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -31,8 +31,11 @@ namespace {
 std::string benchDirectory;  // DOS form, ending in "\"
 
 struct BenchProgram {
-  BenchProgram() : console(screen, keys), fs({{'C', "/"}}, "/"), printer(fs, shell, {}),
-                   program(console, fs, shell, printer, {}) {}
+  BenchProgram()
+      : console(screen, keys),
+        fs({{'C', "/"}}, "/"),
+        printer(fs, shell, {}),
+        program(console, fs, shell, printer, {}) {}
   Screen screen{25};
   ScriptedKeys keys;
   Console console;

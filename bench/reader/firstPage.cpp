@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/namespaces.h"
 #include "sources/headlessProgram.h"
 #include "sources/loadItem.h"
 #include "sources/readSource.h"
 #include "viewer/viewer.h"
-#include "core/namespaces.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

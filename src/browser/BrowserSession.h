@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "browser/Listing.h"
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::browser {
 

@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::browser {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/HostFs.h"
 #include "core/namespaces.h"
+#include "platform/HostFs.h"
 
 namespace mavrino::browser {
 
@@ -53,6 +53,8 @@ std::string shownName(std::string_view name);
 // The entry's line: name, size text ending in column 19, date in columns 21 to 26.
 std::string entryLine(const ListingEntry& entry);
 // "." and ".." (hidden names never reach the listing).
-inline bool isDotName(std::string_view name) { return !name.empty() && name[0] == '.'; }
+inline bool isDotName(std::string_view name) {
+  return !name.empty() && name[0] == '.';
+}
 
 }  // namespace mavrino::browser

@@ -23,9 +23,7 @@ BrowseStep runStep(BrowserSession& session, BrowseStep step) {
       drawBrowserScreen(session);
       replayLastPick(session);
       return BrowseStep::Keys;
-    case BrowseStep::Redraw:
-      drawBrowserScreen(session);
-      return BrowseStep::Keys;
+    case BrowseStep::Redraw: drawBrowserScreen(session); return BrowseStep::Keys;
     case BrowseStep::Dialog: return directoryDialog(session);
     case BrowseStep::Keys:
       showCursor(session);

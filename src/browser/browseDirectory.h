@@ -1,8 +1,8 @@
 // The directory browser: lists a directory for the user to pick a file
 // (list mode), or collects the files of a series without showing anything.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::browser {
 

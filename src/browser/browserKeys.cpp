@@ -19,8 +19,12 @@ namespace {
 
 using Action = BrowseStep (*)(BrowserSession&);
 
-BrowseStep stay(BrowserSession&) { return BrowseStep::Keys; }
-BrowseStep redraw(BrowserSession&) { return BrowseStep::Redraw; }
+BrowseStep stay(BrowserSession&) {
+  return BrowseStep::Keys;
+}
+BrowseStep redraw(BrowserSession&) {
+  return BrowseStep::Redraw;
+}
 
 BrowseStep up(BrowserSession& s) {
   if (s.cursor == 0)
@@ -69,7 +73,9 @@ BrowseStep leave(BrowserSession& s) {
   return BrowseStep::Leave;
 }
 
-BrowseStep dialog(BrowserSession&) { return BrowseStep::Dialog; }
+BrowseStep dialog(BrowserSession&) {
+  return BrowseStep::Dialog;
+}
 
 BrowseStep toggleHeader(BrowserSession& s) {
   bool& h = s.program.state.showFullHeader;
@@ -137,11 +143,14 @@ std::vector<std::string> browserKeys() {
 
 BrowseStep handleBrowserKey(BrowserSession& session, const Key& key) {
   for (const Binding& b : bindings) {
-    if (b.key == key) return session.onDirectoryLine() ? b.onDirectoryLine(session) : b.onEntry(session);
+    if (b.key == key)
+      return session.onDirectoryLine() ? b.onDirectoryLine(session) : b.onEntry(session);
   }
   return BrowseStep::Keys;
 }
 
-std::vector<std::string> browserKeyNames() { return keyNamesOf(bindings); }
+std::vector<std::string> browserKeyNames() {
+  return keyNamesOf(bindings);
+}
 
 }  // namespace mavrino::browser

@@ -6,10 +6,10 @@
 #include "browser/browserScreen.h"
 #include "browser/fileCommands.h"
 #include "browser/sortListing.h"
-#include "program/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
+#include "program/splitPath.h"
 
 namespace mavrino::browser {
 
@@ -53,7 +53,8 @@ void listSpecDirectory(BrowserSession& session) {
   p.spec = p.driveDir + "*.*";
   auto listing = readListing(program.fs, p.driveDir);
   session.listing = listing ? std::move(*listing) : Listing{};
-  if (!program.browser.browserSortKey.empty()) sortListing(session.listing, program.browser.browserSortKey);
+  if (!program.browser.browserSortKey.empty())
+    sortListing(session.listing, program.browser.browserSortKey);
 }
 
 void goUp(std::string& driveDir) {

@@ -1,9 +1,9 @@
 #include "browser/browserPrompts.h"
 
 #include "browser/browserScreen.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::browser {
 

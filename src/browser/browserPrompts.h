@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "program/Program.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::browser {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::browser {
 

@@ -1,8 +1,8 @@
 #include "browser/collectSeries.h"
 
-#include "program/splitPath.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
+#include "program/splitPath.h"
 
 namespace mavrino::browser {
 
@@ -12,7 +12,9 @@ using namespace mavrino::program;
 
 namespace {
 
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool glob(std::string_view name, std::string_view pattern) {
   std::size_t n = 0, p = 0;

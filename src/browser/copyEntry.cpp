@@ -4,9 +4,9 @@
 #include "browser/browserScreen.h"
 #include "browser/fileCommands.h"
 #include "browser/pathList.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::browser {
 

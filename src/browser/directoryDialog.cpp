@@ -3,10 +3,10 @@
 #include "browser/browserNavigation.h"
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
-#include "program/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
+#include "program/splitPath.h"
 
 namespace mavrino::browser {
 
@@ -45,10 +45,11 @@ Outcome askOnce(BrowserSession& session) {
   for (;;) {
     drawDirectoryLine(session, true);
     Key k = askKey(program,
-                    "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
+                   "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
     clearBottomRow(program);
     if (k == key::Escape) return Outcome::Leave;
-    if (k != key::Enter) return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));
+    if (k != key::Enter)
+      return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));
     goUp(p.driveDir);
     if (!p.driveDir.empty()) {
       p.spec = p.driveDir + "*.*";

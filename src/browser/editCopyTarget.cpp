@@ -5,9 +5,9 @@
 #include "browser/pathList.h"
 #include "core/LineEdit.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::browser {
 

@@ -3,10 +3,10 @@
 
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
-#include "program/startUp.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
+#include "program/startUp.h"
 
 namespace mavrino::browser {
 
@@ -94,8 +94,8 @@ BrowseStep editEntry(BrowserSession& session) {
 BrowseStep deleteEntry(BrowserSession& session) {
   Program& program = session.program;
   ListingEntry& entry = *session.current();
-  Key k = askOnBottomRow(
-      program, "Delete: " + tailToWidth(entryFullName(session, entry), 54) + " - confirm: [y]es ! ");
+  Key k = askOnBottomRow(program, "Delete: " + tailToWidth(entryFullName(session, entry), 54) +
+                                      " - confirm: [y]es ! ");
   drawBottomRows(program);
   if (k.letter() != 'y') return BrowseStep::Keys;
   if (!entryHostPath(session, entry) || !program.fs.removeFile(entryFullName(session, entry)))
@@ -133,10 +133,10 @@ BrowseStep printEntry(BrowserSession& session) {
   program.console.setNormal();
   clearBottomRow(program);
   std::string text = bytes ? printerText(*bytes) : std::string();
-  if (!bytes || (!text.empty() && program.printer.print(program.state.printerDevice, text) !=
-                                      PrintStatus::Ok)) {
-    showBrowserMessage(program,
-                       "Printer not ready - adjust, and repeat command !      [any key to continue] ");
+  if (!bytes || (!text.empty() &&
+                 program.printer.print(program.state.printerDevice, text) != PrintStatus::Ok)) {
+    showBrowserMessage(
+        program, "Printer not ready - adjust, and repeat command !      [any key to continue] ");
   }
   drawBottomRows(program);
   return BrowseStep::Keys;

@@ -1,9 +1,9 @@
 #include "browser/pathList.h"
 
 #include "browser/browserPrompts.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::browser {
 

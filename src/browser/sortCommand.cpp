@@ -3,8 +3,8 @@
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
 #include "browser/sortListing.h"
-#include "program/bottomRow.h"
 #include "core/namespaces.h"
+#include "program/bottomRow.h"
 
 namespace mavrino::browser {
 
@@ -17,7 +17,7 @@ BrowseStep sortCommand(BrowserSession& session) {
   Console& c = program.console;
   c.beep(400);
   Key k = askKey(program, "SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ",
-                  Pair::Normal);
+                 Pair::Normal);
   std::string& sortKey = program.browser.browserSortKey;
   sortKey = k == key::Enter ? "0" : std::string(1, k.letter() != '\0' ? k.letter() : k.first());
   if (sortKey == "r" || sortKey == "e" || sortKey == "d" || sortKey == "0") {

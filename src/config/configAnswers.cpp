@@ -1,7 +1,7 @@
 #include "config/configAnswers.h"
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::config {
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <initializer_list>
 #include <string_view>
+
 #include "core/namespaces.h"
 
 namespace mavrino::config {

@@ -4,8 +4,8 @@
 #include "config/configFile.h"
 #include "core/LineEdit.h"
 #include "core/keys.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::config {
 

@@ -1,7 +1,7 @@
 // The configuration editor: a full-screen form with one field per setting.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::config {
 

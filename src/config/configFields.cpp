@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "config/configSettings.h"
 #include "config/configAnswers.h"
+#include "config/configSettings.h"
 #include "config/printerSetting.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::config {
 
@@ -31,12 +31,25 @@ constexpr std::array<std::string_view, fieldCount> labels{
     "       │Printer              ==> ", "       │Editor prog.         ==> ",
 };
 
-enum Field { screenInversion = 9, screenLines, fullHeader, newsMail, fileSeries, html, printer, editor };
+enum Field {
+  screenInversion = 9,
+  screenLines,
+  fullHeader,
+  newsMail,
+  fileSeries,
+  html,
+  printer,
+  editor
+};
 static_assert(newsMail == formatField);
 
-std::string yesNo(bool on) { return on ? "y" : "n"; }
+std::string yesNo(bool on) {
+  return on ? "y" : "n";
+}
 
-bool isYes(std::string_view text) { return isAnswer(trimBlanks(text), {"y", "j", "1"}); }
+bool isYes(std::string_view text) {
+  return isAnswer(trimBlanks(text), {"y", "j", "1"});
+}
 
 // The format field: its first character picks News/Mail or poor-format
 // mail; with no format left, poor-format mail it is.
@@ -53,7 +66,9 @@ void commitFormat(ProgramState& s, std::string_view text) {
 
 }  // namespace
 
-std::string_view fieldLabel(int field) { return labels.at(static_cast<std::size_t>(field - 1)); }
+std::string_view fieldLabel(int field) {
+  return labels.at(static_cast<std::size_t>(field - 1));
+}
 
 std::string shownValue(const Program& program, int field) {
   const ProgramState& s = program.state;
@@ -74,7 +89,8 @@ std::string shownValue(const Program& program, int field) {
 std::string enterField(Program& program, int field) {
   ProgramState& s = program.state;
   // With no format, a commit of the format field makes it poor-format mail.
-  if (field == newsMail) return std::string(newsReadWord(s.format == Format::None ? Format::FuzzyMail : s.format));
+  if (field == newsMail)
+    return std::string(newsReadWord(s.format == Format::None ? Format::FuzzyMail : s.format));
   if (field == printer) {
     if (auto device = devicePortName(s.printerPort)) s.printerDevice = *device;
   }
@@ -94,12 +110,16 @@ void commitField(Program& program, int field, std::string_view text) {
     case fullHeader: s.showFullHeader = isYes(t); break;
     case newsMail: commitFormat(s, t); break;
     case fileSeries:
-      if (isYes(t)) selectFormat(s, Format::FileSeries);
-      else if (s.format == Format::FileSeries) selectFormat(s, Format::None);
+      if (isYes(t))
+        selectFormat(s, Format::FileSeries);
+      else if (s.format == Format::FileSeries)
+        selectFormat(s, Format::None);
       break;
     case html:
-      if (isYes(t)) selectFormat(s, Format::Html);
-      else if (s.format == Format::Html) selectFormat(s, Format::None);
+      if (isYes(t))
+        selectFormat(s, Format::Html);
+      else if (s.format == Format::Html)
+        selectFormat(s, Format::None);
       break;
     case printer: commitPrinterField(s, t); break;
     case editor: s.editorCommand = text; break;

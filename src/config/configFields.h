@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::config {
 
@@ -19,7 +19,9 @@ using namespace mavrino::output;
 
 inline constexpr int fieldCount = 16;
 // Field n stands on row n + 2; its value starts at this column.
-inline int fieldRow(int field) { return field + 2; }
+inline int fieldRow(int field) {
+  return field + 2;
+}
 inline constexpr int valueColumn = 34;
 // The field that shows the chosen format's word after a commit.
 inline constexpr int formatField = 12;

@@ -1,15 +1,14 @@
 #include "config/configFile.h"
 
-#include "core/text.h"
-
 #include <algorithm>
 
 #include "browser/browseDirectory.h"
 #include "config/configLines.h"
 #include "core/keys.h"
-#include "program/splitPath.h"
-#include "program/bottomRow.h"
 #include "core/namespaces.h"
+#include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 
 namespace mavrino::config {
 
@@ -37,7 +36,8 @@ bool confirmName(Program& program) {
     c.setInverted();
     clearBottomRow(program);
     if (s.configFileName.empty()) {
-      s.pathParts.spec = program.fs.fromUserInput(trimBlanks(c.lineInput("Read new CFG-File, NAME: ")));
+      s.pathParts.spec =
+          program.fs.fromUserInput(trimBlanks(c.lineInput("Read new CFG-File, NAME: ")));
       if (s.pathParts.spec.empty()) break;
       s.configFileName = s.pathParts.spec;
       continue;
@@ -76,9 +76,9 @@ bool pickWildcard(Program& program) {
 bool askForOtherFile(Program& program) {
   Console& c = program.console;
   c.beep(400);
-  Key k = askKey(program, "Error in name or entries of " +
-                               fitTail(program.state.configFileName, 17) +
-                               " -- try other file/name: [ENTER] ");
+  Key k =
+      askKey(program, "Error in name or entries of " + fitTail(program.state.configFileName, 17) +
+                          " -- try other file/name: [ENTER] ");
   c.setInverted();
   clearBottomRow(program);
   return k == key::Enter;

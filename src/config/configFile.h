@@ -1,7 +1,7 @@
 // The configuration file: reading it at start and saving it from the editor.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::config {
 

@@ -1,8 +1,8 @@
 #include "config/configLines.h"
 
 #include "config/configSettings.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::config {
 
@@ -55,7 +55,8 @@ std::string configurationText(const Program& program) {
   auto yesNo = [](bool on) { return std::string(on ? "y" : "n"); };
   std::vector<std::string> lines;
   lines.push_back("Configuration file " + s.configFileName + " for MAVRINO.exe");
-  for (const TextSetting& t : pathSettings) lines.push_back(std::string(t.key) + "=" + program.config.*t.field);
+  for (const TextSetting& t : pathSettings)
+    lines.push_back(std::string(t.key) + "=" + program.config.*t.field);
   lines.push_back("Screen-Inversion=" + yesNo(s.screenInverted));
   lines.push_back("Screenlines=" + std::to_string(screenLinesToSave(program)));
   lines.push_back("Header=" + yesNo(s.showFullHeader));

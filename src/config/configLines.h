@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::config {
 

@@ -4,8 +4,8 @@
 
 #include "config/configAnswers.h"
 #include "config/printerSetting.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::config {
 
@@ -27,7 +27,9 @@ struct KeyAction {
 
 const std::array<KeyAction, 9> keyActions{{
     {"screen-inversion",
-     [](Program& p, std::string_view v) { p.state.screenInverted = isAnswer(v, {"y", "j"}); }},
+     [](Program& p, std::string_view v) {
+       p.state.screenInverted = isAnswer(v, {"y", "j"});
+     }},
     {"screenlines", applyScreenLines},
     {"header",
      [](Program& p, std::string_view v) {
@@ -99,8 +101,7 @@ void applyScreenLines(Program& program, std::string_view value) {
 }
 
 int screenLinesToSave(const Program& program) {
-  return program.config.screenLines != 0 ? program.config.screenLines
-                                         : program.state.pageRows + 1;
+  return program.config.screenLines != 0 ? program.config.screenLines : program.state.pageRows + 1;
 }
 
 }  // namespace mavrino::config

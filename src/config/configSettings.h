@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::config {
 

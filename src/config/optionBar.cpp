@@ -5,12 +5,12 @@
 
 #include "config/configEditor.h"
 #include "core/keys.h"
-#include "program/startUp.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/copyPrint.h"
 #include "page/drawPage.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
+#include "program/startUp.h"
 
 namespace mavrino::config {
 
@@ -112,6 +112,8 @@ void optionBar(Program& program) {
   }
 }
 
-std::vector<std::string> optionBarKeyNames() { return keyNamesOf(barKeys); }
+std::vector<std::string> optionBarKeyNames() {
+  return keyNamesOf(barKeys);
+}
 
 }  // namespace mavrino::config

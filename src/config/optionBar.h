@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::config {
 

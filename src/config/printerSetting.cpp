@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::config {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "program/ProgramState.h"
 #include "core/namespaces.h"
+#include "program/ProgramState.h"
 
 namespace mavrino::config {
 

@@ -39,8 +39,7 @@ void Console::putGlyph(char32_t ch, int width) {
   // Overwriting half of a wide character blanks the other half.
   if (screen_.cell(r, c).ch == 0 && c > 1) screen_.cell(r, c - 1).ch = U' ';
   int after = c + width;
-  if (after <= Screen::columns && screen_.cell(r, after).ch == 0)
-    screen_.cell(r, after).ch = U' ';
+  if (after <= Screen::columns && screen_.cell(r, after).ch == 0) screen_.cell(r, after).ch = U' ';
   screen_.cell(r, c) = Cell{ch, screen_.inverted};
   if (width == 2) screen_.cell(r, c + 1) = Cell{0, screen_.inverted};
   screen_.cursorColumn = c + width;
@@ -68,14 +67,18 @@ void Console::clearRow(int row) {
   moveTo(row, 2);
 }
 
-Key Console::pollKey() { return Key(keys_.pollKey()); }
+Key Console::pollKey() {
+  return Key(keys_.pollKey());
+}
 
 Key Console::readKey() {
   present();
   return Key(keys_.readKey());
 }
 
-Key Console::answerKey() { return readKey(); }
+Key Console::answerKey() {
+  return readKey();
+}
 
 std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
   write(prompt);

@@ -86,7 +86,9 @@ LineEdit::Outcome LineEdit::right() {
   return Outcome::Changed;
 }
 
-std::string LineEdit::text() const { return text(0, chars_.size()); }
+std::string LineEdit::text() const {
+  return text(0, chars_.size());
+}
 
 std::string LineEdit::text(std::size_t from, std::size_t to) const {
   std::string out;

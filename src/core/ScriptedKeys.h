@@ -15,7 +15,9 @@ class ScriptedKeys : public KeySource {
  public:
   ScriptedKeys() = default;
   explicit ScriptedKeys(const std::vector<std::string>& keys) { add(keys); }
-  void add(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void add(const std::vector<std::string>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
   std::size_t left() const { return keys_.size(); }
 
   std::string readKey() override {

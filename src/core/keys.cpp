@@ -4,9 +4,13 @@
 
 namespace mavrino::core {
 
-Key Key::extended(int code) { return Key(extendedKey(code)); }
+Key Key::extended(int code) {
+  return Key(extendedKey(code));
+}
 
-int Key::code() const { return extendedCode(bytes_); }
+int Key::code() const {
+  return extendedCode(bytes_);
+}
 
 char Key::letter() const {
   if (bytes_.size() != 1) return '\0';
@@ -21,19 +25,21 @@ int Key::functionNumber() const {
   return c >= f1 && c < f1 + 10 ? c - f1 + 1 : 0;
 }
 
-Key key::function(int n) { return Key::extended(F1.code() + n - 1); }
+Key key::function(int n) {
+  return Key::extended(F1.code() + n - 1);
+}
 
 const std::vector<NamedKey>& namedKeys() {
   static const std::vector<NamedKey> all{
-      {"F1", &key::F1},         {"F2", &key::F2},         {"F3", &key::F3},
-      {"F4", &key::F4},         {"F5", &key::F5},         {"F6", &key::F6},
-      {"F7", &key::F7},         {"F8", &key::F8},         {"F9", &key::F9},
-      {"F10", &key::F10},       {"Home", &key::Home},     {"Up", &key::Up},
-      {"PgUp", &key::PgUp},     {"Left", &key::Left},     {"Right", &key::Right},
-      {"End", &key::End},       {"Down", &key::Down},     {"PgDn", &key::PgDn},
-      {"Del", &key::Del},       {"C-End", &key::CtrlEnd}, {"C-PgDn", &key::CtrlPgDn},
+      {"F1", &key::F1},           {"F2", &key::F2},           {"F3", &key::F3},
+      {"F4", &key::F4},           {"F5", &key::F5},           {"F6", &key::F6},
+      {"F7", &key::F7},           {"F8", &key::F8},           {"F9", &key::F9},
+      {"F10", &key::F10},         {"Home", &key::Home},       {"Up", &key::Up},
+      {"PgUp", &key::PgUp},       {"Left", &key::Left},       {"Right", &key::Right},
+      {"End", &key::End},         {"Down", &key::Down},       {"PgDn", &key::PgDn},
+      {"Del", &key::Del},         {"C-End", &key::CtrlEnd},   {"C-PgDn", &key::CtrlPgDn},
       {"C-Home", &key::CtrlHome}, {"C-PgUp", &key::CtrlPgUp}, {"Enter", &key::Enter},
-      {"Esc", &key::Escape},    {"Bksp", &key::Backspace}, {"Tab", &key::Tab},
+      {"Esc", &key::Escape},      {"Bksp", &key::Backspace},  {"Tab", &key::Tab},
       {"Space", &key::Space},
   };
   return all;
@@ -46,7 +52,9 @@ std::string keyName(const Key& k) {
   return k.bytes();
 }
 
-std::string keyName(std::string_view k) { return keyName(Key(std::string(k))); }
+std::string keyName(std::string_view k) {
+  return keyName(Key(std::string(k)));
+}
 
 std::string extendedKey(int code) {
   std::string k(2, '\0');

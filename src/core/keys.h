@@ -82,7 +82,9 @@ std::vector<std::string> keyNamesOf(const Table& table) {
 std::string extendedKey(int code);
 // The code of an extended key, or -1 for an ordinary one.
 int extendedCode(std::string_view k);
-inline bool isExtended(std::string_view k) { return extendedCode(k) >= 0; }
+inline bool isExtended(std::string_view k) {
+  return extendedCode(k) >= 0;
+}
 
 // Parses one token of the notation: a key name (F1-F10, Up, Down, Left, Right,
 // Home, End, PgUp, PgDn, Del, C-Home, C-End, C-PgUp, C-PgDn, Enter, Esc, Bksp,

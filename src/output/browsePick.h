@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::output {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/outputBlock.h"
 #include "output/outputMessage.h"
@@ -11,7 +12,6 @@
 #include "output/targetDialog.h"
 #include "output/textLines.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::output {
 
@@ -28,7 +28,8 @@ namespace {
 // other name is a file that can be appended to.
 bool deviceReady(Program& program, const std::string& device) {
   if (trimBlanks(device).empty()) return false;
-  if (auto queue = Printer::queueName(device)) return program.printer.spoolerFor(*queue).has_value();
+  if (auto queue = Printer::queueName(device))
+    return program.printer.spoolerFor(*queue).has_value();
   return program.fs.appendFile(program.fs.fromUserInput(trimBlanks(device)), "").ok;
 }
 
@@ -86,7 +87,8 @@ void copy(Program& program) {
     target.undo();
     reportFailure(program, "Copy failed, the source file cannot be read; nothing appended");
   } else if (WriteResult written = target.finish(); !written) {
-    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " + program.output.copyTarget);
+    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " +
+                               program.output.copyTarget);
   } else {
     outputDone(program);
   }

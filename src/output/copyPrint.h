@@ -1,7 +1,7 @@
 // Copying the marked lines (or the whole item) to a file, and printing them.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::output {
 

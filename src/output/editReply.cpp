@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/editorChoice.h"
@@ -13,7 +14,6 @@
 #include "output/replyAppend.h"
 #include "output/targetDialog.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::output {
 
@@ -30,7 +30,7 @@ enum class Job { None, Reply, Target };
 
 Job askForJob(Program& program) {
   Key k = askKey(program,
-                  "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
+                 "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
   program.console.setNormal();
   if (k == key::Escape) return Job::None;
   return k == key::Enter ? Job::Reply : Job::Target;
@@ -46,7 +46,8 @@ bool writeTempFile(Program& program) {
     return false;
   }
   if (WriteResult written = program.fs.writeFile(replyTempName, *text, true); !written) {
-    reportFailure(program, std::string(replyTempName) + " cannot be written (" + written.error + ")");
+    reportFailure(program,
+                  std::string(replyTempName) + " cannot be written (" + written.error + ")");
     return false;
   }
   if (block.marked) {

@@ -1,8 +1,8 @@
 // Editing the marked lines (or the whole item) in the outside editor, to
 // start a reply that is appended to a mail file.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::output {
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::output {
 

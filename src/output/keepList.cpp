@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "output/textLines.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::output {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "core/text.h"
-#include "sources/lineReader.h"
-#include "sources/loadItem.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
-#include "core/namespaces.h"
+#include "sources/lineReader.h"
+#include "sources/loadItem.h"
 
 namespace mavrino::output {
 

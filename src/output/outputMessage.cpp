@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::output {
 
@@ -17,8 +17,8 @@ using namespace mavrino::page;
 
 void reportFailure(Program& program, std::string_view message) {
   constexpr std::string_view hint = "  [any key]";
-  showMessage(program,
-              cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint), true);
+  showMessage(program, cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint),
+              true);
 }
 
 }  // namespace mavrino::output

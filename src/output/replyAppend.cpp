@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "program/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
 #include "output/targetAppender.h"
 #include "output/textLines.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
+#include "program/splitPath.h"
 
 namespace mavrino::output {
 

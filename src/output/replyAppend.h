@@ -2,8 +2,8 @@
 // target the user confirms or names. The edited text is never lost: it
 // stays in the temporary file unless it was appended.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::output {
 

@@ -1,4 +1,5 @@
 #include "output/targetAppender.h"
+
 #include "core/namespaces.h"
 
 namespace mavrino::output {

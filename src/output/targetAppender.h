@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/HostFs.h"
 #include "core/namespaces.h"
+#include "platform/HostFs.h"
 
 namespace mavrino::output {
 

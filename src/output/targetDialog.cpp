@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "output/keepList.h"
 #include "output/outputMessage.h"
 #include "output/targetEditor.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::output {
 

@@ -1,8 +1,8 @@
 // The copy target dialog on the bottom row: confirm `copyTarget`, edit it,
 // type a new one, keep it in the keep list or take one from there.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::output {
 

@@ -6,9 +6,9 @@
 
 #include "core/LineEdit.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::output {
 
@@ -31,12 +31,15 @@ constexpr LineEditOptions nameEditing = [] {
   return o;
 }();
 
-int cursorColumn(const LineEdit& edit) { return textColumn + static_cast<int>(edit.cursorColumns()); }
+int cursorColumn(const LineEdit& edit) {
+  return textColumn + static_cast<int>(edit.cursorColumns());
+}
 
 // The cursor never stands right of column 53, however long the name.
 void limitCursor(LineEdit& edit) {
   if (edit.cursor() > edit.size()) edit.setCursor(edit.size());
-  while (edit.cursor() > 0 && cursorColumn(edit) > lastCursorColumn) edit.setCursor(edit.cursor() - 1);
+  while (edit.cursor() > 0 && cursorColumn(edit) > lastCursorColumn)
+    edit.setCursor(edit.cursor() - 1);
 }
 
 void redrawName(Program& program, const std::string& old, const std::string& now) {

@@ -2,8 +2,8 @@
 // inserts (whatever its "[overtype]" hint says) and takes only characters
 // that can stand in a DOS file name, in upper case.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::output {
 

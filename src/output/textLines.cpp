@@ -1,4 +1,5 @@
 #include "output/textLines.h"
+
 #include "core/namespaces.h"
 
 namespace mavrino::output {

@@ -1,9 +1,9 @@
 #include "page/drawPage.h"
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
-#include "core/namespaces.h"
 
 namespace mavrino::page {
 
@@ -30,7 +30,8 @@ std::string shownAs(std::string_view line, Charset charset) {
 
 std::string lineFromFile(const Program& program, std::int64_t n) {
   if (!program.sourceFile || n >= static_cast<std::int64_t>(program.lineOffsets.size())) return "";
-  std::string line = readLineAt(*program.sourceFile, program.lineOffsets[static_cast<std::size_t>(n)] - 1);
+  std::string line =
+      readLineAt(*program.sourceFile, program.lineOffsets[static_cast<std::size_t>(n)] - 1);
   return firstDisplayLine(line, program.reader.itemCharset);
 }
 

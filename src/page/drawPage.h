@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::page {
 

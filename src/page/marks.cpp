@@ -1,4 +1,5 @@
 #include "page/marks.h"
+
 #include "core/namespaces.h"
 
 namespace mavrino::page {

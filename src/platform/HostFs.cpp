@@ -9,8 +9,8 @@
 #include <ctime>
 #include <vector>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::platform {
 
@@ -254,7 +254,7 @@ std::optional<FileDate> HostFs::fileDate(std::string_view dosPath) const {
   auto host = hostPath(dosPath);
   struct stat st {};
   if (!host || ::stat(host->c_str(), &st) != 0) return std::nullopt;
-  std::tm tm {};
+  std::tm tm{};
   time_t t = st.st_mtime;
   ::localtime_r(&t, &tm);
   return FileDate{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/environmentVariables.h"
 #include "core/namespaces.h"
+#include "platform/environmentVariables.h"
 
 namespace mavrino::platform {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -16,6 +16,7 @@
 // term.h defines short macros ("columns", "lines") that clash with ordinary names.
 #include <curses.h>
 #include <term.h>
+
 #include "core/namespaces.h"
 
 namespace mavrino::platform {
@@ -55,7 +56,7 @@ void installHandlers() {
 
 // PC colour numbers to curses colours (the bright half needs 16 colours).
 int cursesColour(int pc) {
-  static const int base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+  static const int base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   int c = base[pc & 7];
   if ((pc & 8) != 0 && COLORS >= 16) c += 8;
@@ -129,7 +130,9 @@ NcursesTerminal::NcursesTerminal() {
   define_key("\x1b[8~", keyEndAlt);
 }
 
-NcursesTerminal::~NcursesTerminal() { restore(); }
+NcursesTerminal::~NcursesTerminal() {
+  restore();
+}
 
 void NcursesTerminal::restore() {
   if (!active_) return;
@@ -148,7 +151,9 @@ int NcursesTerminal::usedRows() const {
   return shown_.empty() ? LINES : 0;
 }
 
-int NcursesTerminal::rows() const { return LINES; }
+int NcursesTerminal::rows() const {
+  return LINES;
+}
 
 void NcursesTerminal::setPairs(int fg, int bg) {
   fg_ = fg;
@@ -187,7 +192,9 @@ void NcursesTerminal::present(const Screen& screen, int fgColour, int bgColour) 
   refresh();
 }
 
-void NcursesTerminal::bell() { ::beep(); }
+void NcursesTerminal::bell() {
+  ::beep();
+}
 
 void NcursesTerminal::suspend() {
   def_prog_mode();
@@ -206,8 +213,10 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
     int k = static_cast<int>(wch);
     if (k >= KEY_F(1) && k <= KEY_F(10)) return key::function(k - KEY_F(1) + 1).bytes();
     switch (k) {
-      case KEY_HOME: case keyHomeAlt: return key::Home.bytes();
-      case KEY_END: case keyEndAlt: return key::End.bytes();
+      case KEY_HOME:
+      case keyHomeAlt: return key::Home.bytes();
+      case KEY_END:
+      case keyEndAlt: return key::End.bytes();
       case KEY_UP: return key::Up.bytes();
       case KEY_DOWN: return key::Down.bytes();
       case KEY_LEFT: return key::Left.bytes();

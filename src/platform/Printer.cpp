@@ -1,7 +1,7 @@
 #include "platform/Printer.h"
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::platform {
 

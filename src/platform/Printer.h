@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
 #include "platform/Shell.h"
-#include "core/namespaces.h"
 
 namespace mavrino::platform {
 

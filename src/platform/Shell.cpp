@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/environmentVariables.h"
 #include "core/namespaces.h"
+#include "platform/environmentVariables.h"
 
 namespace mavrino::platform {
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+
 #include "core/namespaces.h"
 
 extern char** environ;

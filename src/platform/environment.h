@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/HostFs.h"
 #include "core/namespaces.h"
+#include "platform/HostFs.h"
 
 namespace mavrino::platform {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+
 #include "core/namespaces.h"
 
 namespace mavrino::platform {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
 #include "core/namespaces.h"
 
 namespace mavrino::platform {

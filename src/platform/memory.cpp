@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+
 #include "core/namespaces.h"
 
 namespace mavrino::platform {

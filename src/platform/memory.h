@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/HostFs.h"
 #include "core/namespaces.h"
+#include "platform/HostFs.h"
 
 namespace mavrino::platform {
 

@@ -24,8 +24,12 @@ enum class Command {
 };
 
 // The command of function key Fn (1 to 10).
-inline Command commandOfKey(int n) { return static_cast<Command>(n); }
+inline Command commandOfKey(int n) {
+  return static_cast<Command>(n);
+}
 // The function key (1 to 10) of a command.
-inline int keyOfCommand(Command c) { return static_cast<int>(c); }
+inline int keyOfCommand(Command c) {
+  return static_cast<int>(c);
+}
 
 }  // namespace mavrino::program

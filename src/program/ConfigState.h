@@ -1,6 +1,7 @@
 // State of the configuration screens that lives for the whole run.
 #pragma once
 #include <string>
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {

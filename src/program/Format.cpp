@@ -1,4 +1,5 @@
 #include "program/Format.h"
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {
@@ -53,8 +54,7 @@ std::string_view formatPrompt(Format f) {
       return "Source file: poor-format MAIL - [ENTER] to read, other key to toggle mode ";
     case Format::FileSeries:
       return "Source: (Mail-)File series - [ENTER] to read, other key to toggle mode ";
-    default:
-      return "Source file: Html or ASCII/Text - [ENTER] to read, other key to toggle mode ";
+    default: return "Source file: Html or ASCII/Text - [ENTER] to read, other key to toggle mode ";
   }
 }
 

@@ -3,6 +3,7 @@
 // format prompt, and the words of the configuration file.
 #pragma once
 #include <string_view>
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {
@@ -23,7 +24,9 @@ enum class Format {
 Format nextFormat(Format format);
 
 // Whether the source is split into mail or news items.
-inline bool isMailFormat(Format f) { return f == Format::NewsMail || f == Format::FuzzyMail; }
+inline bool isMailFormat(Format f) {
+  return f == Format::NewsMail || f == Format::FuzzyMail;
+}
 
 // The name on the viewer's status line ("News/Mail").
 std::string_view statusName(Format format);

@@ -1,6 +1,7 @@
 // State of the output screens that lives for the whole run.
 #pragma once
 #include <string>
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {

@@ -2,6 +2,7 @@
 // file names from a path; `spec` doubles as the working path.
 #pragma once
 #include <string>
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {

@@ -1,4 +1,5 @@
 #include "program/Program.h"
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {
@@ -11,7 +12,9 @@ void endProgram(Program& program) {
   throw ProgramEnd{};
 }
 
-void closeAllFiles(Program& program) { program.sourceFile.reset(); }
+void closeAllFiles(Program& program) {
+  program.sourceFile.reset();
+}
 
 ShellResult runCommand(Program& program, const std::string& commandLine) {
   program.console.suspendTerminal();

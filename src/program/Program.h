@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "program/BrowserState.h"
-#include "program/ConfigState.h"
 #include "core/Console.h"
-#include "program/ProgramState.h"
-#include "program/OutputState.h"
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
+#include "program/BrowserState.h"
+#include "program/ConfigState.h"
+#include "program/OutputState.h"
+#include "program/ProgramState.h"
 #include "program/ReaderState.h"
 #include "program/SourceState.h"
 #include "program/ViewerState.h"
-#include "core/namespaces.h"
 
 namespace mavrino::program {
 
@@ -38,7 +38,9 @@ using SeriesList = std::vector<std::string>;
 // The program's own temporary files (NAME.$$$) are always their exact
 // names: the editor's "mvr-temp.$$$" and a converted page's "MVR-TEMP.$$$"
 // in one directory are two files and must never be taken for each other.
-inline bool isTemporaryName(std::string_view name) { return name.ends_with(".$$$"); }
+inline bool isTemporaryName(std::string_view name) {
+  return name.ends_with(".$$$");
+}
 
 enum class Phase {
   SourcePrompt,

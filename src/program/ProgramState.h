@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/namespaces.h"
 #include "program/Command.h"
 #include "program/Format.h"
 #include "program/PathParts.h"
-#include "core/namespaces.h"
 
 namespace mavrino::program {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::program {
 

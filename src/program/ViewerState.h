@@ -1,6 +1,7 @@
 // State of the viewer screens that lives for the whole run.
 #pragma once
 #include <cstdint>
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::program {
 
 using namespace mavrino::core;
 using namespace mavrino::platform;
 
-void clearBottomRow(const Program& program) { program.console.clearRow(bottomRow(program)); }
+void clearBottomRow(const Program& program) {
+  program.console.clearRow(bottomRow(program));
+}
 
 void showPrompt(const Program& program, std::string_view text, Pair pair) {
   Console& c = program.console;

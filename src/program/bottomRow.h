@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::program {
 
@@ -15,7 +15,9 @@ using namespace mavrino::core;
 using namespace mavrino::platform;
 
 // The row number of the bottom row.
-inline int bottomRow(const Program& p) { return p.state.screenRows; }
+inline int bottomRow(const Program& p) {
+  return p.state.screenRows;
+}
 
 // 80 blanks on the bottom row in the current pair, cursor at column 2.
 void clearBottomRow(const Program& program);

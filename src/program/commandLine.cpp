@@ -1,9 +1,9 @@
 #include "program/commandLine.h"
 
-#include "program/Program.h"
-#include "core/text.h"
-#include "program/bottomRow.h"
 #include "core/namespaces.h"
+#include "core/text.h"
+#include "program/Program.h"
+#include "program/bottomRow.h"
 
 namespace mavrino::program {
 
@@ -36,8 +36,8 @@ void handleSwitch(Program& program, const std::string& token) {
   } else if (!word.empty() && word[0] == 'c') {
     // The character after the "c" is skipped whatever it is; the name keeps its case.
     std::string name = token.size() > 3 ? token.substr(3) : "";
-    s.configFileName = name.empty() ? defaultConfigFileName(program)
-                                    : program.fs.fromUserInput(name);
+    s.configFileName =
+        name.empty() ? defaultConfigFileName(program) : program.fs.fromUserInput(name);
     s.configRequested = true;
   } else if (word == "v-43" || word == "v-50") {
     int rows = word == "v-43" ? 43 : 50;

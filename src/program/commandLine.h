@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {

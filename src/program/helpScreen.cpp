@@ -1,8 +1,8 @@
 #include "program/helpScreen.h"
 
-#include "program/Program.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
+#include "program/Program.h"
 
 namespace mavrino::program {
 

@@ -1,8 +1,8 @@
 #include "program/keyTest.h"
 
-#include "program/Program.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::program {
 

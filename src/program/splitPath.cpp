@@ -1,9 +1,9 @@
 #include "program/splitPath.h"
 
-#include "program/Program.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
-#include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::program {
 
@@ -64,6 +64,8 @@ void splitPath(PathParts& parts, const HostFs& fs) {
   parts.spec = spec;
 }
 
-void splitPath(Program& program) { splitPath(program.state.pathParts, program.fs); }
+void splitPath(Program& program) {
+  splitPath(program.state.pathParts, program.fs);
+}
 
 }  // namespace mavrino::program

@@ -1,9 +1,9 @@
 // Splits a DOS path into drive, directory, root name and extension,
 // filling in the current drive and directory where the path leaves them out.
 #pragma once
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
 #include "program/PathParts.h"
-#include "core/namespaces.h"
 
 namespace mavrino::program {
 

@@ -1,8 +1,8 @@
 #include "program/startUp.h"
 
+#include "core/namespaces.h"
 #include "program/Program.h"
 #include "program/commandLine.h"
-#include "core/namespaces.h"
 
 namespace mavrino::program {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HostFs.h"
 #include "core/namespaces.h"
+#include "platform/HostFs.h"
 
 namespace mavrino::program {
 

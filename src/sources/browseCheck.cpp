@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "browser/browseDirectory.h"
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
 #include "program/splitPath.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
-#include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 
@@ -18,7 +18,9 @@ using namespace mavrino::browser;
 
 namespace {
 
-bool hasWildcard(const std::string& name) { return name.find('*') != std::string::npos; }
+bool hasWildcard(const std::string& name) {
+  return name.find('*') != std::string::npos;
+}
 
 // Outside a series: lets the browser pick a source where a pattern asks
 // for one. Phase::Browse again for a wildcard source.

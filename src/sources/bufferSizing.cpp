@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "platform/memory.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 
@@ -36,7 +36,8 @@ std::int64_t loadCost(const Program& program) {
 
 void showLowMemoryWarning(Program& program) {
   showMessage(program,
-              "One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]", true);
+              "One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]",
+              true);
   drawStatusLine(program);
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

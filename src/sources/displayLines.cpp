@@ -1,4 +1,5 @@
 #include "sources/displayLines.h"
+
 #include "core/namespaces.h"
 
 namespace mavrino::sources {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::sources {
 

@@ -1,9 +1,9 @@
 #include "sources/fileSeries.h"
 
 #include "browser/browseDirectory.h"
+#include "core/namespaces.h"
 #include "program/splitPath.h"
 #include "sources/sourceSteps.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

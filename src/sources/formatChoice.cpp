@@ -3,12 +3,12 @@
 #include <optional>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 #include "sources/fileSeries.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
-#include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

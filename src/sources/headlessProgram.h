@@ -2,10 +2,10 @@
 // command-line uses of the reading pass (`--index`) and for benchmarks.
 // It has no keys to read, so nothing it runs may wait for one.
 #pragma once
-#include "program/Program.h"
 #include "core/ScriptedKeys.h"
-#include "platform/environment.h"
 #include "core/namespaces.h"
+#include "platform/environment.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

@@ -1,12 +1,12 @@
 // The offer to delete or rename the converted text of a page when the
 // viewer is left.
 #include "core/keys.h"
-#include "program/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/htmlSource.h"
 #include "sources/sourceSteps.h"
-#include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

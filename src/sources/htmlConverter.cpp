@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::sources {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

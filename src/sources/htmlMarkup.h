@@ -1,7 +1,7 @@
 // The mark-up test that tells an HTML page from a plain text.
 #pragma once
-#include "platform/HostFs.h"
 #include "core/namespaces.h"
+#include "platform/HostFs.h"
 
 namespace mavrino::sources {
 

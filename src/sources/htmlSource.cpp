@@ -1,11 +1,11 @@
 #include "sources/htmlSource.h"
 
+#include "core/namespaces.h"
 #include "platform/environment.h"
+#include "program/bottomRow.h"
 #include "program/splitPath.h"
 #include "sources/htmlConverter.h"
 #include "sources/htmlMarkup.h"
-#include "core/namespaces.h"
-#include "program/bottomRow.h"
 
 namespace mavrino::sources {
 
@@ -112,7 +112,8 @@ void detectHtml(Program& program) {
 }
 
 Phase htmlCheckPhase(Program& program) {
-  if (program.state.format == Format::Html && !program.state.sourceName.empty()) detectHtml(program);
+  if (program.state.format == Format::Html && !program.state.sourceName.empty())
+    detectHtml(program);
   return Phase::Read;
 }
 

@@ -1,8 +1,8 @@
 // HTML pages: the mark-up test, the conversion to text and the clean-up
 // of the converted text when the viewer is left.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

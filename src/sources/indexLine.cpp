@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::sources {
 

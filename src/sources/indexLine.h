@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

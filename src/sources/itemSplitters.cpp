@@ -1,6 +1,7 @@
 #include "sources/itemSplitters.h"
 
 #include <algorithm>
+
 #include "core/namespaces.h"
 
 namespace mavrino::sources {

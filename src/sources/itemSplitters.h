@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "program/Program.h"
 #include "sources/indexLine.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

@@ -1,10 +1,10 @@
 // Escape in the viewer: the way back to the browser on the source's directory.
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
 #include "program/splitPath.h"
 #include "sources/htmlSource.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
-#include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

@@ -1,6 +1,7 @@
 #include "sources/lineReader.h"
 
 #include <algorithm>
+
 #include "core/namespaces.h"
 
 namespace mavrino::sources {
@@ -12,7 +13,9 @@ using namespace mavrino::browser;
 
 LineReader::LineReader(InputFile& file, std::int64_t start, std::size_t blockSize,
                        std::size_t lineLimit)
-    : file_(file), buf_(std::max<std::size_t>(blockSize, 16)), lineLimit_(lineLimit),
+    : file_(file),
+      buf_(std::max<std::size_t>(blockSize, 16)),
+      lineLimit_(lineLimit),
       blockStart_(start) {
   if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
 }
@@ -40,7 +43,7 @@ void LineReader::refill() {
 void LineReader::overlongLine(SourceLine& line) {
   if (lineLimit_ == 0) {
     buf_.resize(buf_.size() * 2);
-      refill();
+    refill();
     next(line);
     return;
   }

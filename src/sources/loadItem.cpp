@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
-#include "sources/displayLines.h"
-#include "sources/lineReader.h"
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
+#include "sources/displayLines.h"
+#include "sources/lineReader.h"
 
 namespace mavrino::sources {
 
@@ -24,7 +24,9 @@ std::size_t blockFor(const ItemRange& span) {
       std::clamp<std::int64_t>(bytes, 4096, static_cast<std::int64_t>(LineReader::defaultBlock)));
 }
 
-bool itemComplete(const ItemRange& span, const SourceLine& line) { return span.end <= line.next; }
+bool itemComplete(const ItemRange& span, const SourceLine& line) {
+  return span.end <= line.next;
+}
 
 // The start of an overlong line may end inside a character; only its whole
 // characters say whether the line is UTF-8.
@@ -89,7 +91,8 @@ std::int64_t bufferLimit(const ReaderState& r) {
 void reportOutOfMemory(Program& program) {
   TextBuffer().swap(program.textBuffer);
   showMessage(program,
-              "Not enough memory for this item: its lines are shown from the file  [any key]", true);
+              "Not enough memory for this item: its lines are shown from the file  [any key]",
+              true);
 }
 
 Fill fillWithin(Program& program, const ItemRange& span, Charset charset, std::int64_t limit) {
@@ -125,9 +128,8 @@ ItemRange itemRange(const Program& program) {
   const auto& offsets = program.itemOffsets;
   const std::int64_t size = program.sourceFile->size();
   auto at = [&](std::int64_t k) { return offsets[static_cast<std::size_t>(k)] - 1; };
-  std::int64_t begin = s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size())
-                           ? at(s.itemNo)
-                           : 0;
+  std::int64_t begin =
+      s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size()) ? at(s.itemNo) : 0;
   std::int64_t end = size;
   if (s.itemNo < s.itemCount && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size()))
     end = at(s.itemNo + 1);

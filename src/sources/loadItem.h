@@ -1,8 +1,8 @@
 // Loading one item of the open source into the text buffer, or as the
 // positions of its lines when memory is short.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

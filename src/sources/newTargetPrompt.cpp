@@ -2,11 +2,11 @@
 
 #include <optional>
 
-#include "program/splitPath.h"
-#include "core/text.h"
-#include "sources/sourceSteps.h"
-#include "program/bottomRow.h"
 #include "core/namespaces.h"
+#include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
+#include "sources/sourceSteps.h"
 
 namespace mavrino::sources {
 
@@ -45,8 +45,7 @@ Phase browseAfterBusy(Program& program) {
 }
 
 // The next phase for a target, or the error text when it names nothing.
-std::optional<Phase> takeTarget(Program& program, const std::string& target,
-                                std::string& error) {
+std::optional<Phase> takeTarget(Program& program, const std::string& target, std::string& error) {
   ProgramState& s = program.state;
   const HostFs& fs = program.fs;
   if (target.ends_with('\\')) {

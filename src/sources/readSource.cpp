@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 #include "sources/bufferSizing.h"
 #include "sources/displayLines.h"
 #include "sources/itemSplitters.h"
 #include "sources/lineReader.h"
 #include "sources/loadItem.h"
-#include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

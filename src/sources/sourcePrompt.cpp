@@ -1,13 +1,13 @@
 // The source prompt: shows the current source on the bottom row and asks
 // whether to read it, browse for another or leave.
-#include "program/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/fileSeries.h"
 #include "sources/newTargetPrompt.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
-#include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

@@ -1,8 +1,8 @@
 // Choosing a source: the source prompt, the new-target prompt, the browse
 // step, the check and the format choice.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::sources {
 

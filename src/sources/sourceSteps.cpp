@@ -1,8 +1,8 @@
 #include "sources/sourceSteps.h"
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 
@@ -18,7 +18,9 @@ void askToExit(Program& program) {
   if (k == key::Escape) endProgram(program);
 }
 
-std::string allFilesOf(std::string_view driveDir) { return std::string(driveDir) + "*.*"; }
+std::string allFilesOf(std::string_view driveDir) {
+  return std::string(driveDir) + "*.*";
+}
 
 void browseSplitDirectory(Program& program) {
   PathParts& parts = program.state.pathParts;

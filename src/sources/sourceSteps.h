@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "program/Program.h"
 #include "program/bottomRow.h"
-#include "core/namespaces.h"
 
 namespace mavrino::sources {
 

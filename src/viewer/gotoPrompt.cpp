@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/keys.h"
-#include "program/bottomRow.h"
 #include "core/namespaces.h"
+#include "program/bottomRow.h"
 
 namespace mavrino::viewer {
 

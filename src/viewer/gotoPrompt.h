@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::viewer {
 

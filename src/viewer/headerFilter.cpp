@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 namespace mavrino::viewer {
 
@@ -106,7 +106,8 @@ void filterHeader(Program& program) {
   TextBuffer item = condensedHeader(program, scan);
   std::int64_t start = bodyStart(scan);
   for (std::int64_t k = start; k <= n; ++k) {
-    item.push_back(k == 0 ? std::string() : std::move(program.textBuffer[static_cast<std::size_t>(k)]));
+    item.push_back(k == 0 ? std::string()
+                          : std::move(program.textBuffer[static_cast<std::size_t>(k)]));
   }
   s.itemLineCount = static_cast<std::int64_t>(item.size()) - 1;
   item.resize(std::max(item.size(), program.textBuffer.size()));

@@ -1,8 +1,8 @@
 // The header filter: replaces the header of a freshly loaded mail or news
 // item by a condensed header of four or five lines.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::viewer {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::viewer {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "sources/fileSeries.h"
-#include "program/bottomRow.h"
 #include "core/namespaces.h"
+#include "program/bottomRow.h"
+#include "sources/fileSeries.h"
 
 namespace mavrino::viewer {
 
@@ -65,7 +65,8 @@ KeyResult goToNumber(Program& program, std::int64_t n) {
     s.itemNo = std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.itemCount, 1));
     return reloadItem(program);
   }
-  return readSeriesFile(program, std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.seriesFileCount, 1)));
+  return readSeriesFile(
+      program, std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.seriesFileCount, 1)));
 }
 
 }  // namespace mavrino::viewer

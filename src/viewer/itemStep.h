@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "viewer/KeyResult.h"
 #include "core/namespaces.h"
+#include "viewer/KeyResult.h"
 
 namespace mavrino::viewer {
 

@@ -3,8 +3,8 @@
 #include "viewer/keyHelp.h"
 
 #include "core/keys.h"
-#include "program/bottomRow.h"
 #include "core/namespaces.h"
+#include "program/bottomRow.h"
 
 namespace mavrino::viewer {
 

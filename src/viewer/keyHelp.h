@@ -1,7 +1,7 @@
 // The three key-help pages on the bottom row.
 #pragma once
-#include "program/Program.h"
 #include "core/namespaces.h"
+#include "program/Program.h"
 
 namespace mavrino::viewer {
 

@@ -2,8 +2,8 @@
 
 #include "browser/browserKeys.h"
 #include "config/optionBar.h"
-#include "viewer/viewer.h"
 #include "core/namespaces.h"
+#include "viewer/viewer.h"
 
 namespace mavrino::viewer {
 

@@ -1,6 +1,7 @@
 #include "viewer/pagerKeys.h"
 
 #include <algorithm>
+
 #include "core/namespaces.h"
 
 namespace mavrino::viewer {

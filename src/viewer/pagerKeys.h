@@ -1,7 +1,7 @@
 // Scrolling the page and moving the cursor row.
 #pragma once
-#include "viewer/KeyResult.h"
 #include "core/namespaces.h"
+#include "viewer/KeyResult.h"
 
 namespace mavrino::viewer {
 

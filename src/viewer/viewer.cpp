@@ -4,20 +4,20 @@
 
 #include "config/optionBar.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "output/copyPrint.h"
 #include "output/editReply.h"
+#include "page/drawPage.h"
+#include "page/marks.h"
 #include "program/bottomRow.h"
 #include "sources/loadItem.h"
 #include "sources/sourceSelection.h"
-#include "page/drawPage.h"
 #include "viewer/gotoPrompt.h"
 #include "viewer/headerFilter.h"
 #include "viewer/itemIndex.h"
 #include "viewer/itemStep.h"
 #include "viewer/keyHelp.h"
-#include "page/marks.h"
 #include "viewer/pagerKeys.h"
-#include "core/namespaces.h"
 
 namespace mavrino::viewer {
 
@@ -61,8 +61,12 @@ KeyResult copyOrPrintWith(Program& program, Command code) {
   return redraw();
 }
 
-KeyResult copy(Program& program) { return copyOrPrintWith(program, Command::Copy); }
-KeyResult print(Program& program) { return copyOrPrintWith(program, Command::Print); }
+KeyResult copy(Program& program) {
+  return copyOrPrintWith(program, Command::Copy);
+}
+KeyResult print(Program& program) {
+  return copyOrPrintWith(program, Command::Print);
+}
 
 // Edit leaves the marks as it used them; only the active flag goes.
 KeyResult edit(Program& program) {
@@ -168,7 +172,9 @@ KeyResult handleKey(Program& program, const Key& k) {
 
 }  // namespace
 
-std::vector<std::string> viewerKeyNames() { return keyNamesOf(keyTable); }
+std::vector<std::string> viewerKeyNames() {
+  return keyNamesOf(keyTable);
+}
 
 void enterItem(Program& program) {
   filterHeader(program);

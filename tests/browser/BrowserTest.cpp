@@ -5,8 +5,8 @@
 
 #include <ctime>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -34,7 +34,8 @@ void BrowserTest::setDate(std::string_view dosPath, int year, int month, int day
 
 std::string BrowserTest::field(int row, int column) const {
   std::u32string cells;
-  for (int c = column; c < column + 26 && c <= Screen::columns; ++c) cells += screen.cell(row, c).ch;
+  for (int c = column; c < column + 26 && c <= Screen::columns; ++c)
+    cells += screen.cell(row, c).ch;
   std::string out;
   for (char32_t ch : cells)
     if (ch != 0) appendUtf8(out, ch);
@@ -45,7 +46,8 @@ std::string BrowserTest::cursorPlace() const {
   std::string found;
   for (int r = 4; r <= state.screenRows - 2; ++r) {
     for (int c : {1, 28, 55}) {
-      if (screen.cell(r, c).inverted) found += (found.empty() ? "" : " ") + std::to_string(r) + "," + std::to_string(c);
+      if (screen.cell(r, c).inverted)
+        found += (found.empty() ? "" : " ") + std::to_string(r) + "," + std::to_string(c);
     }
   }
   return found;

@@ -23,7 +23,8 @@ class CopyEntryTest : public BrowserTest {
 TEST_F(CopyEntryTest, AnEmptyTargetProposesTheListedDirectoryAndRefusesACopyOntoItself) {
   press({"F4"});
   browse("D:\\");
-  EXPECT_EQ(row(24), " [TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
+  EXPECT_EQ(row(24),
+            " [TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
   EXPECT_EQ(bottom(), " Copy to: D:\\[+NEWS.TXT]");
   EXPECT_EQ(program.browser.browserCopyTarget, "D:\\");
 
@@ -107,9 +108,10 @@ TEST_F(CopyEntryTest, AFailedCopyBeepsAndLeavesTheSource) {
 
 TEST_F(CopyEntryTest, ACopyWithoutPermissionBeepsAndLeavesTheSource) {
   makeDir("D:\\LOCKED");
-  std::filesystem::permissions(host("D:\\LOCKED"), std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_exec);
-  if (::access(host("D:\\LOCKED").c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind here";
+  std::filesystem::permissions(
+      host("D:\\LOCKED"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::access(host("D:\\LOCKED").c_str(), W_OK) == 0)
+    GTEST_SKIP() << "permissions do not bind here";
   press({"F4", "Space", "D:\\LOCKED\\", "Enter", "Enter", "Enter"});
   browse("D:\\");
   EXPECT_EQ(beeps(), std::vector<int>{800});

@@ -20,7 +20,8 @@ class DirectoryDialogTest : public BrowserTest {
 TEST_F(DirectoryDialogTest, ShowsItsQuestionWithTheDirectoryLineInverted) {
   press({"Up", "Enter"});
   browse("C:\\MAIL\\");
-  EXPECT_EQ(bottom(), " DIR up: [ENTER] - any other key to select other path            Exit: [ESC]");
+  EXPECT_EQ(bottom(),
+            " DIR up: [ENTER] - any other key to select other path            Exit: [ESC]");
   EXPECT_EQ(screen.invertedRows().back(), 25);
   EXPECT_TRUE(screen.cell(3, 2).inverted);
 

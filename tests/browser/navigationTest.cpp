@@ -45,7 +45,8 @@ TEST_F(NavigationTest, MovesOfTheCursorKeys) {
     const char* place;
   };
   const std::vector<Case> cases = {
-      {keys({"Right", "Right", "Right"}), "8,55"},  // Right in the last column goes to the last entry
+      {keys({"Right", "Right", "Right"}), "8,55"},  // Right in the last column goes to the last
+                                                    // entry
       {keys({"Right", "Right", "End"}), "4,55"},    // End in a column that is not full stays
       {keys({"Down", "Down", "End"}), "23,1"},
       {keys({"Down", "Down", "End", "Home"}), "4,1"},
@@ -192,7 +193,6 @@ TEST_F(NavigationTest, F1AndF2ChangeTheSettingsOnTheOptionLine) {
 }
 
 TEST_F(NavigationTest, AnEmptyListingOpensTheDialogOnEnter) {
-  
   press({"Down"});
   browse("D:\\");
   EXPECT_EQ(row(4), "");

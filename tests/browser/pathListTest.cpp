@@ -120,7 +120,8 @@ TEST_F(PathListTest, EditingInsertsUpperCaseAndRefusesTheListedCharacters) {
   };
   const std::vector<Case> cases = {
       {keys({"Left", "Left", "x", "Enter"}), "C:\\AXB\\"},  // X typed on the B
-      {keys({"Home", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Bksp", "Enter"}), "C:\\AB\\"},
+      {keys({"Home", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Bksp", "Enter"}),
+       "C:\\AB\\"},
       {keys({"Space", "*", "?", "+", "/", "\"", "Enter"}), "C:\\AB\\"},
       {keys({"Bksp", "Bksp", "Bksp", "sub", "\\", "Enter"}), "C:\\SUB\\"},
       {keys({"Left", "Left", "Del", "Enter"}), "C:\\A\\"},

@@ -1,8 +1,7 @@
-#include "browser/sortListing.h"
-
 #include <algorithm>
 
 #include "BrowserTest.h"
+#include "browser/sortListing.h"
 #include "core/namespaces.h"
 
 using namespace mavrino;
@@ -32,8 +31,12 @@ class SortListingTest : public BrowserTest {
   }
 };
 
-ListingEntry file(const char* name, int date = 20240101) { return ListingEntry{name, false, false, 1, 0, date}; }
-ListingEntry dir(const char* name) { return ListingEntry{name, true, false, 0, 0, 0}; }
+ListingEntry file(const char* name, int date = 20240101) {
+  return ListingEntry{name, false, false, 1, 0, date};
+}
+ListingEntry dir(const char* name) {
+  return ListingEntry{name, true, false, 0, 0, 0};
+}
 
 std::vector<std::string> names(const Listing& l) {
   std::vector<std::string> out;
@@ -42,11 +45,14 @@ std::vector<std::string> names(const Listing& l) {
 }
 
 TEST_F(SortListingTest, DirectoriesComeFirstByNameWithDotsLast) {
-  Listing l = {file("b.txt"), dir(".."), dir("zeta"), dir("."), file("A.txt"), dir("Alpha"), dir("beta")};
+  Listing l = {file("b.txt"), dir(".."),    dir("zeta"), dir("."),
+               file("A.txt"), dir("Alpha"), dir("beta")};
   sortListing(l, "0");
-  EXPECT_EQ(names(l), (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "b.txt", "A.txt"}));
+  EXPECT_EQ(names(l),
+            (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "b.txt", "A.txt"}));
   sortListing(l, "r");
-  EXPECT_EQ(names(l), (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "A.txt", "b.txt"}));
+  EXPECT_EQ(names(l),
+            (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "A.txt", "b.txt"}));
 }
 
 TEST_F(SortListingTest, KeysOrderTheFilesStably) {

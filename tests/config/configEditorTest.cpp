@@ -1,11 +1,10 @@
 // The configuration editor: the form, moving between fields, and what a
 // typed value sets.
 #include "config/configEditor.h"
-
 #include "config/configFields.h"
 #include "configTestSupport.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -61,7 +60,8 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   EXPECT_EQ(row(19), "       └" + rule + "┘");
   EXPECT_EQ(row(20), "        Move: Tab / Up / Down    ENTER: confirm    F5: Save     ESC: Exit");
   EXPECT_EQ(row(21), "");
-  EXPECT_EQ(row(22), "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.DOC !)");
+  EXPECT_EQ(row(22),
+            "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.DOC !)");
   EXPECT_EQ(row(25), "    NAMEs (to be edited eventually).");
   EXPECT_TRUE(screen.invertedRows().empty());
   EXPECT_EQ(console.cursorRow(), 3);
@@ -138,7 +138,8 @@ TEST_F(ConfigEditorTest, ScreenLinesTypedAreSavedForTheNextStart) {
 
 TEST_F(ConfigEditorTest, FormatFieldTakesItsFirstLetter) {
   std::vector<std::string> k = repeat("Down", 11);
-  for (const auto& more : keys({"Bksp", "Bksp", "Bksp", "Bksp", "mail", "Enter"})) k.push_back(more);
+  for (const auto& more : keys({"Bksp", "Bksp", "Bksp", "Bksp", "mail", "Enter"}))
+    k.push_back(more);
   editKeys(k);
   EXPECT_EQ(state.format, Format::FuzzyMail);
   EXPECT_EQ(row(14), fieldRowText(12, "Mail"));
@@ -164,10 +165,9 @@ TEST_F(ConfigEditorTest, TypedValuesOfTheSwitchFields) {
   auto html = [&](const ProgramState& s) { return digit(s, 3) * 10 + digit(s, 0); };
   auto port = [](const ProgramState& s) { return s.printerPort; };
   const Case cases[] = {
-      {9, " 1 ", inverted, 1}, {9, "j", inverted, 0},  {11, "J", header, 1},
-      {11, "x", header, 0},    {13, "y", series, 10},  {14, "1", html, 10},
-      {15, "lpt2", port, 2},   {15, "COM2:", port, 4}, {15, "lpt3", port, 1},
-      {15, "prn", port, 1},    {15, "x", port, 0},
+      {9, " 1 ", inverted, 1}, {9, "j", inverted, 0}, {11, "J", header, 1},  {11, "x", header, 0},
+      {13, "y", series, 10},   {14, "1", html, 10},   {15, "lpt2", port, 2}, {15, "COM2:", port, 4},
+      {15, "lpt3", port, 1},   {15, "prn", port, 1},  {15, "x", port, 0},
   };
   for (const Case& c : cases) {
     state = ProgramState{};

@@ -12,7 +12,8 @@
 inline std::vector<std::string> settingsOf(const Program& program) {
   const ProgramState& s = program.state;
   std::vector<std::string> out;
-  for (const TextSetting& t : pathSettings) out.push_back(std::string(t.key) + "=" + program.config.*t.field);
+  for (const TextSetting& t : pathSettings)
+    out.push_back(std::string(t.key) + "=" + program.config.*t.field);
   auto add = [&](const char* name, const auto& value) {
     std::ostringstream text;
     text << name << "=" << value;

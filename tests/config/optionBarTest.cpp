@@ -1,10 +1,9 @@
 // The option bar of the viewer: its fields, the header, format and colour
 // keys, printing, and the way into the configuration editor.
 #include "config/optionBar.h"
-
 #include "configTestSupport.h"
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -48,8 +47,10 @@ TEST_F(OptionBarTest, ShowsItsFieldsAndF1TogglesTheHeader) {
 }
 
 TEST_F(OptionBarTest, F2CyclesTheFormatBackToNewsMail) {
-  const std::pair<const char*, const char*> steps[] = {
-      {"Mail/headed", "0100"}, {"File-Series", "0010"}, {"Html/ASCII", "0001"}, {"Newsgroup", "1000"}};
+  const std::pair<const char*, const char*> steps[] = {{"Mail/headed", "0100"},
+                                                       {"File-Series", "0010"},
+                                                       {"Html/ASCII", "0001"},
+                                                       {"Newsgroup", "1000"}};
   for (auto [name, flags] : steps) {
     bar({"F2"});
     EXPECT_EQ(bottom(), barRow("OFF", name));

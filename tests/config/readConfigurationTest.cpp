@@ -46,15 +46,15 @@ TEST_F(ReadConfigurationTest, ConfirmationShowsTheNameAndEscapeReadsNothing) {
 
 TEST_F(ReadConfigurationTest, LineRules) {
   readText(fixture("config-remarks.cfg"));
-  EXPECT_EQ(state.showFullHeader, 1);           // blanks before "=" are dropped
-  EXPECT_EQ(state.editorCommand, "EDIT /x");    // cut at ";", trimmed, case kept
-  EXPECT_EQ(state.screenInverted, 0);           // a leading ";" starts no remark
-  EXPECT_NE(state.format, Format::Html);        // leading blanks stay in the key
-  EXPECT_EQ(program.config.mailPath, "C:\\Mail");        // blanks after "=" are dropped
+  EXPECT_EQ(state.showFullHeader, 1);              // blanks before "=" are dropped
+  EXPECT_EQ(state.editorCommand, "EDIT /x");       // cut at ";", trimmed, case kept
+  EXPECT_EQ(state.screenInverted, 0);              // a leading ";" starts no remark
+  EXPECT_NE(state.format, Format::Html);           // leading blanks stay in the key
+  EXPECT_EQ(program.config.mailPath, "C:\\Mail");  // blanks after "=" are dropped
   EXPECT_EQ(program.config.newsPath, "D:\\News");
   EXPECT_EQ(state.printerDevice, "COM3:");
   EXPECT_EQ(state.printerPort, otherPrinterPort);
-  EXPECT_EQ(program.config.mailExt, "");                 // after "#*#" nothing is read
+  EXPECT_EQ(program.config.mailExt, "");  // after "#*#" nothing is read
 }
 
 TEST_F(ReadConfigurationTest, EmptyLineEndsTheEntriesOfACrLfFile) {
@@ -75,9 +75,7 @@ TEST_F(ReadConfigurationTest, ValuesOfEachKey) {
   auto printer = [](const ProgramState& s) {
     return s.printerDevice + " " + std::to_string(s.printerPort);
   };
-  auto format = [](const ProgramState& s) {
-    return formatFlags(s);
-  };
+  auto format = [](const ProgramState& s) { return formatFlags(s); };
   const Case cases[] = {
       {"Header=YES", header, "1"},
       {"HEADER=On", header, "1"},
@@ -130,7 +128,8 @@ TEST_F(ReadConfigurationTest, PromptsOfALongNameKeepTheirEndings) {
             " Config.File: ..meone\\.config\\mavrino\\a-rather-long-name.cfg  -- Confirm:[ENTER]");
   press({"Enter"});
   run([&] { readConfiguration(program); });
-  EXPECT_EQ(bottom(), " Error in name or entries of ..r-long-name.cfg -- try other file/name: [ENTER]");
+  EXPECT_EQ(bottom(),
+            " Error in name or entries of ..r-long-name.cfg -- try other file/name: [ENTER]");
 }
 
 TEST_F(ReadConfigurationTest, EnterAtTheErrorPromptAsksForAnotherName) {

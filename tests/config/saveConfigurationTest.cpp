@@ -3,8 +3,8 @@
 #include "config/configFile.h"
 #include "config/configLines.h"
 #include "configTestSupport.h"
-#include "program/commandLine.h"
 #include "core/namespaces.h"
+#include "program/commandLine.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

@@ -1,5 +1,4 @@
 #include "core/Console.h"
-
 #include "core/Terminal.h"
 #include "support/TestProgram.h"
 
@@ -11,7 +10,9 @@ class ConsoleTest : public ProgramTest {};
 class RecordingTerminal : public Terminal {
  public:
   std::vector<std::string> events;
-  void present(const Screen& screen, int, int) override { events.push_back("show " + screen.row(1)); }
+  void present(const Screen& screen, int, int) override {
+    events.push_back("show " + screen.row(1));
+  }
   void bell() override {}
   void suspend() override { events.push_back("suspend"); }
   void resume() override { events.push_back("resume"); }
@@ -97,11 +98,11 @@ TEST_F(ConsoleTest, EightyCharactersKeepTheCursorOnTheRow) {
 
 TEST_F(ConsoleTest, OutsideTextIsShownSafely) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a\x1b[2Jb", "a←[2Jb"},         // an escape sequence becomes a glyph
-      {"\xc9\xcd\xbb", "╔═╗"},         // code page 437 box art, not UTF-8
-      {"caf\xc3\xa9", "café"},         // valid UTF-8 stays UTF-8
-      {"x\xc2\x9by", "x?y"},           // C1 control in UTF-8
-      {std::string("n\0l", 3), "n l"}, // NUL as a blank
+      {"a\x1b[2Jb", "a←[2Jb"},          // an escape sequence becomes a glyph
+      {"\xc9\xcd\xbb", "╔═╗"},          // code page 437 box art, not UTF-8
+      {"caf\xc3\xa9", "café"},          // valid UTF-8 stays UTF-8
+      {"x\xc2\x9by", "x?y"},            // C1 control in UTF-8
+      {std::string("n\0l", 3), "n l"},  // NUL as a blank
       {"\x7f", "⌂"},
   };
   for (const auto& [in, shown] : cases) {

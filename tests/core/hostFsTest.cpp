@@ -1,5 +1,3 @@
-#include "platform/HostFs.h"
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "platform/HostFs.h"
 #include "support/TestProgram.h"
 
 namespace {
@@ -48,9 +47,10 @@ TEST_F(HostFsTest, ExactThenCaselessLookup) {
   makeDir("C:\\two");
   writeFile(driveC.path() + "/two/A.txt", "1");  // host names: no lookup
   writeFile(driveC.path() + "/two/a.txt", "2");
-  EXPECT_EQ(readFile("C:\\two\\a.txt"), "2");  // exact match first
+  EXPECT_EQ(readFile("C:\\two\\a.txt"), "2");     // exact match first
   EXPECT_FALSE(fs.fileExists("C:\\two\\A.TXT"));  // two caseless matches: none taken
-  EXPECT_EQ(fs.hostPath("C:\\mail\\..\\..\\..\\etc"), driveC.path() + "/etc");  // never above the root
+  EXPECT_EQ(fs.hostPath("C:\\mail\\..\\..\\..\\etc"),
+            driveC.path() + "/etc");  // never above the root
 }
 
 TEST_F(HostFsTest, HostPathsAndDosFormConvertBothWays) {
@@ -79,7 +79,7 @@ TEST_F(HostFsTest, ListingSkipsHiddenAndSpecialEntries) {
   EXPECT_EQ(std::count(root.begin(), root.end(), "../"), 0);
   EXPECT_EQ(fs.kind("C:\\d\\fifo"), FileKind::Other);
   EXPECT_FALSE(fs.fileExists("C:\\d\\fifo"));
-  EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);  // refused without blocking
+  EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);   // refused without blocking
   EXPECT_FALSE(fs.appendFile("C:\\d\\fifo", "x"));  // no reader: fails, never hangs
   EXPECT_FALSE(fs.fileExists("C:\\d\\sub"));
   EXPECT_TRUE(fs.directoryExists("C:\\D\\SUB"));

@@ -1,9 +1,8 @@
 // The line editor: the keys of a form field, of a name in capitals, and of
 // typing at the end of a prompt.
-#include "core/LineEdit.h"
-
 #include <gtest/gtest.h>
 
+#include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
 
@@ -35,10 +34,10 @@ TEST(LineEditTest, FormFieldEditingKeys) {
   };
   const Case cases[] = {
       {"abc", "Bksp", "ab", 2},
-      {"abc", "Left Left Bksp", "bc", 0},      // at 1 the first character goes
+      {"abc", "Left Left Bksp", "bc", 0},  // at 1 the first character goes
       {"abc", "Left Left Left Left Bksp", "abc", 0},
       {"abc", "Left x", "abxc", 3},
-      {"abc", "Right Right x", "abcx", 6},     // past the end: added at the end
+      {"abc", "Right Right x", "abcx", 6},  // past the end: added at the end
       {"", "Right Right Right", "", 3},
       {"abc", "Left Left Left Del", "bc", 0},  // at 0 the first character goes
       {"abc", "Left Left Del", "ac", 0},       // the one after the cursor, cursor left

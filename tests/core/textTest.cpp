@@ -1,5 +1,5 @@
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

@@ -16,8 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/text.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -211,7 +211,9 @@ std::optional<int> PtySession::waitExit(std::chrono::milliseconds timeout) {
   }
 }
 
-void PtySession::signal(int sig) { kill(pid_, sig); }
+void PtySession::signal(int sig) {
+  kill(pid_, sig);
+}
 
 bool PtySession::terminalRestored() const {
   termios t{};

@@ -13,12 +13,12 @@
 
 #include "browser/browserKeys.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
 #include "platform/environmentVariables.h"
 #include "sources/htmlMarkup.h"
 #include "viewer/viewer.h"
-#include "core/namespaces.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

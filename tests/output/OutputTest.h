@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "viewer/ViewerTest.h"
 #include "core/namespaces.h"
+#include "viewer/ViewerTest.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -66,8 +66,8 @@ class OutputTest : public ViewerTest {
 // Another Program on the same screen and keys, seeing the drives through
 // its own file system or printer (a drive on /dev, a spooler command).
 struct SecondProgram {
-  SecondProgram(Console& console, std::map<char, std::string> drives, std::string cwd,
-                Shell& shell, Env env)
+  SecondProgram(Console& console, std::map<char, std::string> drives, std::string cwd, Shell& shell,
+                Env env)
       : fs(std::move(drives), std::move(cwd)),
         printer(fs, shell, env),
         program(console, fs, shell, printer, env) {}

@@ -3,11 +3,11 @@
 
 #include <csignal>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "mainLoop.h"
 #include "output/OutputTest.h"
 #include "output/copyPrint.h"
-#include "core/namespaces.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -27,7 +27,8 @@ class CopyTest : public OutputTest {};
 TEST_F(CopyTest, FirstCopyAppendsTheWholeItemByteForByte) {
   writeFile("C:\\Mailfile.###", "old mail\n");
   showMail("Right F4");
-  EXPECT_EQ(bottom(), " Append to: Mailfile.###                      [ENTER] [TAB] [<--] [SP] [+] [ESC]");
+  EXPECT_EQ(bottom(),
+            " Append to: Mailfile.###                      [ENTER] [TAB] [<--] [SP] [+] [ESC]");
   type("F4 Enter");
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n" + item(mail(), 2));
   EXPECT_EQ(state.commandCode, Command::None);
@@ -54,7 +55,8 @@ TEST_F(CopyTest, MarkedLinesAreAppendedWithoutTrailingBlanks) {
   const std::pair<std::string, std::string> cases[] = {
       {toRow(6) + " F1 " + toRow(9) + " F2", "Line one\nLine two\nLine three\n"},
       {toRow(9) + " F1", "Caf\xe9 au lait\n"},
-      {toRow(4) + " F2", "\nDate: Tue, 02 Jan 2024 11:00:00 +0000\nFrom: Bob <bob@example.org>\n(Mail)\n"},
+      {toRow(4) + " F2",
+       "\nDate: Tue, 02 Jan 2024 11:00:00 +0000\nFrom: Bob <bob@example.org>\n(Mail)\n"},
       {toRow(12) + " F1 " + toRow(15) + " F2", ".\n\n\n"},  // past the item: empty lines
   };
   for (const auto& [marks, expected] : cases) {
@@ -184,7 +186,8 @@ TEST_F(CopyTest, TypedNameKeepsAllItsCharactersUpToTheLimit) {
 
 TEST_F(CopyTest, NameEditorInsertsUpperCaseAndRefusesSomeCharacters) {
   showMail("F4 Bksp");
-  EXPECT_EQ(bottom(), " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");
+  EXPECT_EQ(bottom(),
+            " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");
   type("F4 Bksp Bksp x Left Left y * ? + Space / Del Enter Esc");
   EXPECT_EQ(program.output.copyTarget, "Mailfile.#YX");
   type("F4 Bksp a b Esc Esc");

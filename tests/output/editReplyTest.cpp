@@ -2,8 +2,8 @@
 // to the file it gets), and the job that edits the target itself.
 #include <filesystem>
 
-#include "output/OutputTest.h"
 #include "core/namespaces.h"
+#include "output/OutputTest.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -23,11 +23,11 @@ namespace fsys = std::filesystem;
 class EditReplyTest : public OutputTest {
  protected:
   EditReplyTest() {
-    writeFile("C:\\BIN\\EDIT.SH",
-              "printf '%s\\n' \"$#\" \"$1\" > " + shellQuote(host("C:\\ARGS")) + "\n" +
-                  "stat -c %a \"$1\" 2>/dev/null > " + shellQuote(host("C:\\MODE")) + "\n" +
-                  "cat \"$1\" 2>/dev/null > " + shellQuote(host("C:\\SEEN")) + "\n" +
-                  "printf 'added by the editor\\n' >> \"$1\"\n");
+    writeFile("C:\\BIN\\EDIT.SH", "printf '%s\\n' \"$#\" \"$1\" > " + shellQuote(host("C:\\ARGS")) +
+                                      "\n" + "stat -c %a \"$1\" 2>/dev/null > " +
+                                      shellQuote(host("C:\\MODE")) + "\n" +
+                                      "cat \"$1\" 2>/dev/null > " + shellQuote(host("C:\\SEEN")) +
+                                      "\n" + "printf 'added by the editor\\n' >> \"$1\"\n");
     state.editorCommand = "sh " + shellQuote(host("C:\\BIN\\EDIT.SH"));
   }
   // The file name the editor was given, as its only argument.
@@ -81,7 +81,8 @@ TEST_F(EditReplyTest, EscapeAtTheFirstQuestionLeavesTheMarkForEdit) {
 
 // A source of one item is handed over to its last byte.
 TEST_F(EditReplyTest, OnlyItemIsEditedToTheEndOfTheFile) {
-  const std::string source = "From: a\r\nSubject: b\r\n\r\n" + std::string(120, 'x') + "\r\nno line end";
+  const std::string source =
+      "From: a\r\nSubject: b\r\n\r\n" + std::string(120, 'x') + "\r\nno line end";
   show(source, {"F5", "Enter", "Esc"});
   EXPECT_EQ(readFile("C:\\SEEN"), source);
 }
@@ -210,7 +211,8 @@ TEST_F(EditReplyTest, EditorIsAskedForWhenNoneIsSet) {
 }
 
 TEST_F(EditReplyTest, EditorPickedInTheBrowserStays) {
-  writeFile("D:\\EDITOR.SH", "#!/bin/sh\nexec sh " + shellQuote(host("C:\\BIN\\EDIT.SH")) + " \"$@\"\n");
+  writeFile("D:\\EDITOR.SH",
+            "#!/bin/sh\nexec sh " + shellQuote(host("C:\\BIN\\EDIT.SH")) + " \"$@\"\n");
   fsys::permissions(host("D:\\EDITOR.SH"), fsys::perms::owner_exec, fsys::perm_options::add);
   state.editorCommand = "";
   state.pathParts.driveDir = "D:\\";

@@ -2,9 +2,9 @@
 // when no printer is configured.
 #include <filesystem>
 
+#include "core/namespaces.h"
 #include "mainLoop.h"
 #include "output/OutputTest.h"
-#include "core/namespaces.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -73,8 +73,8 @@ TEST_F(PrintTest, WholeItemIsPrintedWithLfLineEnds) {
 }
 
 TEST_F(PrintTest, WithoutPrinterTheTypedDeviceBecomesThePrinter) {
-  const std::pair<std::string, std::string> devices[] = {
-      {"C:\\PRN.TXT", "C:\\PRN.TXT"}, {"com1:", "C:\\PRINTED"}};
+  const std::pair<std::string, std::string> devices[] = {{"C:\\PRN.TXT", "C:\\PRN.TXT"},
+                                                         {"com1:", "C:\\PRINTED"}};
   for (const auto& [device, output] : devices) {
     state.printerPort = 0;
     Env com{{"MAVRINO_PRINT_COM1", "cat >> " + shellQuote(printed())}};

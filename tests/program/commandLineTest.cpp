@@ -1,5 +1,4 @@
 #include "program/commandLine.h"
-
 #include "program/helpScreen.h"
 #include "support/TestProgram.h"
 
@@ -10,22 +9,14 @@ class CommandLineTest : public ProgramTest {
   void parse(const std::vector<std::string>& args) {
     run([&] { parseCommandLine(program, args); });
   }
-  std::string format() const {
-    return formatFlags(state);
-  }
+  std::string format() const { return formatFlags(state); }
 };
 
 TEST_F(CommandLineTest, FormatSwitchesTheLastOneWins) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
-      {{}, "1000"},
-      {{"  ", ""}, "1000"},
-      {{"/n", "/m"}, "0100"},
-      {{"/m", "/n"}, "1000"},
-      {{"/h"}, "0001"},
-      {{"-s"}, "0010"},
-      {{"/M"}, "0100"},
-      {{"/v-43"}, "1000"},
-      {{"a/b"}, "1000"},
+      {{}, "1000"},           {{"  ", ""}, "1000"}, {{"/n", "/m"}, "0100"},
+      {{"/m", "/n"}, "1000"}, {{"/h"}, "0001"},     {{"-s"}, "0010"},
+      {{"/M"}, "0100"},       {{"/v-43"}, "1000"},  {{"a/b"}, "1000"},
   };
   for (const auto& [args, expected] : cases) {
     state = ProgramState{};
@@ -137,7 +128,8 @@ TEST_F(StartUpTest, HelpScreenComesFirstAndEscapeEnds) {
   auto rows = helpScreenRows();
   ASSERT_EQ(rows.size(), 24u);
   for (int r = 1; r <= 24; ++r) EXPECT_EQ(screen.row(r, false), rows[r - 1]) << r;
-  EXPECT_EQ(row(5), " ===========    DOS text mode reader for mail and newsgroup files,  Html pages");
+  EXPECT_EQ(row(5),
+            " ===========    DOS text mode reader for mail and newsgroup files,  Html pages");
 }
 
 TEST_F(StartUpTest, AnyOtherKeyAtTheHelpScreenGoesOn) {

@@ -1,5 +1,4 @@
 #include "program/splitPath.h"
-
 #include "support/TestProgram.h"
 
 namespace {

@@ -1,9 +1,8 @@
 // Start values taken from the environment.
-#include "program/startUp.h"
-
 #include <gtest/gtest.h>
 
 #include "core/namespaces.h"
+#include "program/startUp.h"
 
 using namespace mavrino::platform;
 using namespace mavrino::program;

@@ -55,7 +55,8 @@ TEST_F(HtmlCleanupTest, RenamePromptOfALongPageNameShowsTheAnswer) {
   run([&] { htmlCheckPhase(program); });
   press({"F7", "MAIL.TXT"});
   leave();
-  EXPECT_EQ(bottom(), " Rename text-version of ..\\..ng name.html as (filename.ext only!): MAIL.TXT");
+  EXPECT_EQ(bottom(),
+            " Rename text-version of ..\\..ng name.html as (filename.ext only!): MAIL.TXT");
 }
 
 TEST_F(HtmlCleanupTest, OneCharacterKeyKeepsTheTextAndGoesToTheBrowser) {
@@ -99,8 +100,8 @@ TEST_F(HtmlCleanupTest, RefusedNamesSendTheUserBackToThePage) {
     std::size_t beepsBefore = beeps().size();
     press({"F7", name, "Enter"});
     EXPECT_EQ(leave(), Phase::View) << name;
-    EXPECT_EQ(bottom(), std::string(" Given Filename: ") + name +
-                            " not valid !   Press [ESC] again !")
+    EXPECT_EQ(bottom(),
+              std::string(" Given Filename: ") + name + " not valid !   Press [ESC] again !")
         << name;
     EXPECT_EQ(beeps().size(), beepsBefore + 1) << name;
     EXPECT_EQ(formatFlags(state), "0002") << name;

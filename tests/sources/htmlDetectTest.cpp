@@ -13,9 +13,7 @@ namespace fsys = std::filesystem;
 
 class HtmlCheckTest : public ProgramTest {
  protected:
-  HtmlCheckTest() {
-    state.format = Format::Html;
-  }
+  HtmlCheckTest() { state.format = Format::Html; }
   // Runs the HTML check on a page; Phase::End while it waits for a key.
   Phase check(const std::string& name) {
     state.sourceName = name;

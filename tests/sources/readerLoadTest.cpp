@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "viewer/ViewerTest.h"
 #include "core/namespaces.h"
+#include "viewer/ViewerTest.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -42,8 +42,8 @@ TEST_F(LoadItemTest, LongLineIsCutIntoRowsOf80Columns) {
 TEST_F(LoadItemTest, LineEndsAnywhereAndExactWidthLines) {
   std::string x80(80, 'x'), y100(100, 'y');
   show("abc\rdef\r\n" + x80 + "\r\n" + y100 + "\ndef\n\rend");
-  const std::string expected[] = {"abc", "def", x80, y100.substr(0, 80), y100.substr(80),
-                                  "def", "",  "end"};
+  const std::string expected[] = {"abc",           "def", x80, y100.substr(0, 80),
+                                  y100.substr(80), "def", "",  "end"};
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), expected[r - 1]) << r;
   EXPECT_EQ(state.loadedLineCount, 8);
 }

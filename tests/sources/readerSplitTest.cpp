@@ -32,7 +32,8 @@ TEST_F(ReadingPassTest, NewsFileOfThreeItemsGivesTheirStartsAndRecords) {
   std::string news = fixture("reader-news3.txt");
   read(news);
   EXPECT_EQ(state.itemCount, 3);
-  EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(news, "\n.\n", 1), after(news, "\n.\n", 2)}));
+  EXPECT_EQ(offsets(),
+            (std::vector<std::int64_t>{1, after(news, "\n.\n", 1), after(news, "\n.\n", 2)}));
   ASSERT_EQ(program.indexLines.size(), 4u);
   EXPECT_EQ(program.indexLines[1],
             "  1. 03 Jun 2024  Alice Archer <alice@  First news item                        ");
@@ -79,15 +80,18 @@ TEST_F(ReadingPassTest, PoorFormatMessagesBeginAfterTheBlankBeforeTheirHeader) {
   EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(mail, "First message.\n\n", 1),
                                                   after(mail, "Second message.\n\n", 1)}));
   EXPECT_EQ(program.indexLines[1].substr(0, 45), "  1. 06 Jun 2024  ann@example.com       Poor ");
-  EXPECT_EQ(program.indexLines[2].substr(0, 48), "  2. 07 Jun 2024  ben@example.com       Poor two");
-  EXPECT_EQ(program.indexLines[3].substr(0, 50), "  3. 08 Jun 2024  cid@example.com       Poor three");
+  EXPECT_EQ(program.indexLines[2].substr(0, 48),
+            "  2. 07 Jun 2024  ben@example.com       Poor two");
+  EXPECT_EQ(program.indexLines[3].substr(0, 50),
+            "  3. 08 Jun 2024  cid@example.com       Poor three");
 }
 
 TEST_F(ReadingPassTest, PoorFormatRepeatedToLineDelaysTheNextItem) {
-  read("From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\n\nbody\n\n"
-       "From: b\nTo: t\nSubject: s2\nDate: 2 Jan 2024\n\nbody\n\n"
-       "From: c\nTo: u\nSubject: s3\nDate: 3 Jan 2024\n\nbody\n",
-       true);
+  read(
+      "From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\n\nbody\n\n"
+      "From: b\nTo: t\nSubject: s2\nDate: 2 Jan 2024\n\nbody\n\n"
+      "From: c\nTo: u\nSubject: s3\nDate: 3 Jan 2024\n\nbody\n",
+      true);
   // The second message counts three fields only; the fourth is the next From: line.
   EXPECT_EQ(state.itemCount, 2);
   EXPECT_EQ(program.indexLines[2].substr(0, 21), "  2.  2 Jan 2024  c  ");
@@ -117,9 +121,10 @@ TEST_F(ReadingPassTest, PoorFormatBodyFromLineAndTheEmptyLinesAfterIt) {
 }
 
 TEST_F(ReadingPassTest, PoorFormatForwardedHeaderSetStartsAnItem) {
-  read("From: a\nTo: t\nSubject: s\nDate: 1 Jan 2024\n\nLook at this:\n\n"
-       "From: f\nTo: g\nSubject: fwd\nDate: 2 Jan 2024\n\ntext\n",
-       true);
+  read(
+      "From: a\nTo: t\nSubject: s\nDate: 1 Jan 2024\n\nLook at this:\n\n"
+      "From: f\nTo: g\nSubject: fwd\nDate: 2 Jan 2024\n\ntext\n",
+      true);
   EXPECT_EQ(state.itemCount, 2);
 }
 
@@ -148,7 +153,9 @@ TEST_F(ReadingPassTest, PoorFormatItemStartsFollowTheLineEnds) {
     read(mail, true);
     EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(mail, "First message." + end + end, 1),
                                                     after(mail, "Second message." + end + end, 1)}))
-        << (end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+        << (end == "\r"   ? "CR"
+            : end == "\n" ? "LF"
+                          : "CR LF");
   }
 }
 

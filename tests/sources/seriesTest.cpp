@@ -65,7 +65,8 @@ TEST_F(SeriesTest, ThreeKindsFromOneSource) {
 // The series always starts at its file 1, which need not be the source.
 TEST_F(SeriesTest, SeriesStartsAtItsFirstFileAndIsReadWithoutPrompts) {
   Phase next = startSeries("C:\\MAIL\\LOADFILE.002", "r");
-  auto expected = inDirectoryOrder([](const DirEntry& e) { return e.name.starts_with("LOADFILE"); });
+  auto expected =
+      inDirectoryOrder([](const DirEntry& e) { return e.name.starts_with("LOADFILE"); });
   EXPECT_EQ(state.sourceName, "C:\\MAIL\\" + expected[1]);
   run([&] {
     next = checkPhase(program);

@@ -39,9 +39,7 @@ class FormatChoiceTest : public ProgramTest {
     state.seriesKind = 1;
     state.sourceName = seriesFileName(program, 2);
   }
-  std::string formats() const {
-    return formatFlags(state);
-  }
+  std::string formats() const { return formatFlags(state); }
 };
 
 TEST_F(FormatChoiceTest, OtherKeysCycleThroughTheFourFormats) {
@@ -110,7 +108,7 @@ TEST_F(FormatChoiceTest, FileOfASeriesIsReadWithoutPrompts) {
   Phase next = Phase::Browse;
   run([&] {
     while (next == Phase::Browse || next == Phase::Check || next == Phase::FormatChoice)
-      next = next == Phase::Browse ? browsePhase(program)
+      next = next == Phase::Browse  ? browsePhase(program)
              : next == Phase::Check ? checkPhase(program)
                                     : formatChoicePhase(program);
   });

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "program/startUp.h"
 #include "mainLoop.h"
+#include "program/startUp.h"
 
 namespace fsys = std::filesystem;
 
@@ -43,7 +43,9 @@ ProgramTest::ProgramTest(int displayRows)
   state.editorCommand = "vi";
 }
 
-void ProgramTest::press(std::initializer_list<std::string_view> tokens) { keySource.add(keys(tokens)); }
+void ProgramTest::press(std::initializer_list<std::string_view> tokens) {
+  keySource.add(keys(tokens));
+}
 
 void ProgramTest::run(const std::function<void()>& screenFunction) {
   try {
@@ -82,7 +84,9 @@ void ProgramTest::writeFile(std::string_view dosPath, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void ProgramTest::makeDir(std::string_view dosPath) { fsys::create_directories(host(dosPath)); }
+void ProgramTest::makeDir(std::string_view dosPath) {
+  fsys::create_directories(host(dosPath));
+}
 
 std::string ProgramTest::readFile(std::string_view dosPath) const {
   std::ifstream in(host(dosPath), std::ios::binary);

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "core/Console.h"
-#include "program/Program.h"
 #include "core/ScriptedKeys.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
-#include "core/namespaces.h"
+#include "program/Program.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

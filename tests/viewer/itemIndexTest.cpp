@@ -1,10 +1,10 @@
 // The item index behind F6: its screen, its pages and the number typed.
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "viewer/ViewerTest.h"
 #include "viewer/itemIndex.h"
-#include "core/namespaces.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -88,8 +88,9 @@ TEST_F(ItemIndexTest, PagesMoveByTheFixedStepsFromWhereTheyStart) {
 
 TEST_F(ItemIndexTest, TypedNumberChoosesTheItem) {
   const std::pair<const char*, int> cases[] = {
-      {"F6 7 Enter", 7},        {"F6 0 Enter", 1},   {"F6 Enter", 57},
-      {"F6 Esc", 57},           {"F6 5 Bksp 8 Enter", 8}, {"F6 9 9 9 Enter", 100},
+      {"F6 7 Enter", 7},         {"F6 0 Enter", 1},
+      {"F6 Enter", 57},          {"F6 Esc", 57},
+      {"F6 5 Bksp 8 Enter", 8},  {"F6 9 9 9 Enter", 100},
       {"F6 PgDn 4 2 Enter", 42}, {"F6 F1 x 3 Enter", 3},
   };
   for (auto [keys, chosen] : cases) {

@@ -1,6 +1,6 @@
 // The key tables by name: what a list of keys for users is checked against.
-#include "viewer/keyTables.h"
 #include "core/namespaces.h"
+#include "viewer/keyTables.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

@@ -1,6 +1,6 @@
 // F1, F2 and F3 in the viewer: which lines the marks cover and how they show.
-#include "viewer/ViewerTest.h"
 #include "core/namespaces.h"
+#include "viewer/ViewerTest.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

@@ -1,6 +1,6 @@
 // The condensed header of mail and news items.
-#include "viewer/ViewerTest.h"
 #include "core/namespaces.h"
+#include "viewer/ViewerTest.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -36,8 +36,8 @@ TEST_F(HeaderTest, NewsItemShowsDateFromNewsgroupsSubjectThenTheBody) {
 
 TEST_F(HeaderTest, ShortMailHeaderGrowsToTheCondensedOneWithoutLosingTheBody) {
   show("From: a\nSubject: b\n\nHello\n");
-  EXPECT_EQ(rows(*this, screen, 7),
-            (std::vector<std::string>{"(no Date:)", "From: a", "(Mail)", "Subject: b", "", "Hello", ""}));
+  EXPECT_EQ(rows(*this, screen, 7), (std::vector<std::string>{"(no Date:)", "From: a", "(Mail)",
+                                                              "Subject: b", "", "Hello", ""}));
   EXPECT_EQ(state.itemLineCount, 6);
   show("From: a\nNewsgroups: x.y\nSubject: b\n\nHello\n");
   EXPECT_EQ(row(3), "Newsgroups: x.y");

@@ -1,6 +1,6 @@
 // Scrolling and cursor keys of the viewer on an item of 30 lines.
-#include "viewer/ViewerTest.h"
 #include "core/namespaces.h"
+#include "viewer/ViewerTest.h"
 
 using namespace mavrino;
 using namespace mavrino::core;

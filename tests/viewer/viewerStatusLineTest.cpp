@@ -1,8 +1,8 @@
 // The status line and the key-help pages.
-#include "viewer/ViewerTest.h"
-#include "program/bottomRow.h"
-#include "viewer/keyHelp.h"
 #include "core/namespaces.h"
+#include "program/bottomRow.h"
+#include "viewer/ViewerTest.h"
+#include "viewer/keyHelp.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -36,9 +36,9 @@ TEST_F(StatusLineTest, CountsItemsOrSeriesFiles) {
     std::int64_t item, items, file, files;
     std::string start;
   };
-  for (const Case& c : {Case{1, 1, 0, 0, " Msg.# 1  of 1  Type:"},
-                        Case{3, 4, 2, 5, " File# 2  of 5  Type:"},
-                        Case{1, 1, 7, 7, " File# 7  of 7  Type:"}}) {
+  for (const Case& c :
+       {Case{1, 1, 0, 0, " Msg.# 1  of 1  Type:"}, Case{3, 4, 2, 5, " File# 2  of 5  Type:"},
+        Case{1, 1, 7, 7, " File# 7  of 7  Type:"}}) {
     state.itemNo = c.item, state.itemCount = c.items;
     state.seriesFileNo = c.file, state.seriesFileCount = c.files;
     run([&] { drawStatusLine(program); });
@@ -86,11 +86,11 @@ TEST_F(KeyHelpTest, PagesFollowOneAnother) {
   EXPECT_EQ(bottom(),
             " ↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
   help({"F1"});
-  EXPECT_EQ(bottom(), " Press [F1] to mark first line to copy/print" + std::string(25, ' ') +
-                          "[ESC|more]");
+  EXPECT_EQ(bottom(),
+            " Press [F1] to mark first line to copy/print" + std::string(25, ' ') + "[ESC|more]");
   help({"F2"});
-  EXPECT_EQ(bottom(), " Press [F2] to mark last line to copy/print" + std::string(26, ' ') +
-                          "[ESC|more]");
+  EXPECT_EQ(bottom(),
+            " Press [F2] to mark last line to copy/print" + std::string(26, ' ') + "[ESC|more]");
   EXPECT_TRUE(screen.hasInverted(25));
 }
 
@@ -99,12 +99,12 @@ TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
     std::initializer_list<std::string_view> keys;
     int code;
   };
-  for (const Case& c : {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5},
-                        Case{{"x", "F6"}, 6}, Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8},
-                        Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
-                        Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6},
-                        Case{{"x", "x", "q", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
-                        Case{{"x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
+  for (const Case& c :
+       {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5}, Case{{"x", "F6"}, 6},
+        Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8}, Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
+        Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6}, Case{{"x", "x", "q", "F4"}, 4},
+        Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0}, Case{{"x", "x", "Esc"}, 0},
+        Case{{"F1", "Esc"}, 0}}) {
     state.commandCode = static_cast<Command>(-1);  // none of the commands
     help(c.keys);
     EXPECT_EQ(keyOfCommand(state.commandCode), c.code);

@@ -1,8 +1,8 @@
 // Moving between items and series files: Left, Right, the go-to prompt,
 // the index, the source-format key and leaving.
-#include "viewer/ViewerTest.h"
-#include "page/drawPage.h"
 #include "core/namespaces.h"
+#include "page/drawPage.h"
+#include "viewer/ViewerTest.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -54,9 +54,9 @@ TEST_F(StepTest, GoToNumberIsLimitedToTheItemsThereAre) {
     std::initializer_list<std::string_view> keys;
     std::int64_t item;
   };
-  for (const Case& c : {Case{{"99999", "Enter"}, 12}, Case{{"0", "Enter"}, 1},
-                        Case{{"0", "5", "Enter"}, 5},
-                        Case{{"123456789012345678901234567890", "Enter"}, 12}}) {
+  for (const Case& c :
+       {Case{{"99999", "Enter"}, 12}, Case{{"0", "Enter"}, 1}, Case{{"0", "5", "Enter"}, 5},
+        Case{{"123456789012345678901234567890", "Enter"}, 12}}) {
     show(items(12), {"Right", "Right"});
     then(c.keys);
     EXPECT_EQ(state.itemNo, c.item);
@@ -82,7 +82,8 @@ TEST_F(StepTest, IndexGivingBackTheSameItemOnlyRedraws) {
 }
 
 TEST_F(StepTest, IndexGivingBackAnotherItemLoadsItAtItsTop) {
-  show(numbered(1, 30) + ".\n" + numbered(1, 30) + ".\n", {"PgDn", "End", "End", "F6", "2", "Enter"});
+  show(numbered(1, 30) + ".\n" + numbered(1, 30) + ".\n",
+       {"PgDn", "End", "End", "F6", "2", "Enter"});
   EXPECT_EQ(state.itemNo, 2);
   EXPECT_EQ(program.viewer.pageOffset, 0);
   EXPECT_EQ(row(1), "line 1");
@@ -112,7 +113,8 @@ TEST_F(StepTest, EscapeLeavesTheViewerWithItsRowSaved) {
 class SeriesStepTest : public ViewerTest {
  protected:
   void startSeries(std::int64_t fileNo, std::initializer_list<std::string_view> keys) {
-    for (std::string name : {"A", "B", "C"}) writeFile("C:\\S\\" + name + ".TXT", "file " + name + "\n");
+    for (std::string name : {"A", "B", "C"})
+      writeFile("C:\\S\\" + name + ".TXT", "file " + name + "\n");
     show("one file\n");
     program.sources.seriesDir = "C:\\S\\";
     program.seriesList = {"", "A.TXT", "B.TXT", "C.TXT"};
