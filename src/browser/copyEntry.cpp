@@ -48,10 +48,8 @@ bool mayWrite(Program& program, const std::string& destination) {
   if (kind == FileKind::Missing) return true;
   c.beep();
   if (kind != FileKind::Regular) return false;
-  c.moveTo(bottomRow(program), 65);
-  c.write(std::string(14, ' '));
-  c.moveTo(bottomRow(program), 65);
-  c.write("Overwrite ? [y] ");
+  writeAtColumn(program, 65, std::string(14, ' '));
+  writeAtColumn(program, 65, "Overwrite ? [y] ");
   Key k = c.answerKey();
   return k.letter() == 'y';
 }
@@ -66,15 +64,13 @@ bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
   c.setNormal();
   clearBottomRow(program);
   c.write("Copy to: " + tailToWidth(destination, 49));
-  c.moveTo(bottomRow(program), 65);
-  c.write("Ok: [ENTER] ");
+  writeAtColumn(program, 65, "Ok: [ENTER] ");
   if (c.answerKey() != key::Enter) {
     if (!toDirectory) c.beep();
     return false;
   }
   if (!mayWrite(program, destination)) return false;
-  c.moveTo(bottomRow(program), 65);
-  c.write(std::string(14, ' '));
+  writeAtColumn(program, 65, std::string(14, ' '));
   // A copy onto the file itself is refused by the copy before it opens anything.
   if (!entryHostPath(session, entry) ||
       program.fs.copyFile(entryFullName(session, entry), destination) != 0) {

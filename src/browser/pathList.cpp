@@ -64,11 +64,7 @@ void pathListChoose(Program& program) {
     return;
   }
   for (std::size_t i = 0;; i = (i + 1) % lines->size()) {
-    c.setNormal();
-    clearBottomRow(program);
-    c.moveTo(bottomRow(program), 43);
-    c.write("next:[any key] select:[ENTER]");
-    c.moveTo(bottomRow(program), 2);
+    showHintedPrompt(program, "next:[any key] select:[ENTER]", 43, Pair::Normal);
     c.write((*lines)[i] + " ");
     Key k = c.answerKey();
     if (k == key::Enter) program.browser.browserCopyTarget = (*lines)[i];

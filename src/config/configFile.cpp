@@ -88,10 +88,7 @@ bool askForOtherFile(Program& program) {
 bool confirmSaveName(Program& program) {
   ProgramState& s = program.state;
   Console& c = program.console;
-  c.moveTo(bottomRow(program), 1);
-  c.setInverted();
-  c.write(std::string(80, ' '));
-  c.moveTo(bottomRow(program), 2);
+  showPrompt(program, "");
   for (;;) {
     if (s.configFileName.empty()) s.configFileName = "Mavrino.CFG";
     c.write("SAVE: " + s.configFileName);

@@ -24,11 +24,7 @@ namespace {
 // Shows one line; true when the key asks for the next one.
 bool offerLine(Program& program, const std::string& line) {
   Console& c = program.console;
-  c.setInverted();
-  clearBottomRow(program);
-  c.moveTo(bottomRow(program), 43);
-  c.write("next:[any key] select:[ENTER]");
-  c.moveTo(bottomRow(program), 2);
+  showHintedPrompt(program, "next:[any key] select:[ENTER]", 43);
   c.write(line + " ");
   Key k = c.answerKey();  // an extended key asks for one next line
   if (k == key::Enter) program.output.copyTarget = line;

@@ -20,12 +20,7 @@ using namespace mavrino::page;
 namespace {
 
 void askForKey(Program& program) {
-  Console& c = program.console;
-  c.setInverted();
-  clearBottomRow(program);
-  c.moveTo(bottomRow(program), 47);
-  c.write("[ENTER] [TAB] [<--] [SP] [+] [ESC]");
-  c.moveTo(bottomRow(program), 2);
+  showHintedPrompt(program, "[ENTER] [TAB] [<--] [SP] [+] [ESC]", 47);
 }
 
 void refuseTarget(Program& program) {

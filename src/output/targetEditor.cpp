@@ -56,11 +56,7 @@ void editTargetName(Program& program) {
   Console& c = program.console;
   std::string& target = program.output.copyTarget;
   const std::string oldName = target;
-  c.setInverted();
-  clearBottomRow(program);
-  c.moveTo(bottomRow(program), 54);
-  c.write("[overtype] [ENTER] [ESC]");
-  c.moveTo(bottomRow(program), 2);
+  showHintedPrompt(program, "[overtype] [ENTER] [ESC]", 54);
   c.write("Edit: ");
   c.write(target);
   LineEdit edit(target, nameEditing);

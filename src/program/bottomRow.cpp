@@ -25,6 +25,17 @@ void showPrompt(const Program& program, std::string_view text, Pair pair) {
   c.write(text);
 }
 
+void showHintedPrompt(const Program& program, std::string_view hint, int hintColumn, Pair pair) {
+  showPrompt(program, "", pair);
+  writeAtColumn(program, hintColumn, hint);
+  program.console.moveTo(bottomRow(program), 2);
+}
+
+void writeAtColumn(const Program& program, int column, std::string_view text) {
+  program.console.moveTo(bottomRow(program), column);
+  program.console.write(text);
+}
+
 void showBusy(const Program& program, std::string_view marker) {
   Console& c = program.console;
   c.setNormal();

@@ -25,6 +25,12 @@ enum class Pair { Normal, Inverted };
 // Bottom-row prompt: a bar (inverted unless asked otherwise), text from
 // column 2; the pair stays set for what the caller writes next.
 void showPrompt(const Program& program, std::string_view text, Pair pair = Pair::Inverted);
+// A prompt whose key hint stands at a column of its own: the bar with the
+// hint, and the cursor back at column 2 for the text the caller writes.
+void showHintedPrompt(const Program& program, std::string_view hint, int hintColumn,
+                      Pair pair = Pair::Inverted);
+// Writes at a column of the bottom row (a second part of a prompt).
+void writeAtColumn(const Program& program, int column, std::string_view text);
 // The busy marker on the bottom row in the normal pair, shown at once.
 void showBusy(const Program& program, std::string_view marker = "■■■");
 // A prompt answered by one key; the pair stays set for what the caller
