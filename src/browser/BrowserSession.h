@@ -29,7 +29,6 @@ struct BrowserSession {
   Listing listing;
   std::int64_t cursor = 0;  // the entry under the cursor; -1 is the directory line
   std::int64_t firstColumn = 0;
-  int directoryLineEnd = 1;  // the column just after the directory text
 
   int rowsPerColumn() const { return program.state.screenRows - 5; }
   std::int64_t count() const { return static_cast<std::int64_t>(listing.size()); }

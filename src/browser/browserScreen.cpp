@@ -114,12 +114,24 @@ void drawBottomRows(const Program& program) {
   drawOptionLine(program);
 }
 
-void drawDirectoryLine(BrowserSession& session, bool inverted) {
+namespace {
+
+std::string directoryLineText(const BrowserSession& session) {
+  return "Directory: " + session.program.state.pathParts.driveDir;
+}
+
+}  // namespace
+
+int directoryLineEnd(const BrowserSession& session) {
+  int end = 2 + static_cast<int>(displayWidth(directoryLineText(session)));
+  return std::min(end, Screen::columns);
+}
+
+void drawDirectoryLine(const BrowserSession& session, bool inverted) {
   Console& c = session.program.console;
   if (inverted) c.setInverted();
   c.moveTo(3, 2);
-  c.write("Directory: " + session.program.state.pathParts.driveDir);
-  session.directoryLineEnd = std::min(c.cursorColumn(), Screen::columns);
+  c.write(directoryLineText(session));
   c.setNormal();
 }
 
@@ -139,7 +151,7 @@ void drawBrowserScreen(BrowserSession& session) {
 void showCursor(BrowserSession& session) {
   Console& c = session.program.console;
   if (session.onDirectoryLine()) {
-    c.moveTo(3, session.directoryLineEnd);
+    c.moveTo(3, directoryLineEnd(session));
     return;
   }
   if (session.current() == nullptr) {

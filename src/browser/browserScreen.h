@@ -18,7 +18,9 @@ void drawBrowserScreen(BrowserSession& session);
 // The F-key bar and the option line, after every command that used them.
 void drawBottomRows(const Program& program);
 // "Directory: " and the listed directory on row 3.
-void drawDirectoryLine(BrowserSession& session, bool inverted);
+void drawDirectoryLine(const BrowserSession& session, bool inverted);
+// The column just after the directory line's text, where its cursor stands.
+int directoryLineEnd(const BrowserSession& session);
 // The entry under the cursor in the inverted pair, or the text cursor on
 // the directory line.
 void showCursor(BrowserSession& session);

@@ -44,27 +44,37 @@ void drawFrame(const Program& program) {
   c.write(columnRule);
 }
 
-// Rows 4 to screenRows - 2 from the first shown item on; afterwards the
-// first shown item is the one after the page, but never past the last.
-void drawIndexPage(Program& program) {
+// Rows 4 to screenRows - 2 from the first shown item on.
+void drawIndexPage(const Program& program) {
   Console& c = program.console;
-  std::int64_t& first = program.viewer.indexFirstShown;
+  std::int64_t item = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
-  for (int r = 4; r <= bottomRow(program) - 2; ++r) {
+  for (int r = 4; r <= bottomRow(program) - 2; ++r, ++item) {
     c.moveTo(r, 1);
     c.write(std::string(Screen::columns, ' '));
     c.moveTo(r, 1);
-    if (first <= count) {
-      if (first >= 1 && first < static_cast<std::int64_t>(program.indexLines.size()))
-        c.write(program.indexLines[static_cast<std::size_t>(first)]);
-      ++first;
-    }
+    if (item <= count && item >= 1 && item < static_cast<std::int64_t>(program.indexLines.size()))
+      c.write(program.indexLines[static_cast<std::size_t>(item)]);
   }
-  if (first > count) first = count;
   c.setInverted();
   clearBottomRow(program);
   c.write("[PgUp] / [PgDn] or INPUT NUMBER to read:          + [ENTER]        [ESC]: back");
   c.moveTo(bottomRow(program), entryColumn);
+}
+
+// After a page is shown the first shown item is the one after it, but
+// never past the last.
+void passPage(Program& program) {
+  std::int64_t& first = program.viewer.indexFirstShown;
+  const std::int64_t count = program.state.itemCount;
+  const std::int64_t rows = bottomRow(program) - 2 - 4 + 1;
+  if (first <= count) first = std::min(first + std::max<std::int64_t>(rows, 0), count + 1);
+  if (first > count) first = count;
+}
+
+void showIndexPage(Program& program) {
+  drawIndexPage(program);
+  passPage(program);
 }
 
 void pageUp(Program& program) {
@@ -103,14 +113,14 @@ std::int64_t showItemIndex(Program& program) {
   std::int64_t& first = program.viewer.indexFirstShown;
   first = first == 0 ? 1 : s.itemNo;
   drawFrame(program);
-  drawIndexPage(program);
+  showIndexPage(program);
   std::string entry;
   for (;;) {
     Key k = c.readKey();
     if (k == key::PgUp || k == key::PgDn) {
       k == key::PgUp ? pageUp(program) : pageDown(program);
       c.setNormal();
-      drawIndexPage(program);
+      showIndexPage(program);
       entry.clear();
     } else if (k.isExtended()) {
       continue;
