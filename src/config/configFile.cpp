@@ -22,11 +22,6 @@ using namespace mavrino::output;
 
 namespace {
 
-void clearBottomBar(Program& program) {
-  program.console.moveTo(bottomRow(program), 1);
-  program.console.write(std::string(80, ' '));
-}
-
 // The confirmation prompt, or the name prompt while there is no name;
 // true when the user confirms a name.
 bool confirmName(Program& program) {
@@ -48,7 +43,7 @@ bool confirmName(Program& program) {
     if (k == key::Enter) return true;
     if (k == key::Escape) break;
   }
-  clearBottomBar(program);
+  clearBottomRow(program, CursorAfter::RowEnd);
   c.setNormal();
   return false;
 }

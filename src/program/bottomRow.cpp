@@ -10,8 +10,14 @@ namespace mavrino::program {
 using namespace mavrino::core;
 using namespace mavrino::platform;
 
-void clearBottomRow(const Program& program) {
-  program.console.clearRow(bottomRow(program));
+void clearBottomRow(const Program& program, CursorAfter cursor) {
+  Console& c = program.console;
+  if (cursor == CursorAfter::Column2) {
+    c.clearRow(bottomRow(program));
+    return;
+  }
+  c.moveTo(bottomRow(program), 1);
+  c.write(std::string(Screen::columns, ' '));
 }
 
 void showPrompt(const Program& program, std::string_view text, Pair pair) {

@@ -19,8 +19,10 @@ inline int bottomRow(const Program& p) {
   return p.state.screenRows;
 }
 
-// 80 blanks on the bottom row in the current pair, cursor at column 2.
-void clearBottomRow(const Program& program);
+// 80 blanks on the bottom row in the current pair, cursor at column 2 (or
+// left after the row, where a dialog that ends leaves it).
+enum class CursorAfter { Column2, RowEnd };
+void clearBottomRow(const Program& program, CursorAfter cursor = CursorAfter::Column2);
 enum class Pair { Normal, Inverted };
 // Bottom-row prompt: a bar (inverted unless asked otherwise), text from
 // column 2; the pair stays set for what the caller writes next.
