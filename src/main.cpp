@@ -9,13 +9,25 @@
 #include <vector>
 
 #include "buildInfo.h"
-#include "core/Program.h"
-#include "core/helpScreen.h"
-#include "core/keyTest.h"
+#include "core/namespaces.h"
 #include "mainLoop.h"
 #include "platform/NcursesTerminal.h"
 #include "platform/environment.h"
+#include "program/Program.h"
+#include "program/helpScreen.h"
+#include "program/keyTest.h"
 #include "sources/readSource.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 

@@ -1,15 +1,28 @@
 #include "mainLoop.h"
 
 #include "config/configFile.h"
-#include "core/Program.h"
-#include "core/commandLine.h"
-#include "core/helpScreen.h"
-#include "core/startUp.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+#include "program/commandLine.h"
+#include "program/helpScreen.h"
+#include "program/startUp.h"
 #include "sources/htmlSource.h"
 #include "sources/loadItem.h"
 #include "sources/readSource.h"
 #include "sources/sourceSelection.h"
 #include "viewer/viewer.h"
+
+namespace mavrino {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -36,23 +49,24 @@ void startUp(Program& program, const std::vector<std::string>& args) {
   c.setNormal();
   c.moveTo(1, 1);
   c.clearScreen();
-  for (const auto& a : args) s.commandLine += (s.commandLine.empty() ? "" : " ") + a;
-  s.commandLine.erase(0, s.commandLine.find_first_not_of(' '));
-  if (s.commandLine.empty()) {
+  // Arguments of blanks only are no command line.
+  std::string commandLine;
+  for (const auto& a : args) commandLine += (commandLine.empty() ? "" : " ") + a;
+  if (commandLine.find_first_not_of(' ') == std::string::npos) {
     c.writeLine("");
     c.writeLine("");
     c.write(" MAVRINO: Select Drive:\\Path\\[File] to go to:");
   }
-  s.escapeRequested = 0;
+  s.escapeRequested = false;
   parseCommandLine(program, args);
-  if (s.escapeRequested != 0) endProgram(program);
-  if (s.helpRequested == 1) {
+  if (s.escapeRequested) endProgram(program);
+  if (s.helpRequested) {
     showHelpScreen(program);
-    s.helpRequested = 0;
+    s.helpRequested = false;
   }
-  if (s.configRequested == 1) {
+  if (s.configRequested) {
     readConfiguration(program);
-    s.configRequested = 0;
+    s.configRequested = false;
   }
   applyScreenInversion(program);
 }
@@ -73,3 +87,5 @@ int runProgram(Program& program, const std::vector<std::string>& args) {
   closeAllFiles(program);
   return 0;
 }
+
+}  // namespace mavrino

@@ -10,17 +10,32 @@
 
 #include "browser/browseDirectory.h"
 #include "core/Console.h"
-#include "core/Program.h"
 #include "core/ScriptedKeys.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
 std::string benchDirectory;  // DOS form, ending in "\"
 
 struct BenchProgram {
-  BenchProgram() : console(screen, keys), fs({{'C', "/"}}, "/"), printer(fs, shell, {}),
-                   program(console, fs, shell, printer, {}) {}
+  BenchProgram()
+      : console(screen, keys),
+        fs({{'C', "/"}}, "/"),
+        printer(fs, shell, {}),
+        program(console, fs, shell, printer, {}) {}
   Screen screen{25};
   ScriptedKeys keys;
   Console console;
@@ -31,7 +46,7 @@ struct BenchProgram {
 
   // Runs the browser until it waits for a key it was not given.
   void browse(const std::string& sortKey, std::int64_t lastPick = 0) {
-    program.state.browserSortKey = sortKey;
+    program.browser.browserSortKey = sortKey;
     program.state.browserLastPick = lastPick;
     program.state.pathParts.spec = benchDirectory;
     try {
@@ -63,7 +78,7 @@ void scrollingKey(benchmark::State& st) {
     auto t0 = Clock::now();
     b.browse("r");
     auto t1 = Clock::now();
-    for (std::size_t i = 0; i < presses; ++i) b.keys.add({extendedKey(key::PgDn)});
+    for (std::size_t i = 0; i < presses; ++i) b.keys.add({key::PgDn.bytes()});
     b.browse("r");
     auto t2 = Clock::now();
     std::chrono::duration<double> keyTime = (t2 - t1) - (t1 - t0);

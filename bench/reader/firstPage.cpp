@@ -9,10 +9,22 @@
 #include <cstdio>
 #include <string>
 
+#include "core/namespaces.h"
 #include "sources/headlessProgram.h"
 #include "sources/loadItem.h"
 #include "sources/readSource.h"
 #include "viewer/viewer.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -34,8 +46,7 @@ int main(int argc, char** argv) {
   ProgramState& s = program.state;
   s.sourceName = headless.fs.fromUserInput(argv[1]);
   bool mail = argc > 2 && std::string(argv[2]) == "mail";
-  s.modeNewsMail = mail ? 0 : 1;
-  s.modeFuzzyMail = mail ? 1 : 0;
+  s.format = mail ? Format::FuzzyMail : Format::NewsMail;
 
   Clock::time_point start = Clock::now();
   if (readPhase(program) != Phase::Load || loadPhase(program) != Phase::View) return 1;

@@ -20,12 +20,13 @@ struct Random {
   int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
 };
 
-const char* const words[] = {"the", "reader", "news", "mail", "item", "archive", "terminal",
-                             "message", "line", "period", "header", "subject", "quick", "brown",
-                             "fox", "jumps", "over", "lazy", "dog", "and", "of", "to", "in", "is",
-                             "that", "it", "for", "on", "with", "as", "was", "at", "by", "be."};
-const char* const names[] = {"Alice Archer", "Bob Baker", "Carol Cook", "Dan Dyer", "Eve Evans",
-                             "Frank Fisher", "Grace Gray", "Heidi Hunt"};
+const char* const words[] = {
+    "the",    "reader", "news",    "mail",  "item",  "archive", "terminal", "message", "line",
+    "period", "header", "subject", "quick", "brown", "fox",     "jumps",    "over",    "lazy",
+    "dog",    "and",    "of",      "to",    "in",    "is",      "that",     "it",      "for",
+    "on",     "with",   "as",      "was",   "at",    "by",      "be."};
+const char* const names[] = {"Alice Archer", "Bob Baker",    "Carol Cook", "Dan Dyer",
+                             "Eve Evans",    "Frank Fisher", "Grace Gray", "Heidi Hunt"};
 const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -43,8 +44,8 @@ std::string sentence(Random& r, int columns) {
 std::string date(Random& r) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s, %02d %s %d %02d:%02d:%02d +0000", days[r.below(7)],
-                1 + r.below(28), months[r.below(12)], 1995 + r.below(30), r.below(24),
-                r.below(60), r.below(60));
+                1 + r.below(28), months[r.below(12)], 1995 + r.below(30), r.below(24), r.below(60),
+                r.below(60));
   return buf;
 }
 
@@ -73,8 +74,9 @@ void newsItem(Random& r, std::uint64_t n, std::string& out) {
 }
 
 void mailMessage(Random& r, std::uint64_t n, std::string& out) {
-  out += "From: " + sender(r) + "\nTo: " + sender(r) + "\nSubject: " +
-         sentence(r, 20 + r.below(30)) + " " + std::to_string(n) + "\nDate: " + date(r) + "\n\n";
+  out += "From: " + sender(r) + "\nTo: " + sender(r) +
+         "\nSubject: " + sentence(r, 20 + r.below(30)) + " " + std::to_string(n) +
+         "\nDate: " + date(r) + "\n\n";
   body(r, out);
   out += '\n';
 }

@@ -4,7 +4,14 @@
 #include <cstdint>
 
 #include "browser/Listing.h"
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // What the key loop does after a key.
 enum class BrowseStep {
@@ -22,7 +29,6 @@ struct BrowserSession {
   Listing listing;
   std::int64_t cursor = 0;  // the entry under the cursor; -1 is the directory line
   std::int64_t firstColumn = 0;
-  int directoryLineEnd = 1;  // the column just after the directory text
 
   int rowsPerColumn() const { return program.state.screenRows - 5; }
   std::int64_t count() const { return static_cast<std::int64_t>(listing.size()); }
@@ -32,3 +38,5 @@ struct BrowserSession {
     return cursor >= 0 && cursor < count() ? &listing[static_cast<std::size_t>(cursor)] : nullptr;
   }
 };
+
+}  // namespace mavrino::browser

@@ -2,7 +2,14 @@
 
 #include <ctime>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -66,3 +73,5 @@ std::string entryLine(const ListingEntry& entry) {
   if (!entry.isDirectory) line += " " + dateText(dateOf(entry));
   return line;
 }
+
+}  // namespace mavrino::browser

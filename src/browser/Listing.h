@@ -7,7 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 struct ListingEntry {
   std::string name;  // full host name, no directory
@@ -46,4 +53,8 @@ std::string shownName(std::string_view name);
 // The entry's line: name, size text ending in column 19, date in columns 21 to 26.
 std::string entryLine(const ListingEntry& entry);
 // "." and ".." (hidden names never reach the listing).
-inline bool isDotName(std::string_view name) { return !name.empty() && name[0] == '.'; }
+inline bool isDotName(std::string_view name) {
+  return !name.empty() && name[0] == '.';
+}
+
+}  // namespace mavrino::browser

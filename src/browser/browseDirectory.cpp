@@ -6,6 +6,13 @@
 #include "browser/browserScreen.h"
 #include "browser/collectSeries.h"
 #include "browser/directoryDialog.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -16,9 +23,7 @@ BrowseStep runStep(BrowserSession& session, BrowseStep step) {
       drawBrowserScreen(session);
       replayLastPick(session);
       return BrowseStep::Keys;
-    case BrowseStep::Redraw:
-      drawBrowserScreen(session);
-      return BrowseStep::Keys;
+    case BrowseStep::Redraw: drawBrowserScreen(session); return BrowseStep::Keys;
     case BrowseStep::Dialog: return directoryDialog(session);
     case BrowseStep::Keys:
       showCursor(session);
@@ -40,3 +45,5 @@ void browseDirectory(Program& program, BrowseMode mode) {
   while (step != BrowseStep::Leave) step = runStep(session, step);
   program.console.setNormal();
 }
+
+}  // namespace mavrino::browser

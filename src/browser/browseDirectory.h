@@ -1,7 +1,14 @@
 // The directory browser: lists a directory for the user to pick a file
 // (list mode), or collects the files of a series without showing anything.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 enum class BrowseMode { List, Collect };
 
@@ -12,3 +19,5 @@ enum class BrowseMode { List, Collect };
 // pattern in `pathParts.spec` finds, filtered by `seriesKind`, `seriesRoot`
 // and `seriesExt`.
 void browseDirectory(Program& program, BrowseMode mode = BrowseMode::List);
+
+}  // namespace mavrino::browser

@@ -7,13 +7,24 @@
 #include "browser/fileCommands.h"
 #include "browser/sortCommand.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
 using Action = BrowseStep (*)(BrowserSession&);
 
-BrowseStep stay(BrowserSession&) { return BrowseStep::Keys; }
-BrowseStep redraw(BrowserSession&) { return BrowseStep::Redraw; }
+BrowseStep stay(BrowserSession&) {
+  return BrowseStep::Keys;
+}
+BrowseStep redraw(BrowserSession&) {
+  return BrowseStep::Redraw;
+}
 
 BrowseStep up(BrowserSession& s) {
   if (s.cursor == 0)
@@ -58,28 +69,25 @@ BrowseStep columnBottom(BrowserSession& s) {
 }
 
 BrowseStep leave(BrowserSession& s) {
-  s.program.state.escapeRequested = 1;
+  s.program.state.escapeRequested = true;
   return BrowseStep::Leave;
 }
 
-BrowseStep dialog(BrowserSession&) { return BrowseStep::Dialog; }
+BrowseStep dialog(BrowserSession&) {
+  return BrowseStep::Dialog;
+}
 
 BrowseStep toggleHeader(BrowserSession& s) {
-  int& h = s.program.state.showFullHeader;
-  h = h == 0 ? 1 : 0;
+  bool& h = s.program.state.showFullHeader;
+  h = !h;
   drawBottomRows(s.program);
   return BrowseStep::Keys;
 }
 
 BrowseStep nextFormat(BrowserSession& s) {
   ProgramState& st = s.program.state;
-  bool news = st.modeNewsMail != 0, fuzzy = st.modeFuzzyMail != 0;
-  bool series = st.modeFileSeries != 0, html = st.htmlMode != 0;
-  if (!news && !fuzzy && !series && !html) st.seriesFileNo = 0;
-  st.modeFuzzyMail = news ? 1 : 0;
-  st.modeFileSeries = !news && fuzzy ? 1 : 0;
-  st.htmlMode = !news && !fuzzy && series ? 1 : 0;
-  st.modeNewsMail = !news && !fuzzy && !series ? 1 : 0;
+  if (st.format == Format::None) st.seriesFileNo = 0;
+  selectFormat(st, nextFormat(st.format));
   drawBottomRows(s.program);
   return BrowseStep::Keys;
 }
@@ -99,12 +107,12 @@ BrowseStep onFile(BrowserSession& s) {
 }
 
 struct Binding {
-  int key;  // extended code, or minus the character
+  const Key& key;
   Action onEntry;
   Action onDirectoryLine;
 };
 
-constexpr std::array<Binding, 18> bindings{{
+const std::array<Binding, 18> bindings{{
     {key::Up, up, stay},
     {key::Down, down, redraw},
     {key::Left, columnBack, stay},
@@ -113,8 +121,8 @@ constexpr std::array<Binding, 18> bindings{{
     {key::PgDn, columnOn, redraw},
     {key::Home, columnTop, redraw},
     {key::End, columnBottom, redraw},
-    {-key::Enter, openEntry, dialog},
-    {-key::Escape, leave, leave},
+    {key::Enter, openEntry, dialog},
+    {key::Escape, leave, leave},
     {key::F1, toggleHeader, toggleHeader},
     {key::F2, nextFormat, nextFormat},
     {key::F8, sortCommand, sortCommand},
@@ -125,25 +133,24 @@ constexpr std::array<Binding, 18> bindings{{
     {key::F9, onFile<printEntry>, beep},
 }};
 
-int keyId(std::string_view k) {
-  int code = extendedCode(k);
-  if (code >= 0) return code;
-  return k.size() == 1 ? -static_cast<unsigned char>(k[0]) : 0;
-}
-
 }  // namespace
 
 std::vector<std::string> browserKeys() {
   std::vector<std::string> keys;
-  for (const Binding& b : bindings)
-    keys.push_back(b.key >= 0 ? extendedKey(b.key) : std::string(1, static_cast<char>(-b.key)));
+  for (const Binding& b : bindings) keys.push_back(b.key.bytes());
   return keys;
 }
 
-BrowseStep handleBrowserKey(BrowserSession& session, std::string_view key) {
-  int id = keyId(key);
+BrowseStep handleBrowserKey(BrowserSession& session, const Key& key) {
   for (const Binding& b : bindings) {
-    if (b.key == id) return session.onDirectoryLine() ? b.onDirectoryLine(session) : b.onEntry(session);
+    if (b.key == key)
+      return session.onDirectoryLine() ? b.onDirectoryLine(session) : b.onEntry(session);
   }
   return BrowseStep::Keys;
 }
+
+std::vector<std::string> browserKeyNames() {
+  return keyNamesOf(bindings);
+}
+
+}  // namespace mavrino::browser

@@ -2,11 +2,22 @@
 // on the directory line.
 #pragma once
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "browser/BrowserSession.h"
+#include "core/keys.h"
+#include "core/namespaces.h"
 
-BrowseStep handleBrowserKey(BrowserSession& session, std::string_view key);
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+
+BrowseStep handleBrowserKey(BrowserSession& session, const Key& key);
+// The names of the listing's keys, in the order of its table.
+std::vector<std::string> browserKeyNames();
 // Every key of the listing's table, for the user guide's key list.
 std::vector<std::string> browserKeys();
+
+}  // namespace mavrino::browser

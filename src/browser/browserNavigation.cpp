@@ -6,8 +6,16 @@
 #include "browser/browserScreen.h"
 #include "browser/fileCommands.h"
 #include "browser/sortListing.h"
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -44,10 +52,9 @@ void listSpecDirectory(BrowserSession& session) {
   p.driveDir = p.drive + p.dir;
   p.spec = p.driveDir + "*.*";
   auto listing = readListing(program.fs, p.driveDir);
-  // The statuses of a directory search: 0 found, 18 no more files, 3 no such path.
-  s.findResult = !listing ? 3 : listing->empty() ? 18 : 0;
   session.listing = listing ? std::move(*listing) : Listing{};
-  if (!s.browserSortKey.empty()) sortListing(session.listing, s.browserSortKey);
+  if (!program.browser.browserSortKey.empty())
+    sortListing(session.listing, program.browser.browserSortKey);
 }
 
 void goUp(std::string& driveDir) {
@@ -61,7 +68,7 @@ BrowseStep changeDirectory(BrowserSession& session, const std::string& spec) {
   Program& program = session.program;
   program.state.pathParts.spec = spec;
   program.console.setNormal();
-  program.console.clearRow(bottomRow(program));
+  clearBottomRow(program);
   return BrowseStep::Rebuild;
 }
 
@@ -106,3 +113,5 @@ void replayLastPick(BrowserSession& session) {
   }
   placeCursor(session, t);
 }
+
+}  // namespace mavrino::browser

@@ -3,6 +3,13 @@
 #include <string>
 
 #include "browser/BrowserSession.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // Lists the directory of `pathParts.spec`: splits it, sets `spec` to the
 // directory's "*.*" pattern and reads and sorts the listing.
@@ -14,3 +21,5 @@ void goUp(std::string& driveDir);
 BrowseStep openEntry(BrowserSession& session);
 // Puts the cursor back on the file picked last, as `browserLastPick` asks.
 void replayLastPick(BrowserSession& session);
+
+}  // namespace mavrino::browser

@@ -1,26 +1,24 @@
 #include "browser/browserPrompts.h"
 
 #include "browser/browserScreen.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 
-std::string tailToWidth(std::string_view text, std::size_t columns) {
-  if (displayWidth(text) <= columns) return std::string(text);
-  return "..." + lastColumns(text, columns);
-}
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 void showBrowserMessage(Program& program, std::string_view text) {
-  program.console.beep();
-  showPrompt(program, text);
-  program.console.answerKey();
-  program.console.setNormal();
+  showMessage(program, text, true);
   drawBottomRows(program);
 }
 
-char askOnBottomRow(Program& program, std::string_view question) {
-  Console& c = program.console;
-  c.beep(400);
-  c.setNormal();
-  c.clearRow(bottomRow(program));
-  c.write(question);
-  return c.answerKey();
+Key askOnBottomRow(Program& program, std::string_view question) {
+  program.console.beep(400);
+  return askKey(program, question, Pair::Normal);
 }
+
+}  // namespace mavrino::browser

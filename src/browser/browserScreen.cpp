@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -54,7 +62,7 @@ void redrawListingRows(BrowserSession& s) {
   drawEntries(s);
 }
 
-void drawFreeSpace(Program& program) {
+void drawFreeSpace(const Program& program) {
   Console& c = program.console;
   const std::string& drive = program.state.pathParts.drive;
   std::int64_t bytes = drive.empty() ? -1 : program.fs.freeSpace(drive[0]);
@@ -67,22 +75,19 @@ void drawFreeSpace(Program& program) {
 }
 
 std::string formatText(const ProgramState& s) {
-  std::string text;
-  if (s.modeFuzzyMail != 0) text += "eMail-File/force separation";
-  if (s.modeNewsMail != 0) text += "News/Mail (regular format)";
-  if (s.modeFileSeries != 0) text += "File-series: " + seriesPattern(s.pathParts);
-  if (s.htmlMode != 0) text += "Html / ASCII";
+  std::string text(browserName(s.format));
+  if (s.format == Format::FileSeries) text += seriesPattern(s.pathParts);
   return text;
 }
 
-void drawOptionLine(Program& program) {
+void drawOptionLine(const Program& program) {
   Console& c = program.console;
   const ProgramState& s = program.state;
   int row = bottomRow(program);
   c.setNormal();
   c.clearRow(row);
   c.write("F1: Header: ");
-  c.write(s.showFullHeader != 0 ? "ON " : "OFF");
+  c.write(s.showFullHeader ? "ON " : "OFF");
   c.write("   F2: File Type: ");
   int column = c.cursorColumn();
   // The format names end before "Select:[ENTER]" at column 65.
@@ -101,7 +106,7 @@ std::string seriesPattern(const PathParts& parts) {
   return parts.root + ".*";
 }
 
-void drawBottomRows(Program& program) {
+void drawBottomRows(const Program& program) {
   Console& c = program.console;
   c.setInverted();
   c.clearRow(bottomRow(program) - 1);
@@ -109,12 +114,24 @@ void drawBottomRows(Program& program) {
   drawOptionLine(program);
 }
 
-void drawDirectoryLine(BrowserSession& session, bool inverted) {
+namespace {
+
+std::string directoryLineText(const BrowserSession& session) {
+  return "Directory: " + session.program.state.pathParts.driveDir;
+}
+
+}  // namespace
+
+int directoryLineEnd(const BrowserSession& session) {
+  int end = 2 + static_cast<int>(displayWidth(directoryLineText(session)));
+  return std::min(end, Screen::columns);
+}
+
+void drawDirectoryLine(const BrowserSession& session, bool inverted) {
   Console& c = session.program.console;
   if (inverted) c.setInverted();
   c.moveTo(3, 2);
-  c.write("Directory: " + session.program.state.pathParts.driveDir);
-  session.directoryLineEnd = std::min(c.cursorColumn(), Screen::columns);
+  c.write(directoryLineText(session));
   c.setNormal();
 }
 
@@ -134,7 +151,7 @@ void drawBrowserScreen(BrowserSession& session) {
 void showCursor(BrowserSession& session) {
   Console& c = session.program.console;
   if (session.onDirectoryLine()) {
-    c.moveTo(3, session.directoryLineEnd);
+    c.moveTo(3, directoryLineEnd(session));
     return;
   }
   if (session.current() == nullptr) {
@@ -180,3 +197,5 @@ void placeCursor(BrowserSession& session, std::int64_t t) {
     redrawListingRows(session);
   }
 }
+
+}  // namespace mavrino::browser

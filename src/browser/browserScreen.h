@@ -5,13 +5,22 @@
 #include <string>
 
 #include "browser/BrowserSession.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // The whole screen from the current listing, the cursor on entry 0.
 void drawBrowserScreen(BrowserSession& session);
 // The F-key bar and the option line, after every command that used them.
-void drawBottomRows(Program& program);
+void drawBottomRows(const Program& program);
 // "Directory: " and the listed directory on row 3.
-void drawDirectoryLine(BrowserSession& session, bool inverted);
+void drawDirectoryLine(const BrowserSession& session, bool inverted);
+// The column just after the directory line's text, where its cursor stands.
+int directoryLineEnd(const BrowserSession& session);
 // The entry under the cursor in the inverted pair, or the text cursor on
 // the directory line.
 void showCursor(BrowserSession& session);
@@ -26,3 +35,5 @@ void placeCursor(BrowserSession& session, std::int64_t t);
 
 // The series pattern of the option line, from `root` and `ext`.
 std::string seriesPattern(const PathParts& parts);
+
+}  // namespace mavrino::browser

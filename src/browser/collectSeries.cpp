@@ -1,11 +1,20 @@
 #include "browser/collectSeries.h"
 
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/splitPath.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool glob(std::string_view name, std::string_view pattern) {
   std::size_t n = 0, p = 0;
@@ -64,11 +73,11 @@ void collectSeries(Program& program) {
   program.seriesList.assign(1, "");
   s.seriesFileCount = 0;
   auto found = program.fs.listDirectory(parts.driveDir);
-  s.findResult = !found ? 3 : 0;
   if (!found) return;
   for (const DirEntry& e : *found) {
     if (matchesPattern(e.name, pattern) && inSeries(s, e)) program.seriesList.push_back(e.name);
   }
   s.seriesFileCount = static_cast<std::int64_t>(program.seriesList.size()) - 1;
-  if (s.seriesFileCount == 0) s.findResult = 18;
 }
+
+}  // namespace mavrino::browser

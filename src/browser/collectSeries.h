@@ -2,7 +2,14 @@
 #pragma once
 #include <string_view>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // Fills `seriesList` (entry 0 unused) and `seriesFileCount` with the files
 // of the directory of `pathParts.spec` that match its name pattern and the
@@ -11,3 +18,5 @@ void collectSeries(Program& program);
 // A name pattern with "*" and "?", letters compared without regard to case;
 // "NAME.*" also takes NAME without an extension.
 bool matchesPattern(std::string_view name, std::string_view pattern);
+
+}  // namespace mavrino::browser

@@ -4,7 +4,15 @@
 #include "browser/browserScreen.h"
 #include "browser/fileCommands.h"
 #include "browser/pathList.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -14,12 +22,12 @@ bool isDirectoryTarget(const std::string& target) {
 
 void showCopyPrompt(Program& program, const ListingEntry& entry) {
   Console& c = program.console;
-  const std::string& target = program.state.browserCopyTarget;
+  const std::string& target = program.browser.browserCopyTarget;
   c.setInverted();
   c.clearRow(bottomRow(program) - 1);
   c.write("[TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   std::string shown = "Copy to: " + target;
   if (isDirectoryTarget(target)) shown += "[+" + entry.name + "]";
   c.write(tailToWidth(shown, Screen::columns - 4));
@@ -27,10 +35,10 @@ void showCopyPrompt(Program& program, const ListingEntry& entry) {
 
 void typeCopyTarget(Program& program) {
   Console& c = program.console;
-  c.clearRow(bottomRow(program));
-  program.state.browserCopyTarget.clear();
+  clearBottomRow(program);
+  program.browser.browserCopyTarget.clear();
   std::string typed = c.lineInput("Target D:\\PATH\\[filename] for copy: ", 4096);
-  program.state.browserCopyTarget = trimBlanks(program.fs.fromUserInput(trimBlanks(typed)));
+  program.browser.browserCopyTarget = trimBlanks(program.fs.fromUserInput(trimBlanks(typed)));
 }
 
 // Asks before replacing a file; never writes onto a directory, a device or a FIFO.
@@ -40,33 +48,29 @@ bool mayWrite(Program& program, const std::string& destination) {
   if (kind == FileKind::Missing) return true;
   c.beep();
   if (kind != FileKind::Regular) return false;
-  c.moveTo(bottomRow(program), 65);
-  c.write(std::string(14, ' '));
-  c.moveTo(bottomRow(program), 65);
-  c.write("Overwrite ? [y] ");
-  char k = c.answerKey();
-  return k == 'y' || k == 'Y';
+  writeAtColumn(program, 65, std::string(14, ' '));
+  writeAtColumn(program, 65, "Overwrite ? [y] ");
+  Key k = c.answerKey();
+  return k.letter() == 'y';
 }
 
 // Confirms and copies; true when the file was copied.
 bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
   Program& program = session.program;
   Console& c = program.console;
-  const std::string& target = program.state.browserCopyTarget;
+  const std::string& target = program.browser.browserCopyTarget;
   bool toDirectory = isDirectoryTarget(target);
   std::string destination = toDirectory ? target + entry.name : target;
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("Copy to: " + tailToWidth(destination, 49));
-  c.moveTo(bottomRow(program), 65);
-  c.write("Ok: [ENTER] ");
-  if (c.answerKey() != '\r') {
+  writeAtColumn(program, 65, "Ok: [ENTER] ");
+  if (c.answerKey() != key::Enter) {
     if (!toDirectory) c.beep();
     return false;
   }
   if (!mayWrite(program, destination)) return false;
-  c.moveTo(bottomRow(program), 65);
-  c.write(std::string(14, ' '));
+  writeAtColumn(program, 65, std::string(14, ' '));
   // A copy onto the file itself is refused by the copy before it opens anything.
   if (!entryHostPath(session, entry) ||
       program.fs.copyFile(entryFullName(session, entry), destination) != 0) {
@@ -82,18 +86,18 @@ BrowseStep copyEntry(BrowserSession& session) {
   Program& program = session.program;
   const ListingEntry entry = *session.current();
   for (;;) {
-    if (program.state.browserCopyTarget.empty()) pathListDefault(program);
+    if (program.browser.browserCopyTarget.empty()) pathListDefault(program);
     showCopyPrompt(program, entry);
-    char k = program.console.answerKey();
-    if (k == '\r') {
+    Key k = program.console.answerKey();
+    if (k == key::Enter) {
       if (confirmAndCopy(session, entry)) break;
-    } else if (k == '\t') {
+    } else if (k == key::Tab) {
       pathListChoose(program);
-    } else if (k == '+') {
+    } else if (k == key::Plus) {
       pathListAdd(program);
-    } else if (k == '\b') {
+    } else if (k == key::Backspace) {
       editCopyTarget(program);
-    } else if (k == ' ') {
+    } else if (k == key::Space) {
       typeCopyTarget(program);
     } else {
       break;
@@ -102,3 +106,5 @@ BrowseStep copyEntry(BrowserSession& session) {
   drawBottomRows(program);
   return BrowseStep::Keys;
 }
+
+}  // namespace mavrino::browser

@@ -3,8 +3,16 @@
 #include "browser/browserNavigation.h"
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -36,12 +44,12 @@ Outcome askOnce(BrowserSession& session) {
   PathParts& p = program.state.pathParts;
   for (;;) {
     drawDirectoryLine(session, true);
-    showPrompt(program,
-               "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
-    char k = c.answerKey();
-    c.clearRow(bottomRow(program));
-    if (k == '\x1b') return Outcome::Leave;
-    if (k != '\r') return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));
+    Key k = askKey(program,
+                   "DIR up: [ENTER] - any other key to select other path            Exit: [ESC] ");
+    clearBottomRow(program);
+    if (k == key::Escape) return Outcome::Leave;
+    if (k != key::Enter)
+      return lookUp(program, c.lineInput("Other [d:][\\path\\][filename] to look up: ", 4096));
     goUp(p.driveDir);
     if (!p.driveDir.empty()) {
       p.spec = p.driveDir + "*.*";
@@ -61,7 +69,7 @@ BrowseStep directoryDialog(BrowserSession& session) {
   Outcome outcome = askOnce(session);
   program.console.setNormal();
   if (outcome == Outcome::Leave) {
-    s.escapeRequested = 1;
+    s.escapeRequested = true;
     return BrowseStep::Leave;
   }
   drawDirectoryLine(session, false);
@@ -77,3 +85,5 @@ BrowseStep directoryDialog(BrowserSession& session) {
   s.pathParts.spec = s.pathParts.driveDir + "*.*";
   return BrowseStep::Rebuild;
 }
+
+}  // namespace mavrino::browser

@@ -1,72 +1,46 @@
-// The in-place editor of the copy target. The text is kept as characters
-// (UTF-8 sequences when the text is UTF-8, else bytes) so that the cursor
-// never stands inside one.
+// The in-place editor of the copy target: the line editor for a name in
+// capitals, scrolled so that the cursor stays on the row.
 #include <string_view>
-#include <vector>
 
 #include "browser/pathList.h"
+#include "core/LineEdit.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
 constexpr int startColumn = 28;  // just after "Target D:\PATH\[filename]: "
 constexpr int lastCursorColumn = 79;
 
+constexpr LineEditOptions targetEditing = [] {
+  LineEditOptions o;
+  o.visibleAsciiOnly = true;
+  o.refused = "\"|/;*+=[],?><";
+  o.upperCase = true;
+  return o;
+}();
+
 struct TargetText {
-  std::vector<std::string> chars;
-  std::size_t cursor = 0;  // index into chars
+  LineEdit edit;
   std::size_t offset = 0;  // the first character shown, when the text is wider than the row
 
-  std::string text(std::size_t from = 0, std::size_t to = std::string::npos) const {
-    std::string out;
-    for (std::size_t i = from; i < chars.size() && i < to; ++i) out += chars[i];
-    return out;
-  }
+  std::string text(std::size_t from = 0) const { return edit.text(from, edit.size()); }
+  std::string text(std::size_t from, std::size_t to) const { return edit.text(from, to); }
 };
-
-TargetText splitChars(const std::string& text) {
-  TargetText t;
-  bool utf8 = isValidUtf8(text);
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = 1;
-    while (utf8 && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-    t.chars.push_back(text.substr(i, n));
-    i += n;
-  }
-  t.cursor = t.chars.size();
-  return t;
-}
-
-bool insertable(const std::string& k) {
-  if (k.size() != 1) return false;
-  unsigned char c = static_cast<unsigned char>(k[0]);
-  return c >= 33 && c <= 126 && std::string_view("\"|/;*+=[],?><").find(k[0]) == std::string_view::npos;
-}
-
-// Applies one key; false when the key changes nothing.
-bool applyKey(TargetText& t, const std::string& k) {
-  int code = extendedCode(k);
-  if (k == "\b" && t.cursor > 0) {
-    t.chars.erase(t.chars.begin() + static_cast<std::ptrdiff_t>(--t.cursor));
-  } else if (code == key::Del && t.cursor < t.chars.size()) {
-    t.chars.erase(t.chars.begin() + static_cast<std::ptrdiff_t>(t.cursor));
-  } else if (code == key::Left && t.cursor > 0) {
-    --t.cursor;
-  } else if (code == key::Right && t.cursor < t.chars.size()) {
-    ++t.cursor;
-  } else if (insertable(k)) {
-    t.chars.insert(t.chars.begin() + static_cast<std::ptrdiff_t>(t.cursor++), toUpperAscii(k));
-  } else {
-    return false;
-  }
-  return true;
-}
 
 // Scrolls the shown part so that the cursor stays between the start and column 79.
 void keepCursorInView(TargetText& t) {
-  if (t.cursor < t.offset) t.offset = t.cursor;
-  while (static_cast<int>(displayWidth(t.text(t.offset, t.cursor))) > lastCursorColumn - startColumn)
+  const std::size_t cursor = t.edit.cursor();
+  if (cursor < t.offset) t.offset = cursor;
+  while (static_cast<int>(displayWidth(t.text(t.offset, cursor))) > lastCursorColumn - startColumn)
     ++t.offset;
 }
 
@@ -77,7 +51,7 @@ void show(Console& c, int row, TargetText& t) {
   c.moveTo(row, startColumn);
   std::string shown = t.text(t.offset);
   c.write(cutToWidth(shown, Screen::columns - startColumn + 1));
-  c.moveTo(row, startColumn + static_cast<int>(displayWidth(t.text(t.offset, t.cursor))));
+  c.moveTo(row, startColumn + static_cast<int>(displayWidth(t.text(t.offset, t.edit.cursor()))));
 }
 
 }  // namespace
@@ -92,15 +66,17 @@ void editCopyTarget(Program& program) {
   c.clearRow(row);
   c.moveTo(row, 1);
   c.write("Target D:\\PATH\\[filename]: ");
-  TargetText t = splitChars(program.state.browserCopyTarget);
+  TargetText t{LineEdit(program.browser.browserCopyTarget, targetEditing)};
   show(c, row, t);
   for (;;) {
-    std::string k = c.readKey();
-    if (k == "\r") {
-      program.state.browserCopyTarget = t.text();
+    Key k = c.readKey();
+    if (k == key::Enter) {
+      program.browser.browserCopyTarget = t.text();
       return;
     }
-    if (k == "\x1b") return;
-    if (applyKey(t, k)) show(c, row, t);
+    if (k == key::Escape) return;
+    if (t.edit.handle(k) == LineEdit::Outcome::Changed) show(c, row, t);
   }
 }
+
+}  // namespace mavrino::browser

@@ -3,8 +3,16 @@
 
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
-#include "core/startUp.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/startUp.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 std::string entryFullName(const BrowserSession& session, const ListingEntry& entry) {
   return session.program.state.pathParts.driveDir + entry.name;
@@ -86,10 +94,10 @@ BrowseStep editEntry(BrowserSession& session) {
 BrowseStep deleteEntry(BrowserSession& session) {
   Program& program = session.program;
   ListingEntry& entry = *session.current();
-  char k = askOnBottomRow(
-      program, "Delete: " + tailToWidth(entryFullName(session, entry), 54) + " - confirm: [y]es ! ");
+  Key k = askOnBottomRow(program, "Delete: " + tailToWidth(entryFullName(session, entry), 54) +
+                                      " - confirm: [y]es ! ");
   drawBottomRows(program);
-  if (k != 'y' && k != 'Y') return BrowseStep::Keys;
+  if (k.letter() != 'y') return BrowseStep::Keys;
   if (!entryHostPath(session, entry) || !program.fs.removeFile(entryFullName(session, entry)))
     return refuse(program);
   entry.deleted = true;
@@ -102,7 +110,7 @@ BrowseStep renameEntry(BrowserSession& session) {
   ListingEntry& entry = *session.current();
   c.beep(400);
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("Rename: " + tailToWidth(entryFullName(session, entry), 47));
   std::string name = c.lineInput(" new: ");
   if (!validNewName(name) || isDotName(entry.name) || !entryHostPath(session, entry))
@@ -120,17 +128,18 @@ BrowseStep renameEntry(BrowserSession& session) {
 BrowseStep printEntry(BrowserSession& session) {
   Program& program = session.program;
   ListingEntry& entry = *session.current();
-  program.state.errorFlag = 0;
   std::optional<std::string> bytes;
   if (entryHostPath(session, entry)) bytes = program.fs.readFile(entryFullName(session, entry));
   program.console.setNormal();
-  program.console.clearRow(bottomRow(program));
+  clearBottomRow(program);
   std::string text = bytes ? printerText(*bytes) : std::string();
-  if (!bytes || (!text.empty() && program.printer.print(program.state.printerDevice, text) !=
-                                      PrintStatus::Ok)) {
-    showBrowserMessage(program,
-                       "Printer not ready - adjust, and repeat command !      [any key to continue] ");
+  if (!bytes || (!text.empty() &&
+                 program.printer.print(program.state.printerDevice, text) != PrintStatus::Ok)) {
+    showBrowserMessage(
+        program, "Printer not ready - adjust, and repeat command !      [any key to continue] ");
   }
   drawBottomRows(program);
   return BrowseStep::Keys;
 }
+
+}  // namespace mavrino::browser

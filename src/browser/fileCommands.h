@@ -5,6 +5,13 @@
 #include <string>
 
 #include "browser/BrowserSession.h"
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 BrowseStep copyEntry(BrowserSession& session);
 BrowseStep editEntry(BrowserSession& session);
@@ -17,3 +24,5 @@ std::string entryFullName(const BrowserSession& session, const ListingEntry& ent
 // The entry's host path, only when its DOS name leads to exactly this entry
 // (not to another one by case, nor elsewhere through a "\" in the name).
 std::optional<std::string> entryHostPath(const BrowserSession& session, const ListingEntry& entry);
+
+}  // namespace mavrino::browser

@@ -1,7 +1,15 @@
 #include "browser/pathList.h"
 
 #include "browser/browserPrompts.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 namespace {
 
@@ -35,7 +43,7 @@ std::string pathListName(const Program& program) {
 }
 
 void pathListDefault(Program& program) {
-  std::string& target = program.state.browserCopyTarget;
+  std::string& target = program.browser.browserCopyTarget;
   if (!target.empty()) return;
   if (auto lines = readPathList(program)) {
     for (const auto& line : *lines) {
@@ -56,15 +64,11 @@ void pathListChoose(Program& program) {
     return;
   }
   for (std::size_t i = 0;; i = (i + 1) % lines->size()) {
-    c.setNormal();
-    c.clearRow(bottomRow(program));
-    c.moveTo(bottomRow(program), 43);
-    c.write("next:[any key] select:[ENTER]");
-    c.moveTo(bottomRow(program), 2);
+    showHintedPrompt(program, "next:[any key] select:[ENTER]", 43, Pair::Normal);
     c.write((*lines)[i] + " ");
-    char k = c.answerKey();
-    if (k == '\r') program.state.browserCopyTarget = (*lines)[i];
-    if (k == '\r' || k == '\x1b') return;
+    Key k = c.answerKey();
+    if (k == key::Enter) program.browser.browserCopyTarget = (*lines)[i];
+    if (k == key::Enter || k == key::Escape) return;
   }
 }
 
@@ -78,10 +82,12 @@ void pathListAdd(Program& program) {
     unended = bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r';
   }
   WriteResult r =
-      program.fs.appendFile(name, (unended ? "\n" : "") + program.state.browserCopyTarget + "\n");
+      program.fs.appendFile(name, (unended ? "\n" : "") + program.browser.browserCopyTarget + "\n");
   if (r) {
     program.console.beep(400);
     return;
   }
   showBrowserMessage(program, "PATHLIST.MVR not written: " + r.error + "   [any key to continue] ");
 }
+
+}  // namespace mavrino::browser

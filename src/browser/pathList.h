@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 // The path list of the listed directory.
 std::string pathListName(const Program& program);
@@ -18,3 +25,5 @@ void pathListChoose(Program& program);
 void pathListAdd(Program& program);
 // Edits the target on the bottom row: typed characters are inserted in upper case.
 void editCopyTarget(Program& program);
+
+}  // namespace mavrino::browser

@@ -3,18 +3,23 @@
 #include "browser/browserPrompts.h"
 #include "browser/browserScreen.h"
 #include "browser/sortListing.h"
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
 
 BrowseStep sortCommand(BrowserSession& session) {
   Program& program = session.program;
   Console& c = program.console;
   c.beep(400);
-  c.setNormal();
-  c.clearRow(bottomRow(program));
-  c.write("SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ");
-  char k = c.answerKey();
-  if (k >= 'A' && k <= 'Z') k = static_cast<char>(k - 'A' + 'a');
-  std::string& sortKey = program.state.browserSortKey;
-  sortKey = k == '\r' ? "0" : std::string(1, k);
+  Key k = askKey(program, "SORT dir-list by --  Root-Filename:[R]   Extension:[E]   Date:[D] ",
+                 Pair::Normal);
+  std::string& sortKey = program.browser.browserSortKey;
+  sortKey = k == key::Enter ? "0" : std::string(1, k.letter() != '\0' ? k.letter() : k.first());
   if (sortKey == "r" || sortKey == "e" || sortKey == "d" || sortKey == "0") {
     sortListing(session.listing, sortKey);
     return BrowseStep::Redraw;
@@ -24,3 +29,5 @@ BrowseStep sortCommand(BrowserSession& session) {
   drawBottomRows(program);
   return BrowseStep::Keys;
 }
+
+}  // namespace mavrino::browser

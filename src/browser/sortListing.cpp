@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
+
+namespace mavrino::browser {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+
 namespace {
 
-char folded(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Negative, zero or positive as a sorts before, with or after b. Letters
 // compare without regard to case (the names were all upper case where this
@@ -20,7 +30,9 @@ int compareNames(std::string_view a, std::string_view b) {
   return a.compare(b);
 }
 
-std::string_view sortName(const ListingEntry& e) { return e.deleted ? deletedLine.substr(0, 12) : e.name; }
+std::string_view sortName(const ListingEntry& e) {
+  return e.deleted ? deletedLine.substr(0, 12) : e.name;
+}
 
 std::string_view extensionOf(std::string_view name) {
   auto dot = name.find('.');
@@ -28,7 +40,9 @@ std::string_view extensionOf(std::string_view name) {
 }
 
 // A deleted entry has no date and sorts as the oldest.
-int sortDate(const ListingEntry& e) { return e.deleted ? 0 : e.date; }
+int sortDate(const ListingEntry& e) {
+  return e.deleted ? 0 : e.date;
+}
 
 bool directoryBefore(const ListingEntry& a, const ListingEntry& b) {
   bool dotA = isDotName(a.name);
@@ -54,10 +68,13 @@ void sortListing(Listing& listing, std::string_view key) {
   if (k == 'd') {
     for (auto& e : listing) fillDate(e);
   }
-  std::stable_sort(listing.begin(), listing.end(), [k](const ListingEntry& a, const ListingEntry& b) {
-    bool dirA = a.isDirectory && !a.deleted;
-    bool dirB = b.isDirectory && !b.deleted;
-    if (dirA != dirB) return dirA;
-    return dirA ? directoryBefore(a, b) : fileBefore(a, b, k);
-  });
+  std::stable_sort(listing.begin(), listing.end(),
+                   [k](const ListingEntry& a, const ListingEntry& b) {
+                     bool dirA = a.isDirectory && !a.deleted;
+                     bool dirB = b.isDirectory && !b.deleted;
+                     if (dirA != dirB) return dirA;
+                     return dirA ? directoryBefore(a, b) : fileBefore(a, b, k);
+                   });
 }
+
+}  // namespace mavrino::browser

@@ -2,9 +2,20 @@
 
 #include "config/configFields.h"
 #include "config/configFile.h"
-#include "config/fieldEdit.h"
+#include "core/LineEdit.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -16,7 +27,7 @@ std::string border(const char* left, const char* right) {
   return line + right;
 }
 
-void drawForm(Program& program) {
+void drawForm(const Program& program) {
   Console& c = program.console;
   c.setNormal();
   c.clearScreen();
@@ -52,9 +63,16 @@ void clearValue(Program& program, int field) {
   program.console.write(std::string(valueWidth, ' '));
 }
 
+// A field's cursor may stand past its text, up to position 38.
+constexpr LineEditOptions fieldEditing = [] {
+  LineEditOptions o;
+  o.fieldCursorLimit = 38;
+  return o;
+}();
+
 // The edit text from the value column, one blank after it for a removed
 // last character, and the cursor in its place.
-void showEdit(Program& program, int field, const FieldEdit& edit) {
+void showEdit(Program& program, int field, const LineEdit& edit) {
   Console& c = program.console;
   c.moveTo(fieldRow(field), valueColumn);
   c.write(edit.text() + " ");
@@ -62,14 +80,14 @@ void showEdit(Program& program, int field, const FieldEdit& edit) {
 }
 
 // Editing keys from the first one on; only Enter ends them.
-void editUntilEnter(Program& program, int field, FieldEdit& edit, std::string k) {
-  while (!edit.handle(k)) {
+void editUntilEnter(Program& program, int field, LineEdit& edit, Key k) {
+  while (edit.handle(k) != LineEdit::Outcome::Enter) {
     showEdit(program, field, edit);
     k = program.console.readKey();
   }
 }
 
-void commit(Program& program, int field, const FieldEdit& edit) {
+void commit(Program& program, int field, const LineEdit& edit) {
   commitField(program, field, edit.text());
   // A text wider than the value area ran over the border while it was edited.
   if (displayWidth(edit.text()) > valueWidth) {
@@ -80,7 +98,7 @@ void commit(Program& program, int field, const FieldEdit& edit) {
   if (field == formatField) {
     clearValue(program, field);
     program.console.moveTo(fieldRow(field), valueColumn);
-    program.console.write(program.state.formatName);
+    program.console.write(newsReadWord(program.state.format));
   }
 }
 
@@ -89,23 +107,22 @@ void commit(Program& program, int field, const FieldEdit& edit) {
 bool runFields(Program& program) {
   int field = 1;
   for (;;) {
-    FieldEdit edit(enterField(program, field));
+    LineEdit edit(enterField(program, field), fieldEditing);
     clearValue(program, field);
     showEdit(program, field, edit);
-    std::string k = program.console.readKey();
-    int code = extendedCode(k);
-    if (k == std::string(1, key::Escape)) {
-      program.state.escapeRequested = 1;
+    Key k = program.console.readKey();
+    if (k == key::Escape) {
+      program.state.escapeRequested = true;
       return false;
     }
-    if (code == key::F5) {
+    if (k == key::F5) {
       saveConfiguration(program);
       return true;
     }
-    bool moveOn = k == "\r" || k == "\t" || code == key::Down || code == key::Up;
+    bool moveOn = k == key::Enter || k == key::Tab || k == key::Down || k == key::Up;
     if (!moveOn) editUntilEnter(program, field, edit, k);
     commit(program, field, edit);
-    int step = code == key::Up ? fieldCount - 1 : 1;
+    int step = k == key::Up ? fieldCount - 1 : 1;
     field = (field - 1 + step) % fieldCount + 1;
   }
 }
@@ -117,3 +134,5 @@ void configEditor(Program& program) {
     drawForm(program);
   } while (runFields(program));
 }
+
+}  // namespace mavrino::config

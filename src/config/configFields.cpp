@@ -2,10 +2,21 @@
 
 #include <array>
 
+#include "config/configAnswers.h"
 #include "config/configSettings.h"
-#include "config/formatSelection.h"
 #include "config/printerSetting.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -20,12 +31,25 @@ constexpr std::array<std::string_view, fieldCount> labels{
     "       │Printer              ==> ", "       │Editor prog.         ==> ",
 };
 
-enum Field { screenInversion = 9, screenLines, fullHeader, newsMail, fileSeries, html, printer, editor };
+enum Field {
+  screenInversion = 9,
+  screenLines,
+  fullHeader,
+  newsMail,
+  fileSeries,
+  html,
+  printer,
+  editor
+};
 static_assert(newsMail == formatField);
 
-std::string yesNo(bool on) { return on ? "y" : "n"; }
+std::string yesNo(bool on) {
+  return on ? "y" : "n";
+}
 
-bool isYes(std::string_view text) { return isAnswer(trimBlanks(text), {"y", "j", "1"}); }
+bool isYes(std::string_view text) {
+  return isAnswer(trimBlanks(text), {"y", "j", "1"});
+}
 
 // The format field: its first character picks News/Mail or poor-format
 // mail; with no format left, poor-format mail it is.
@@ -33,33 +57,30 @@ void commitFormat(ProgramState& s, std::string_view text) {
   std::string t = toLowerAscii(trimBlanks(text));
   char first = t.empty() ? ' ' : t[0];
   if (std::string_view("yj1n").find(first) != std::string_view::npos) {
-    selectFormat(s, SourceFormat::NewsMail);
-    s.formatName = "News";
+    selectFormat(s, Format::NewsMail);
   } else if (std::string_view("me2").find(first) != std::string_view::npos) {
-    selectFormat(s, SourceFormat::FuzzyMail);
-    s.formatName = "Mail";
+    selectFormat(s, Format::FuzzyMail);
   }
-  if (s.modeNewsMail == 0 && s.modeFileSeries == 0 && s.htmlMode == 0) {
-    s.modeFuzzyMail = 1;
-    s.formatName = "Mail";
-  }
+  if (s.format == Format::None) selectFormat(s, Format::FuzzyMail);
 }
 
 }  // namespace
 
-std::string_view fieldLabel(int field) { return labels.at(static_cast<std::size_t>(field - 1)); }
+std::string_view fieldLabel(int field) {
+  return labels.at(static_cast<std::size_t>(field - 1));
+}
 
 std::string shownValue(const Program& program, int field) {
   const ProgramState& s = program.state;
   if (field <= static_cast<int>(pathSettings.size()))
-    return s.*pathSettings[static_cast<std::size_t>(field - 1)].field;
+    return program.config.*pathSettings[static_cast<std::size_t>(field - 1)].field;
   switch (field) {
-    case screenInversion: return yesNo(s.screenInverted == 1);
+    case screenInversion: return yesNo(s.screenInverted);
     case screenLines: return std::to_string(screenLinesToSave(program));
-    case fullHeader: return yesNo(s.showFullHeader == 1);
-    case newsMail: return yesNo(s.modeNewsMail == 1);
-    case fileSeries: return yesNo(s.modeFileSeries == 1);
-    case html: return yesNo(s.htmlMode != 0);
+    case fullHeader: return yesNo(s.showFullHeader);
+    case newsMail: return yesNo(s.format == Format::NewsMail);
+    case fileSeries: return yesNo(s.format == Format::FileSeries);
+    case html: return yesNo(s.format == Format::Html);
     case printer: return s.printerDevice;
     default: return s.editorCommand;
   }
@@ -67,14 +88,9 @@ std::string shownValue(const Program& program, int field) {
 
 std::string enterField(Program& program, int field) {
   ProgramState& s = program.state;
-  if (field == newsMail) {
-    if (s.modeNewsMail == 1) {
-      s.formatName = "News";
-    } else {
-      s.formatName = s.modeFileSeries == 0 && s.htmlMode == 0 ? "Mail" : "";
-    }
-    return s.formatName;
-  }
+  // With no format, a commit of the format field makes it poor-format mail.
+  if (field == newsMail)
+    return std::string(newsReadWord(s.format == Format::None ? Format::FuzzyMail : s.format));
   if (field == printer) {
     if (auto device = devicePortName(s.printerPort)) s.printerDevice = *device;
   }
@@ -84,7 +100,7 @@ std::string enterField(Program& program, int field) {
 void commitField(Program& program, int field, std::string_view text) {
   ProgramState& s = program.state;
   if (field <= static_cast<int>(pathSettings.size())) {
-    s.*pathSettings[static_cast<std::size_t>(field - 1)].field = text;
+    program.config.*pathSettings[static_cast<std::size_t>(field - 1)].field = text;
     return;
   }
   std::string t = trimBlanks(text);
@@ -94,15 +110,21 @@ void commitField(Program& program, int field, std::string_view text) {
     case fullHeader: s.showFullHeader = isYes(t); break;
     case newsMail: commitFormat(s, t); break;
     case fileSeries:
-      if (isYes(t)) selectFormat(s, SourceFormat::FileSeries);
-      else s.modeFileSeries = 0;
+      if (isYes(t))
+        selectFormat(s, Format::FileSeries);
+      else if (s.format == Format::FileSeries)
+        selectFormat(s, Format::None);
       break;
     case html:
-      if (isYes(t)) selectFormat(s, SourceFormat::Html);
-      else s.htmlMode = 0;
+      if (isYes(t))
+        selectFormat(s, Format::Html);
+      else if (s.format == Format::Html)
+        selectFormat(s, Format::None);
       break;
     case printer: commitPrinterField(s, t); break;
     case editor: s.editorCommand = text; break;
     default: break;
   }
 }
+
+}  // namespace mavrino::config

@@ -1,21 +1,26 @@
 #include "config/configFile.h"
 
-#include "core/text.h"
-
 #include <algorithm>
 
 #include "browser/browseDirectory.h"
 #include "config/configLines.h"
 #include "core/keys.h"
-#include "core/splitPath.h"
-#include "sources/sourceSteps.h"
+#include "core/namespaces.h"
+#include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
-
-void clearBottomBar(Program& program) {
-  program.console.moveTo(bottomRow(program), 1);
-  program.console.write(std::string(80, ' '));
-}
 
 // The confirmation prompt, or the name prompt while there is no name;
 // true when the user confirms a name.
@@ -24,20 +29,21 @@ bool confirmName(Program& program) {
   Console& c = program.console;
   for (;;) {
     c.setInverted();
-    c.clearRow(bottomRow(program));
+    clearBottomRow(program);
     if (s.configFileName.empty()) {
-      s.pathParts.spec = program.fs.fromUserInput(trimBlanks(c.lineInput("Read new CFG-File, NAME: ")));
+      s.pathParts.spec =
+          program.fs.fromUserInput(trimBlanks(c.lineInput("Read new CFG-File, NAME: ")));
       if (s.pathParts.spec.empty()) break;
       s.configFileName = s.pathParts.spec;
       continue;
     }
     // Cut from the front so the keys to press stay on the row.
     c.write("Config.File: " + fitTail(s.configFileName, 46) + "  -- Confirm:[ENTER]");
-    char k = c.answerKey();
+    Key k = c.answerKey();
     if (k == key::Enter) return true;
     if (k == key::Escape) break;
   }
-  clearBottomBar(program);
+  clearBottomRow(program, CursorAfter::RowEnd);
   c.setNormal();
   return false;
 }
@@ -50,10 +56,10 @@ bool pickWildcard(Program& program) {
     splitPath(program);
     if (s.pathParts.spec.find('*') == std::string::npos) return true;
     s.pathParts.spec = s.configFileName;
-    s.escapeRequested = 0;
+    s.escapeRequested = false;
     browseDirectory(program, BrowseMode::List);
-    if (s.escapeRequested == 1) {
-      s.escapeRequested = 0;
+    if (s.escapeRequested) {
+      s.escapeRequested = false;
       return false;
     }
     s.configFileName = s.pathParts.spec;
@@ -65,13 +71,11 @@ bool pickWildcard(Program& program) {
 bool askForOtherFile(Program& program) {
   Console& c = program.console;
   c.beep(400);
+  Key k =
+      askKey(program, "Error in name or entries of " + fitTail(program.state.configFileName, 17) +
+                          " -- try other file/name: [ENTER] ");
   c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.write("Error in name or entries of " + fitTail(program.state.configFileName, 17) +
-          " -- try other file/name: [ENTER] ");
-  char k = c.answerKey();
-  c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   return k == key::Enter;
 }
 
@@ -79,16 +83,13 @@ bool askForOtherFile(Program& program) {
 bool confirmSaveName(Program& program) {
   ProgramState& s = program.state;
   Console& c = program.console;
-  c.moveTo(bottomRow(program), 1);
-  c.setInverted();
-  c.write(std::string(80, ' '));
-  c.moveTo(bottomRow(program), 2);
+  showPrompt(program, "");
   for (;;) {
     if (s.configFileName.empty()) s.configFileName = "Mavrino.CFG";
     c.write("SAVE: " + s.configFileName);
     c.moveToColumn(55);
     c.write(" ENTER:confirm ESC:abort");
-    char k = c.answerKey();
+    Key k = c.answerKey();
     if (k == key::Escape || k == key::Enter) {
       c.setNormal();
       return k == key::Enter;
@@ -110,9 +111,7 @@ void reportSaveFailure(Program& program, const std::string& name, const std::str
   program.console.beep();
   const std::string head = "Not saved - " + reason + ": ", tail = "  [any key]";
   std::size_t room = 79 - std::min<std::size_t>(head.size() + tail.size(), 79 - 16);
-  showPrompt(program, head + fitTail(name, room) + tail);
-  program.console.answerKey();
-  program.console.setNormal();
+  showMessage(program, head + fitTail(name, room) + tail);
 }
 
 }  // namespace
@@ -148,3 +147,5 @@ void saveConfiguration(Program& program) {
   if (result) result = program.fs.replaceFile(name, configurationText(program));
   if (!result) reportSaveFailure(program, name, result.error);
 }
+
+}  // namespace mavrino::config

@@ -1,7 +1,20 @@
 // The configuration file: reading it at start and saving it from the editor.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 void readConfiguration(Program& program);
 // Writes the settings to `configFileName` (the editor's F5).
 void saveConfiguration(Program& program);
+
+}  // namespace mavrino::config

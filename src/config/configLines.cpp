@@ -1,7 +1,18 @@
 #include "config/configLines.h"
 
 #include "config/configSettings.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 ConfigLine parseConfigLine(std::string_view line) {
   std::string text;
@@ -44,13 +55,14 @@ std::string configurationText(const Program& program) {
   auto yesNo = [](bool on) { return std::string(on ? "y" : "n"); };
   std::vector<std::string> lines;
   lines.push_back("Configuration file " + s.configFileName + " for MAVRINO.exe");
-  for (const TextSetting& t : pathSettings) lines.push_back(std::string(t.key) + "=" + s.*t.field);
-  lines.push_back("Screen-Inversion=" + yesNo(s.screenInverted == 1));
+  for (const TextSetting& t : pathSettings)
+    lines.push_back(std::string(t.key) + "=" + program.config.*t.field);
+  lines.push_back("Screen-Inversion=" + yesNo(s.screenInverted));
   lines.push_back("Screenlines=" + std::to_string(screenLinesToSave(program)));
-  lines.push_back("Header=" + yesNo(s.showFullHeader == 1));
-  lines.push_back("News-Read=" + newsReadValue(s));
-  lines.push_back("File-Series=" + yesNo(s.modeFileSeries == 1));
-  lines.push_back("Html-Read=" + yesNo(s.htmlMode != 0));
+  lines.push_back("Header=" + yesNo(s.showFullHeader));
+  lines.push_back("News-Read=" + std::string(newsReadWord(s.format)));
+  lines.push_back("File-Series=" + yesNo(s.format == Format::FileSeries));
+  lines.push_back("Html-Read=" + yesNo(s.format == Format::Html));
   lines.push_back("Printer=" + s.printerDevice);
   lines.push_back("Editor=" + s.editorCommand);
   lines.push_back("");
@@ -59,3 +71,5 @@ std::string configurationText(const Program& program) {
   for (const std::string& l : lines) out += l + "\n";
   return out;
 }
+
+}  // namespace mavrino::config

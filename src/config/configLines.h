@@ -5,7 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 enum class LineKind { Setting, Skipped, End };
 
@@ -24,3 +35,5 @@ std::vector<std::string_view> textLines(std::string_view text);
 void readSettings(Program& program, std::string_view text);
 // The whole file as a save writes it, each line ended by LF.
 std::string configurationText(const Program& program);
+
+}  // namespace mavrino::config

@@ -2,9 +2,20 @@
 
 #include <cmath>
 
-#include "config/formatSelection.h"
+#include "config/configAnswers.h"
 #include "config/printerSetting.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -16,7 +27,9 @@ struct KeyAction {
 
 const std::array<KeyAction, 9> keyActions{{
     {"screen-inversion",
-     [](Program& p, std::string_view v) { p.state.screenInverted = isAnswer(v, {"y", "j"}); }},
+     [](Program& p, std::string_view v) {
+       p.state.screenInverted = isAnswer(v, {"y", "j"});
+     }},
     {"screenlines", applyScreenLines},
     {"header",
      [](Program& p, std::string_view v) {
@@ -25,17 +38,17 @@ const std::array<KeyAction, 9> keyActions{{
     {"printer", [](Program& p, std::string_view v) { readPrinterSetting(p.state, v); }},
     {"html-read",
      [](Program& p, std::string_view v) {
-       if (isAnswer(v, {"y"})) selectFormat(p.state, SourceFormat::Html);
+       if (isAnswer(v, {"y"})) selectFormat(p.state, Format::Html);
      }},
     // A save writes "News" or "Mail" here; both are read back as written.
     {"news-read",
      [](Program& p, std::string_view v) {
-       if (isAnswer(v, {"y", "news"})) selectFormat(p.state, SourceFormat::NewsMail);
-       if (isAnswer(v, {"mail"})) selectFormat(p.state, SourceFormat::FuzzyMail);
+       if (isAnswer(v, {"y", "news"})) selectFormat(p.state, Format::NewsMail);
+       if (isAnswer(v, {"mail"})) selectFormat(p.state, Format::FuzzyMail);
      }},
     {"file-series",
      [](Program& p, std::string_view v) {
-       if (isAnswer(v, {"y"})) selectFormat(p.state, SourceFormat::FileSeries);
+       if (isAnswer(v, {"y"})) selectFormat(p.state, Format::FileSeries);
      }},
     {"editor", [](Program& p, std::string_view v) { p.state.editorCommand = v; }},
     {"standard-config", [](Program&, std::string_view) {}},
@@ -61,7 +74,7 @@ double leadingNumber(std::string_view text) {
 void applySetting(Program& program, std::string_view key, std::string_view value) {
   for (const TextSetting& t : pathSettings) {
     if (equalsIgnoreCase(key, t.key)) {
-      program.state.*t.field = value;
+      program.config.*t.field = value;
       return;
     }
   }
@@ -83,18 +96,12 @@ void applyScreenLines(Program& program, std::string_view value) {
     rows = 43;
   }
   program.config.screenLines = asked;
-  program.state.errorFlag = 0;
   program.state.screenRows = rows;
   program.state.pageRows = rows - 1;
 }
 
 int screenLinesToSave(const Program& program) {
-  return program.config.screenLines != 0 ? program.config.screenLines
-                                         : program.state.pageRows + 1;
+  return program.config.screenLines != 0 ? program.config.screenLines : program.state.pageRows + 1;
 }
 
-std::string newsReadValue(const ProgramState& state) {
-  if (state.modeNewsMail == 1) return "News";
-  if (state.modeFuzzyMail == 1) return "Mail";
-  return "";
-}
+}  // namespace mavrino::config

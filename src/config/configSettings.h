@@ -5,22 +5,33 @@
 #include <string>
 #include <string_view>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 // The eight path and extension settings, in the order of the file and the form.
 struct TextSetting {
   std::string_view key;  // as written; read without regard to case
-  std::string ProgramState::*field;
+  std::string ConfigState::*field;
 };
 inline constexpr std::array<TextSetting, 8> pathSettings{{
-    {"Mail-Path", &ProgramState::mailPath},
-    {"Mail-Extension", &ProgramState::mailExt},
-    {"ReMail-Path", &ProgramState::replyMailPath},
-    {"ReMail-Extension", &ProgramState::replyMailExt},
-    {"News-Path", &ProgramState::newsPath},
-    {"News-Extension", &ProgramState::newsExt},
-    {"News-Reply-Path", &ProgramState::newsReplyPath},
-    {"News-Reply-Extension", &ProgramState::newsReplyExt},
+    {"Mail-Path", &ConfigState::mailPath},
+    {"Mail-Extension", &ConfigState::mailExt},
+    {"ReMail-Path", &ConfigState::replyMailPath},
+    {"ReMail-Extension", &ConfigState::replyMailExt},
+    {"News-Path", &ConfigState::newsPath},
+    {"News-Extension", &ConfigState::newsExt},
+    {"News-Reply-Path", &ConfigState::newsReplyPath},
+    {"News-Reply-Extension", &ConfigState::newsReplyExt},
 }};
 
 // Acts on one key (already in lower case) and its value; unknown keys and
@@ -31,5 +42,5 @@ void applySetting(Program& program, std::string_view key, std::string_view value
 void applyScreenLines(Program& program, std::string_view value);
 // The screen lines a save writes: the ones asked for, else the rows in use.
 int screenLinesToSave(const Program& program);
-// "News", "Mail" or nothing, by the format flags.
-std::string newsReadValue(const ProgramState& state);
+
+}  // namespace mavrino::config

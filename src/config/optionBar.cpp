@@ -1,27 +1,31 @@
 #include "config/optionBar.h"
 
 #include <algorithm>
+#include <array>
 
 #include "config/configEditor.h"
-#include "config/formatSelection.h"
 #include "core/keys.h"
-#include "core/startUp.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/copyPrint.h"
-#include "viewer/drawPage.h"
+#include "page/drawPage.h"
+#include "program/bottomRow.h"
+#include "program/startUp.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
-// The bar's own names of the formats; with no flag set the name is left.
-void setBarFormatName(ProgramState& s) {
-  if (s.modeNewsMail == 1) s.formatName = "Newsgroup";
-  if (s.modeFileSeries == 1) s.formatName = "File-Series";
-  if (s.htmlMode != 0) s.formatName = "Html/ASCII";
-  if (s.modeFuzzyMail == 1) s.formatName = "Mail/headed";
-}
-
-void drawBar(Program& program) {
-  ProgramState& s = program.state;
+void drawBar(const Program& program) {
+  const ProgramState& s = program.state;
   Console& c = program.console;
   int row = bottomRow(program);
   c.moveTo(row, 1);
@@ -30,28 +34,14 @@ void drawBar(Program& program) {
   c.moveTo(row, 2);
   c.write("F1:Header:");
   c.moveTo(row, 12);
-  c.write(s.showFullHeader == 1 ? "ON" : "OFF");
+  c.write(s.showFullHeader ? "ON" : "OFF");
   c.moveTo(row, 16);
   c.write("F2:Type:" + std::string(14, ' '));
-  setBarFormatName(s);
   c.moveTo(row, 24);
-  c.write(cutToWidth(s.formatName, 14));
+  c.write(cutToWidth(barName(s.format), 14));
   c.moveTo(row, 38);
   c.write("F3:Invert Scr. F8:Configure  F9:Lpt1 [ESC]");
   c.setNormal();
-}
-
-// News/Mail, poor-format mail, file series, Html/ASCII, and round again.
-void nextFormat(ProgramState& s) {
-  if (s.modeNewsMail == 1) {
-    selectFormat(s, SourceFormat::FuzzyMail);
-  } else if (s.modeFuzzyMail == 1) {
-    selectFormat(s, SourceFormat::FileSeries);
-  } else if (s.modeFileSeries == 1) {
-    selectFormat(s, SourceFormat::Html);
-  } else {
-    selectFormat(s, SourceFormat::NewsMail);
-  }
 }
 
 // The marked lines (or the shown item) as full 80-column lines.
@@ -73,24 +63,57 @@ void printShownLines(Program& program) {
   if (program.printer.print(s.printerDevice, text) != PrintStatus::Ok) program.console.beep();
 }
 
+enum class After { Stay, Leave };
+
+struct BarKey {
+  const Key& key;
+  After (*action)(Program&);
+};
+
+const std::array<BarKey, 6> barKeys{{
+    {key::F1,
+     [](Program& p) {
+       p.state.showFullHeader = !p.state.showFullHeader;
+       return After::Stay;
+     }},
+    {key::F2,
+     [](Program& p) {
+       selectFormat(p.state, nextFormat(p.state.format));
+       return After::Stay;
+     }},
+    {key::F3,
+     [](Program& p) {
+       p.state.screenInverted = !p.state.screenInverted;
+       applyScreenInversion(p);
+       return After::Stay;
+     }},
+    {key::F8,
+     [](Program& p) {
+       configEditor(p);
+       return After::Leave;
+     }},
+    {key::F9,
+     [](Program& p) {
+       printShownLines(p);
+       return After::Leave;
+     }},
+    {key::Escape, [](Program&) { return After::Leave; }},
+}};
+
 }  // namespace
 
 void optionBar(Program& program) {
-  ProgramState& s = program.state;
   for (;;) {
     drawBar(program);
-    std::string k = program.console.readKey();
-    if (k == std::string(1, key::Escape)) return;
-    switch (extendedCode(k)) {
-      case key::F1: s.showFullHeader = s.showFullHeader == 1 ? 0 : 1; break;
-      case key::F2: nextFormat(s); break;
-      case key::F3:
-        s.screenInverted = s.screenInverted == 1 ? 0 : 1;
-        applyScreenInversion(program);
-        break;
-      case key::F8: configEditor(program); return;
-      case key::F9: printShownLines(program); return;
-      default: break;
+    Key k = program.console.readKey();
+    for (const BarKey& b : barKeys) {
+      if (b.key == k && b.action(program) == After::Leave) return;
     }
   }
 }
+
+std::vector<std::string> optionBarKeyNames() {
+  return keyNamesOf(barKeys);
+}
+
+}  // namespace mavrino::config

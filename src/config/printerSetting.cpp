@@ -2,7 +2,18 @@
 
 #include <array>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 namespace {
 
@@ -52,3 +63,5 @@ void commitPrinterField(ProgramState& state, std::string_view typed) {
     state.printerPort = 0;
   }
 }
+
+}  // namespace mavrino::config

@@ -5,7 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "core/ProgramState.h"
+#include "core/namespaces.h"
+#include "program/ProgramState.h"
+
+namespace mavrino::config {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
 
 // A configured device without a port number of its own (COM3:, read from
 // the file); not 0, since a printer is configured.
@@ -23,3 +34,5 @@ void readPrinterSetting(ProgramState& state, std::string_view value);
 // The printer field of the editor: a port name, any other text (LPT1:), or
 // nothing at all (no printer configured).
 void commitPrinterField(ProgramState& state, std::string_view typed);
+
+}  // namespace mavrino::config

@@ -1,7 +1,10 @@
 #include "core/Console.h"
 
+#include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/text.h"
+
+namespace mavrino::core {
 
 Console::Console(Screen& screen, KeySource& keys, Terminal* terminal)
     : screen_(screen), keys_(keys), terminal_(terminal) {}
@@ -36,8 +39,7 @@ void Console::putGlyph(char32_t ch, int width) {
   // Overwriting half of a wide character blanks the other half.
   if (screen_.cell(r, c).ch == 0 && c > 1) screen_.cell(r, c - 1).ch = U' ';
   int after = c + width;
-  if (after <= Screen::columns && screen_.cell(r, after).ch == 0)
-    screen_.cell(r, after).ch = U' ';
+  if (after <= Screen::columns && screen_.cell(r, after).ch == 0) screen_.cell(r, after).ch = U' ';
   screen_.cell(r, c) = Cell{ch, screen_.inverted};
   if (width == 2) screen_.cell(r, c + 1) = Cell{0, screen_.inverted};
   screen_.cursorColumn = c + width;
@@ -65,54 +67,32 @@ void Console::clearRow(int row) {
   moveTo(row, 2);
 }
 
-std::string Console::pollKey() { return keys_.pollKey(); }
+Key Console::pollKey() {
+  return Key(keys_.pollKey());
+}
 
-std::string Console::readKey() {
+Key Console::readKey() {
   present();
-  return keys_.readKey();
+  return Key(keys_.readKey());
 }
 
-char Console::waitKey() {
-  if (pendingCode_ >= 0) {
-    char c = static_cast<char>(pendingCode_);
-    pendingCode_ = -1;
-    return c;
-  }
-  std::string k = readKey();
-  int code = extendedCode(k);
-  if (code >= 0) {
-    pendingCode_ = code;
-    return '\0';
-  }
-  return k.empty() ? '\0' : k[0];
-}
-
-char Console::answerKey() {
-  char k = waitKey();
-  if (k == '\0') waitKey();
-  return k;
+Key Console::answerKey() {
+  return readKey();
 }
 
 std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
   write(prompt);
   int row = screen_.cursorRow;
   int startColumn = screen_.cursorColumn;
-  std::string typed;
+  LineEditOptions typing;
+  typing.appendOnly = true;
+  typing.maxBytes = maxLength;
+  LineEdit edit("", typing);
   for (;;) {
-    std::string k = readKey();
-    if (k == "\r") break;
-    if (isExtended(k) || k.empty()) continue;
-    if (k == "\b") {
-      if (typed.empty()) continue;
-      // Remove the last character, whole if it is UTF-8.
-      std::size_t n = typed.size() - 1;
-      while (n > 0 && (static_cast<unsigned char>(typed[n]) & 0xC0) == 0x80) --n;
-      typed.erase(n);
-    } else if (static_cast<unsigned char>(k[0]) < 32 || k == "\x7f") {
-      continue;
-    } else if (typed.size() + k.size() <= maxLength) {
-      typed += k;
-    }
+    LineEdit::Outcome outcome = edit.handle(readKey());
+    if (outcome == LineEdit::Outcome::Enter) break;
+    if (outcome == LineEdit::Outcome::Unchanged) continue;
+    const std::string typed = edit.text();
     // Show what is typed so far, the tail when it no longer fits the row.
     moveTo(row, startColumn);
     int room = Screen::columns + 1 - startColumn;
@@ -122,7 +102,7 @@ std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
     if (room > 0) write(std::string(static_cast<std::size_t>(room), ' '));
     moveTo(row, end);
   }
-  return typed;
+  return edit.text();
 }
 
 void Console::beep(int frequency) {
@@ -147,3 +127,5 @@ void Console::resumeTerminal() {
     terminal_->present(screen_, fg_, bg_);
   }
 }
+
+}  // namespace mavrino::core

@@ -9,6 +9,9 @@
 
 #include "core/Screen.h"
 #include "core/Terminal.h"
+#include "core/keys.h"
+
+namespace mavrino::core {
 
 class Console {
  public:
@@ -34,13 +37,13 @@ class Console {
   // 80 blanks on the row in the current pair, cursor left at column 2.
   void clearRow(int row);
 
-  std::string readKey();
-  std::string pollKey();
-  // One character; an extended key gives NUL and leaves its code pending.
-  char waitKey();
-  // A one-key answer: as waitKey, but an extended key counts once as
-  // "other key" and leaves no code behind to answer the next question.
-  char answerKey();
+  // The next key, made a Key from what the key source gives.
+  Key readKey();
+  // The next key if one is waiting, else an empty Key.
+  Key pollKey();
+  // A one-key answer: the key pressed, an extended one counting once as
+  // "other key".
+  Key answerKey();
   // Writes the prompt and reads a line up to Enter; never leaves the row.
   std::string lineInput(std::string_view prompt, std::size_t maxLength = 200);
 
@@ -52,6 +55,8 @@ class Console {
     fg_ = fg;
     bg_ = bg;
   }
+  int fgColour() const { return fg_; }
+  int bgColour() const { return bg_; }
   // Mirrors the screen now (before long work, so the busy marker shows).
   void present();
   // Hands the terminal to an outside command and takes it back.
@@ -69,6 +74,7 @@ class Console {
   Terminal* terminal_;
   int fg_ = 0;
   int bg_ = 7;
-  int pendingCode_ = -1;
   std::vector<int> beeps_;
 };
+
+}  // namespace mavrino::core

@@ -2,6 +2,8 @@
 
 #include "core/text.h"
 
+namespace mavrino::core {
+
 Screen::Screen(int displayRows)
     : rows_(displayRows), cells_(static_cast<std::size_t>(displayRows * columns)) {}
 
@@ -41,3 +43,5 @@ std::string Screen::text() const {
   for (int r = 1; r <= rows_; ++r) out += row(r) + "\n";
   return out;
 }
+
+}  // namespace mavrino::core

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace mavrino::core {
+
 struct Cell {
   char32_t ch = U' ';  // 0 marks the right half of a wide character
   bool inverted = false;
@@ -44,3 +46,5 @@ class Screen {
   int rows_;
   std::vector<Cell> cells_;
 };
+
+}  // namespace mavrino::core

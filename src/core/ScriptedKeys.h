@@ -7,13 +7,17 @@
 
 #include "core/Terminal.h"
 
+namespace mavrino::core {
+
 struct ScriptEnd {};
 
 class ScriptedKeys : public KeySource {
  public:
   ScriptedKeys() = default;
   explicit ScriptedKeys(const std::vector<std::string>& keys) { add(keys); }
-  void add(const std::vector<std::string>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+  void add(const std::vector<std::string>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
   std::size_t left() const { return keys_.size(); }
 
   std::string readKey() override {
@@ -30,3 +34,5 @@ class ScriptedKeys : public KeySource {
  private:
   std::deque<std::string> keys_;
 };
+
+}  // namespace mavrino::core

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+namespace mavrino::core {
+
 class Screen;
 
 class KeySource {
@@ -24,3 +26,5 @@ class Terminal {
   virtual void suspend() = 0;
   virtual void resume() = 0;
 };
+
+}  // namespace mavrino::core

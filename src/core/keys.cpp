@@ -1,38 +1,60 @@
 #include "core/keys.h"
 
-#include <array>
-#include <utility>
+#include "core/text.h"
 
-namespace {
+namespace mavrino::core {
 
-struct NamedKey {
-  std::string_view name;
-  int code;  // extended code, or -(character) for ordinary keys
-};
-
-constexpr std::array<NamedKey, 25> namedKeys{{
-    {"F1", key::F1},         {"F2", key::F2},         {"F3", key::F3},
-    {"F4", key::F4},         {"F5", key::F5},         {"F6", key::F6},
-    {"F7", key::F7},         {"F8", key::F8},         {"F9", key::F9},
-    {"F10", key::F10},       {"Home", key::Home},     {"Up", key::Up},
-    {"PgUp", key::PgUp},     {"Left", key::Left},     {"Right", key::Right},
-    {"End", key::End},       {"Down", key::Down},     {"PgDn", key::PgDn},
-    {"Del", key::Del},       {"C-End", key::CtrlEnd}, {"C-PgDn", key::CtrlPgDn},
-    {"C-Home", key::CtrlHome}, {"C-PgUp", key::CtrlPgUp}, {"Enter", -'\r'},
-    {"Esc", -'\x1b'},
-}};
-
-constexpr std::array<std::pair<std::string_view, char>, 3> moreNames{{
-    {"Bksp", '\b'}, {"Tab", '\t'}, {"Space", ' '}}};
-
-std::size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xF0 && lead < 0xF8) return 4;
-  if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-  if (lead >= 0xC0) return 2;
-  return 1;
+Key Key::extended(int code) {
+  return Key(extendedKey(code));
 }
 
-}  // namespace
+int Key::code() const {
+  return extendedCode(bytes_);
+}
+
+char Key::letter() const {
+  if (bytes_.size() != 1) return '\0';
+  char c = bytes_[0];
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return c >= 'a' && c <= 'z' ? c : '\0';
+}
+
+int Key::functionNumber() const {
+  int c = code();
+  int f1 = key::F1.code();
+  return c >= f1 && c < f1 + 10 ? c - f1 + 1 : 0;
+}
+
+Key key::function(int n) {
+  return Key::extended(F1.code() + n - 1);
+}
+
+const std::vector<NamedKey>& namedKeys() {
+  static const std::vector<NamedKey> all{
+      {"F1", &key::F1},           {"F2", &key::F2},           {"F3", &key::F3},
+      {"F4", &key::F4},           {"F5", &key::F5},           {"F6", &key::F6},
+      {"F7", &key::F7},           {"F8", &key::F8},           {"F9", &key::F9},
+      {"F10", &key::F10},         {"Home", &key::Home},       {"Up", &key::Up},
+      {"PgUp", &key::PgUp},       {"Left", &key::Left},       {"Right", &key::Right},
+      {"End", &key::End},         {"Down", &key::Down},       {"PgDn", &key::PgDn},
+      {"Del", &key::Del},         {"C-End", &key::CtrlEnd},   {"C-PgDn", &key::CtrlPgDn},
+      {"C-Home", &key::CtrlHome}, {"C-PgUp", &key::CtrlPgUp}, {"Enter", &key::Enter},
+      {"Esc", &key::Escape},      {"Bksp", &key::Backspace},  {"Tab", &key::Tab},
+      {"Space", &key::Space},
+  };
+  return all;
+}
+
+std::string keyName(const Key& k) {
+  for (const NamedKey& nk : namedKeys())
+    if (*nk.key == k) return std::string(nk.name);
+  if (k.isExtended()) return "ext:" + std::to_string(k.code());
+  return k.bytes();
+}
+
+std::string keyName(std::string_view k) {
+  return keyName(Key(std::string(k)));
+}
 
 std::string extendedKey(int code) {
   std::string k(2, '\0');
@@ -46,18 +68,11 @@ int extendedCode(std::string_view k) {
 }
 
 std::vector<std::string> parseKeyToken(std::string_view token) {
-  for (const auto& nk : namedKeys) {
-    if (nk.name == token) {
-      if (nk.code < 0) return {std::string(1, static_cast<char>(-nk.code))};
-      return {extendedKey(nk.code)};
-    }
-  }
-  for (const auto& [name, ch] : moreNames) {
-    if (name == token) return {std::string(1, ch)};
-  }
+  for (const NamedKey& nk : namedKeys())
+    if (nk.name == token) return {nk.key->bytes()};
   std::vector<std::string> out;
   for (std::size_t i = 0; i < token.size();) {
-    std::size_t n = utf8Length(static_cast<unsigned char>(token[i]));
+    std::size_t n = utf8SequenceLength(static_cast<unsigned char>(token[i]));
     if (i + n > token.size()) n = 1;
     out.emplace_back(token.substr(i, n));
     i += n;
@@ -90,16 +105,4 @@ std::vector<std::string> keys(std::initializer_list<std::string_view> tokens) {
   return out;
 }
 
-std::string keyName(std::string_view k) {
-  int code = extendedCode(k);
-  for (const auto& nk : namedKeys) {
-    if ((code >= 0 && nk.code == code) ||
-        (code < 0 && k.size() == 1 && nk.code == -static_cast<int>(k[0])))
-      return std::string(nk.name);
-  }
-  for (const auto& [name, ch] : moreNames) {
-    if (k.size() == 1 && k[0] == ch) return std::string(name);
-  }
-  if (code >= 0) return "ext:" + std::to_string(code);
-  return std::string(k);
-}
+}  // namespace mavrino::core

@@ -1,29 +1,90 @@
-// Keys are short strings: one character, a UTF-8 character, or NUL plus the
-// PC code of an extended key. A notation ("F6 1 2 Enter") parses to them.
+// Keys as one value type. A key source hands over short strings (one
+// character, a UTF-8 character, or NUL plus the PC code of an extended
+// key); the console makes a Key of each, and every screen compares Keys
+// with the names below. A notation ("F6 1 2 Enter") parses to the strings,
+// for tests and the key test.
 #pragma once
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace key {
-inline constexpr int F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66,
-                     F9 = 67, F10 = 68;
-inline constexpr int Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-                     Down = 80, PgDn = 81, Del = 83;
-inline constexpr int CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119, CtrlPgUp = 132;
+namespace mavrino::core {
 
-inline constexpr char Enter = '\r';
-inline constexpr char Escape = '\x1b';
-inline constexpr char Backspace = '\b';
-inline constexpr char Tab = '\t';
+class Key {
+ public:
+  Key() = default;
+  explicit Key(std::string bytes) : bytes_(std::move(bytes)) {}
+  // The extended key of a PC code.
+  static Key extended(int code);
+
+  // The key as its source gave it.
+  const std::string& bytes() const { return bytes_; }
+  bool empty() const { return bytes_.empty(); }
+  // The PC code of an extended key, -1 for an ordinary one.
+  int code() const;
+  bool isExtended() const { return code() >= 0; }
+  // The first byte of an ordinary key (NUL for none or an extended key).
+  char first() const { return isExtended() || bytes_.empty() ? '\0' : bytes_[0]; }
+  bool isDigit() const { return bytes_.size() == 1 && bytes_[0] >= '0' && bytes_[0] <= '9'; }
+  // The letter of a one-letter key in lower case, else NUL.
+  char letter() const;
+  // 1 to 10 for F1 to F10, else 0.
+  int functionNumber() const;
+
+  friend bool operator==(const Key& a, const Key& b) = default;
+
+ private:
+  std::string bytes_;
+};
+
+namespace key {
+inline const Key F1 = Key::extended(59), F2 = Key::extended(60), F3 = Key::extended(61),
+                 F4 = Key::extended(62), F5 = Key::extended(63), F6 = Key::extended(64),
+                 F7 = Key::extended(65), F8 = Key::extended(66), F9 = Key::extended(67),
+                 F10 = Key::extended(68);
+inline const Key Home = Key::extended(71), Up = Key::extended(72), PgUp = Key::extended(73),
+                 Left = Key::extended(75), Right = Key::extended(77), End = Key::extended(79),
+                 Down = Key::extended(80), PgDn = Key::extended(81), Del = Key::extended(83);
+inline const Key CtrlEnd = Key::extended(117), CtrlPgDn = Key::extended(118),
+                 CtrlHome = Key::extended(119), CtrlPgUp = Key::extended(132);
+// Ctrl+@: NUL, which the PC gives as the extended key 3.
+inline const Key CtrlAt = Key::extended(3);
+inline const Key Enter{"\r"}, Escape{"\x1b"}, Backspace{"\b"}, Tab{"\t"}, Space{" "};
+// Characters that are commands of a dialog.
+inline const Key Plus{"+"}, Star{"*"};
+// F1 to F10 by number.
+Key function(int n);
 }  // namespace key
+
+// Every key that has a name, with its name, in notation order.
+struct NamedKey {
+  std::string_view name;
+  const Key* key;
+};
+const std::vector<NamedKey>& namedKeys();
+
+// The notation name of a key ("F6", "C-PgDn", "Enter"; an ordinary key is
+// its own text), for messages, key lists and test output.
+std::string keyName(const Key& k);
+
+// A key table's keys by name, in the table's order: each screen's table of
+// keys to actions gives its names through this, so lists of keys (the
+// guide's) can be checked against the tables.
+template <typename Table>
+std::vector<std::string> keyNamesOf(const Table& table) {
+  std::vector<std::string> names;
+  for (const auto& entry : table) names.push_back(keyName(entry.key));
+  return names;
+}
 
 // The two-character string of an extended key.
 std::string extendedKey(int code);
 // The code of an extended key, or -1 for an ordinary one.
 int extendedCode(std::string_view k);
-inline bool isExtended(std::string_view k) { return extendedCode(k) >= 0; }
+inline bool isExtended(std::string_view k) {
+  return extendedCode(k) >= 0;
+}
 
 // Parses one token of the notation: a key name (F1-F10, Up, Down, Left, Right,
 // Home, End, PgUp, PgDn, Del, C-Home, C-End, C-PgUp, C-PgDn, Enter, Esc, Bksp,
@@ -33,5 +94,7 @@ std::vector<std::string> parseKeyToken(std::string_view token);
 std::vector<std::string> parseKeys(std::string_view notation);
 // Joins tokens as keys("F6", "12", "Enter"): each token parsed by parseKeyToken.
 std::vector<std::string> keys(std::initializer_list<std::string_view> tokens);
-// The notation name of a key, for messages and test output.
+// The notation name of a key given as its string.
 std::string keyName(std::string_view k);
+
+}  // namespace mavrino::core

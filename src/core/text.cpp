@@ -4,21 +4,28 @@
 
 #include "codePointWidth.h"
 
+namespace mavrino::core {
+
 namespace {
 
 // Code page 437 as Unicode; 0-31 and 127 are the glyphs the PC shows for them.
 constexpr std::array<char32_t, 256> cp437 = {
-    U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
-    U' ', U'!', U'"', U'#', U'$', U'%', U'&', U'\'', U'(', U')', U'*', U'+', U',', U'-', U'.',
-    U'/', U'0', U'1', U'2', U'3', U'4', U'5', U'6', U'7', U'8', U'9', U':', U';', U'<', U'=',
-    U'>', U'?', U'@', U'A', U'B', U'C', U'D', U'E', U'F', U'G', U'H', U'I', U'J', U'K', U'L',
-    U'M', U'N', U'O', U'P', U'Q', U'R', U'S', U'T', U'U', U'V', U'W', U'X', U'Y', U'Z', U'[',
-    U'\\', U']', U'^', U'_', U'`', U'a', U'b', U'c', U'd', U'e', U'f', U'g', U'h', U'i', U'j',
-    U'k', U'l', U'm', U'n', U'o', U'p', U'q', U'r', U's', U't', U'u', U'v', U'w', U'x', U'y',
-    U'z', U'{', U'|', U'}', U'~', U'\u2302',
+    U' ',      U'!',      U'"',      U'#',      U'$',      U'%',      U'&',      U'\'',
+    U'(',      U')',      U'*',      U'+',      U',',      U'-',      U'.',      U'/',
+    U'0',      U'1',      U'2',      U'3',      U'4',      U'5',      U'6',      U'7',
+    U'8',      U'9',      U':',      U';',      U'<',      U'=',      U'>',      U'?',
+    U'@',      U'A',      U'B',      U'C',      U'D',      U'E',      U'F',      U'G',
+    U'H',      U'I',      U'J',      U'K',      U'L',      U'M',      U'N',      U'O',
+    U'P',      U'Q',      U'R',      U'S',      U'T',      U'U',      U'V',      U'W',
+    U'X',      U'Y',      U'Z',      U'[',      U'\\',     U']',      U'^',      U'_',
+    U'`',      U'a',      U'b',      U'c',      U'd',      U'e',      U'f',      U'g',
+    U'h',      U'i',      U'j',      U'k',      U'l',      U'm',      U'n',      U'o',
+    U'p',      U'q',      U'r',      U's',      U't',      U'u',      U'v',      U'w',
+    U'x',      U'y',      U'z',      U'{',      U'|',      U'}',      U'~',      U'\u2302',
     U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',
     U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',
     U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',
@@ -87,7 +94,9 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-char32_t cp437Glyph(unsigned char byte) { return cp437[byte]; }
+char32_t cp437Glyph(unsigned char byte) {
+  return cp437[byte];
+}
 
 std::u32string decodeForDisplay(std::string_view bytes, Charset charset) {
   std::u32string out;
@@ -151,10 +160,7 @@ std::string lastColumns(std::string_view text, std::size_t columns) {
   Charset cs = charsetOf(text);
   std::size_t start = 0;
   while (start < text.size() && displayWidth(text.substr(start), cs) > columns) {
-    ++start;
-    while (cs == Charset::Utf8 && start < text.size() &&
-           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-      ++start;
+    start = cs == Charset::Utf8 ? nextCharacterStart(text, start) : start + 1;
   }
   return std::string(text.substr(start));
 }
@@ -239,4 +245,42 @@ std::string trimRight(std::string_view s) {
   return std::string(s.substr(0, n));
 }
 
-std::string trimBlanks(std::string_view s) { return trimLeft(trimRight(s)); }
+std::string trimBlanks(std::string_view s) {
+  return trimLeft(trimRight(s));
+}
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xC0 && lead < 0xE0) return 2;
+  if (lead >= 0xE0 && lead < 0xF0) return 3;
+  if (lead >= 0xF0 && lead < 0xF8) return 4;
+  return 1;
+}
+
+std::vector<std::string> splitCharacters(std::string_view text) {
+  std::vector<std::string> out;
+  if (!isValidUtf8(text)) {
+    for (char c : text) out.emplace_back(1, c);
+    return out;
+  }
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t next = nextCharacterStart(text, i);
+    out.emplace_back(text.substr(i, next - i));
+    i = next;
+  }
+  return out;
+}
+
+std::size_t previousCharacterStart(std::string_view text, std::size_t end) {
+  if (end == 0) return 0;
+  std::size_t n = end - 1;
+  while (n > 0 && isUtf8Continuation(text[n])) --n;
+  return n;
+}
+
+std::size_t nextCharacterStart(std::string_view text, std::size_t i) {
+  ++i;
+  while (i < text.size() && isUtf8Continuation(text[i])) ++i;
+  return i;
+}
+
+}  // namespace mavrino::core

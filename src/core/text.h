@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+namespace mavrino::core {
 
 enum class Charset { Utf8, Cp437 };
 
@@ -45,6 +48,22 @@ std::string padToWidth(std::string_view text, std::size_t columns);
 std::string expandTabs(std::string_view line);
 std::string expandTabs(std::string_view line, Charset charset);
 
+// Stepping through UTF-8 text by characters.
+inline bool isUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+// The bytes of the sequence a lead byte begins: 2, 3 or 4, else 1.
+std::size_t utf8SequenceLength(unsigned char lead);
+// The characters of a text: UTF-8 sequences when the whole text is UTF-8,
+// else one byte each.
+std::vector<std::string> splitCharacters(std::string_view text);
+// Where the character before `end` begins: back over continuation bytes to
+// the byte they follow.
+std::size_t previousCharacterStart(std::string_view text, std::size_t end);
+// The next character's start after the one at i (i + 1 and on over the
+// continuation bytes).
+std::size_t nextCharacterStart(std::string_view text, std::size_t i);
+
 // Encodes one code point as UTF-8.
 void appendUtf8(std::string& out, char32_t cp);
 // ASCII-only case folding.
@@ -55,3 +74,5 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 std::string trimBlanks(std::string_view s);
 std::string trimLeft(std::string_view s);
 std::string trimRight(std::string_view s);
+
+}  // namespace mavrino::core

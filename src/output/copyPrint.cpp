@@ -4,13 +4,23 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/outputBlock.h"
 #include "output/outputMessage.h"
 #include "output/targetAppender.h"
 #include "output/targetDialog.h"
 #include "output/textLines.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -18,27 +28,27 @@ namespace {
 // other name is a file that can be appended to.
 bool deviceReady(Program& program, const std::string& device) {
   if (trimBlanks(device).empty()) return false;
-  if (auto queue = Printer::queueName(device)) return program.printer.spoolerFor(*queue).has_value();
+  if (auto queue = Printer::queueName(device))
+    return program.printer.spoolerFor(*queue).has_value();
   return program.fs.appendFile(program.fs.fromUserInput(trimBlanks(device)), "").ok;
 }
 
 void outputDone(Program& program) {
   ProgramState& s = program.state;
-  if (s.marksActive == 1) {
+  if (s.marksActive) {
     s.markTop = 0;
     s.markEnd = 0;
-    s.marksActive = 0;
+    s.marksActive = false;
   }
-  s.commandCode = 0;
+  s.commandCode = Command::None;
 }
 
 }  // namespace
 
 bool askForPrinter(Program& program) {
   Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  std::string device = c.lineInput("No printer configured - type device (LPTn:/COMn:/PRN) ==> ");
+  std::string device =
+      askLine(program, "", "No printer configured - type device (LPTn:/COMn:/PRN) ==> ");
   c.setNormal();
   if (!deviceReady(program, device)) return false;
   program.state.printerDevice = device;
@@ -71,13 +81,14 @@ void print(Program& program) {
 void copy(Program& program) {
   ProgramState& s = program.state;
   if (!chooseCopyTarget(program)) return;
-  TargetAppender target(program.fs, s.copyTarget);
+  TargetAppender target(program.fs, program.output.copyTarget);
   auto sink = [&](std::string_view piece) { return target.add(piece); };
   if (writeBlock(program, copyBlock(s), sink) == OutputResult::SourceUnreadable) {
     target.undo();
     reportFailure(program, "Copy failed, the source file cannot be read; nothing appended");
   } else if (WriteResult written = target.finish(); !written) {
-    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " + s.copyTarget);
+    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " +
+                               program.output.copyTarget);
   } else {
     outputDone(program);
   }
@@ -86,8 +97,10 @@ void copy(Program& program) {
 }  // namespace
 
 void copyOrPrint(Program& program) {
-  const int command = program.state.commandCode;
-  if (command != 4 && command != 9) return;
-  command == 9 ? print(program) : copy(program);
+  const Command command = program.state.commandCode;
+  if (command != Command::Copy && command != Command::Print) return;
+  command == Command::Print ? print(program) : copy(program);
   drawStatusLine(program);
 }
+
+}  // namespace mavrino::output

@@ -1,10 +1,22 @@
 // Copying the marked lines (or the whole item) to a file, and printing them.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
 
-// `commandCode` 4 copies, 9 prints; ends with the status line drawn.
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+
+// `commandCode` Copy copies, Print prints; ends with the status line drawn.
 void copyOrPrint(Program& program);
 
 // Asks for a device when no printer is configured; true when the typed one
 // opens, which then becomes the printer.
 bool askForPrinter(Program& program);
+
+}  // namespace mavrino::output

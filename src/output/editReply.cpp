@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/editorChoice.h"
@@ -12,18 +13,27 @@
 #include "output/outputMessage.h"
 #include "output/replyAppend.h"
 #include "output/targetDialog.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
 enum class Job { None, Reply, Target };
 
 Job askForJob(Program& program) {
-  showPrompt(program, "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
-  char k = program.console.answerKey();
+  Key k = askKey(program,
+                 "EDIT/COPY marked lines or whole item: [ENTER] - Edit TARGET file: [other key]");
   program.console.setNormal();
-  if (k == '\x1b') return Job::None;
-  return k == '\r' ? Job::Reply : Job::Target;
+  if (k == key::Escape) return Job::None;
+  return k == key::Enter ? Job::Reply : Job::Target;
 }
 
 // The marks are used up only once their lines are safely in the file.
@@ -36,7 +46,8 @@ bool writeTempFile(Program& program) {
     return false;
   }
   if (WriteResult written = program.fs.writeFile(replyTempName, *text, true); !written) {
-    reportFailure(program, std::string(replyTempName) + " cannot be written (" + written.error + ")");
+    reportFailure(program,
+                  std::string(replyTempName) + " cannot be written (" + written.error + ")");
     return false;
   }
   if (block.marked) {
@@ -54,9 +65,8 @@ void replyJob(Program& program) {
 
 // The target to edit: `copyTarget`, a typed name, or one picked in the browser.
 bool chooseEditTarget(Program& program) {
-  ProgramState& s = program.state;
   Console& c = program.console;
-  showPrompt(program, "Edit " + s.copyTarget);
+  showPrompt(program, "Edit " + program.output.copyTarget);
   std::string typed = trimBlanks(c.lineInput(" [ENTER]  or:<F-name> : "));
   c.setNormal();
   if (!typed.empty()) {
@@ -66,15 +76,15 @@ bool chooseEditTarget(Program& program) {
       if (!picked) return false;
       typed = *picked;
     }
-    s.copyTarget = typed;
+    program.output.copyTarget = typed;
   }
-  if (s.copyTarget.empty()) s.copyTarget = defaultCopyTarget(program);
+  if (program.output.copyTarget.empty()) program.output.copyTarget = defaultCopyTarget(program);
   return true;
 }
 
 void targetJob(Program& program) {
   if (!chooseEditor(program) || !chooseEditTarget(program)) return;
-  runEditor(program, program.state.copyTarget);
+  runEditor(program, program.output.copyTarget);
 }
 
 }  // namespace
@@ -87,3 +97,5 @@ void editItem(Program& program) {
   }
   drawStatusLine(program);
 }
+
+}  // namespace mavrino::output

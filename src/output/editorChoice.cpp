@@ -2,9 +2,20 @@
 
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -19,9 +30,7 @@ std::string commandFor(const Program& program, const std::string& dosName) {
 
 std::string askForEditor(Program& program) {
   Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  std::string answer = c.lineInput("Enter FULL path\\filename of Editor: ");
+  std::string answer = askLine(program, "", "Enter FULL path\\filename of Editor: ");
   c.setNormal();
   return answer;
 }
@@ -61,3 +70,5 @@ void runEditor(Program& program, const std::string& dosFile) {
   if (!result.started)
     reportFailure(program, "The editor did not start: " + program.state.editorCommand);
 }
+
+}  // namespace mavrino::output

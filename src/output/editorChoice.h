@@ -2,7 +2,17 @@
 #pragma once
 #include <string>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 // Makes sure `editorCommand` is set, asking for it (or letting the user
 // pick it in the browser) while it is empty; false ends the command: an
@@ -12,3 +22,5 @@ bool chooseEditor(Program& program);
 // Runs `editorCommand` on the file (its host path, quoted) with the terminal
 // handed over; says so on the bottom row when the editor did not start.
 void runEditor(Program& program, const std::string& dosFile);
+
+}  // namespace mavrino::output

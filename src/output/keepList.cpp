@@ -2,7 +2,18 @@
 
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "output/textLines.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 std::string keepListName(const Program& program) {
   return program.state.pathParts.driveDir + "KEEPLIST.MVR";
@@ -13,15 +24,11 @@ namespace {
 // Shows one line; true when the key asks for the next one.
 bool offerLine(Program& program, const std::string& line) {
   Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.moveTo(bottomRow(program), 43);
-  c.write("next:[any key] select:[ENTER]");
-  c.moveTo(bottomRow(program), 2);
+  showHintedPrompt(program, "next:[any key] select:[ENTER]", 43);
   c.write(line + " ");
-  char k = c.answerKey();  // an extended key asks for one next line
-  if (k == '\r') program.state.copyTarget = line;
-  return k != '\r' && k != '\x1b';
+  Key k = c.answerKey();  // an extended key asks for one next line
+  if (k == key::Enter) program.output.copyTarget = line;
+  return k != key::Enter && k != key::Escape;
 }
 
 }  // namespace
@@ -51,3 +58,5 @@ void pickFromKeepList(Program& program) {
     }
   }
 }
+
+}  // namespace mavrino::output

@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 // The keep list's DOS name.
 std::string keepListName(const Program& program);
@@ -17,3 +27,5 @@ WriteResult addToKeepList(const Program& program, const std::string& name);
 // shown, Escape keeps `copyTarget`, any other key shows the next line (after
 // the last one the list starts over). A missing or empty list only beeps.
 void pickFromKeepList(Program& program);
+
+}  // namespace mavrino::output

@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "page/drawPage.h"
+#include "page/marks.h"
 #include "sources/lineReader.h"
-#include "viewer/drawPage.h"
-#include "viewer/marks.h"
+#include "sources/loadItem.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -33,7 +44,7 @@ std::optional<std::string> sourceLineAt(InputFile& file, std::int64_t position) 
 std::optional<std::string> markedLine(Program& program, std::int64_t n) {
   const ProgramState& s = program.state;
   if (n < 1 || n > s.itemLineCount) return std::string();
-  if (s.showFromFile != 1) return itemLine(program, n);
+  if (!s.showFromFile) return itemLine(program, n);
   if (n >= static_cast<std::int64_t>(program.lineOffsets.size()) || !program.sourceFile)
     return std::string();
   auto line = sourceLineAt(*program.sourceFile, program.lineOffsets[static_cast<std::size_t>(n)]);
@@ -47,7 +58,7 @@ OutputResult writeMarkedLines(Program& program, const OutputBlock& block, const 
     auto line = markedLine(program, n);
     if (!line) return OutputResult::SourceUnreadable;
     piece += *line;
-    piece += chars::LF;
+    piece += '\n';
     if (piece.size() >= pieceSize) {
       if (!sink(piece)) return OutputResult::SinkFailed;
       piece.clear();
@@ -55,22 +66,6 @@ OutputResult writeMarkedLines(Program& program, const OutputBlock& block, const 
   }
   if (!piece.empty() && !sink(piece)) return OutputResult::SinkFailed;
   return OutputResult::Ok;
-}
-
-// Byte range [begin, end) of the current item, positions from 0.
-std::pair<std::int64_t, std::int64_t> itemRange(const Program& program) {
-  const ProgramState& s = program.state;
-  const auto& offsets = program.itemOffsets;
-  const std::int64_t size = program.sourceFile->size();
-  auto at = [&](std::int64_t k) { return offsets[static_cast<std::size_t>(k)] - 1; };
-  std::int64_t begin = s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size())
-                           ? at(s.itemNo)
-                           : 0;
-  std::int64_t end = size;
-  if (s.itemNo < s.itemCount && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size()))
-    end = at(s.itemNo + 1);
-  begin = std::clamp<std::int64_t>(begin, 0, size);
-  return {begin, std::clamp<std::int64_t>(end, begin, size)};
 }
 
 OutputResult writeWholeItem(Program& program, const OutputSink& sink) {
@@ -91,7 +86,7 @@ OutputResult writeWholeItem(Program& program, const OutputSink& sink) {
 }  // namespace
 
 OutputBlock copyBlock(const ProgramState& state) {
-  return state.marksActive == 1 ? markedBlock(state) : OutputBlock{};
+  return state.marksActive ? markedBlock(state) : OutputBlock{};
 }
 
 OutputBlock editBlock(const ProgramState& state) {
@@ -111,3 +106,5 @@ std::optional<std::string> blockText(Program& program, const OutputBlock& block)
   if (result != OutputResult::Ok) return std::nullopt;
   return text;
 }
+
+}  // namespace mavrino::output

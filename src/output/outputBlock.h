@@ -7,7 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 struct OutputBlock {
   bool marked = false;  // false: the whole item
@@ -33,3 +43,5 @@ OutputResult writeBlock(Program& program, const OutputBlock& block, const Output
 
 // The whole block in memory (for the printer, which takes one text).
 std::optional<std::string> blockText(Program& program, const OutputBlock& block);
+
+}  // namespace mavrino::output

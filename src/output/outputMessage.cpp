@@ -2,13 +2,23 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 void reportFailure(Program& program, std::string_view message) {
   constexpr std::string_view hint = "  [any key]";
-  Console& c = program.console;
-  c.beep();
-  showPrompt(program, cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint));
-  c.answerKey();
-  c.setNormal();
+  showMessage(program, cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint),
+              true);
 }
+
+}  // namespace mavrino::output

@@ -3,12 +3,23 @@
 #include <optional>
 #include <string>
 
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
 #include "output/targetAppender.h"
 #include "output/textLines.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
@@ -31,22 +42,20 @@ Answer takeTypedTarget(Program& program, const std::string& typed) {
   if (typed.find('*') != std::string::npos || typed.back() == '\\') {
     auto picked = pickFile(program, typed);
     if (!picked) return Answer::AskAgain;
-    s.copyTarget = *picked;
+    program.output.copyTarget = *picked;
     return Answer::Append;
   }
   s.pathParts.spec = typed;
   splitPath(program);
-  s.copyTarget = typed;
+  program.output.copyTarget = typed;
   return Answer::Append;
 }
 
 Answer askForTarget(Program& program) {
-  ProgramState& s = program.state;
   Console& c = program.console;
-  showPrompt(program, "Copy to file : " + s.copyTarget + " - confirm:[ENTER]");
-  char k = c.answerKey();
-  if (k == '\r') return Answer::Append;
-  if (k == '\x1b') {
+  Key k = askKey(program, "Copy to file : " + program.output.copyTarget + " - confirm:[ENTER]");
+  if (k == key::Enter) return Answer::Append;
+  if (k == key::Escape) {
     c.beep();
     c.setNormal();
     return Answer::Leave;
@@ -56,7 +65,7 @@ Answer askForTarget(Program& program) {
   c.moveTo(bottomRow(program), 2);
   std::string typed = trimBlanks(c.lineInput("New [d:\\path\\]FILENAME for copy: "));
   if (!typed.empty()) return takeTypedTarget(program, program.fs.fromUserInput(typed));
-  if (!s.copyTarget.empty()) return Answer::Append;
+  if (!program.output.copyTarget.empty()) return Answer::Append;
   noTargetName(program);
   return Answer::Leave;
 }
@@ -65,7 +74,7 @@ Answer askForTarget(Program& program) {
 // nothing to append), false when it is still only in the temporary file.
 bool appendEditedText(Program& program) {
   program.console.setNormal();
-  const std::string& target = program.state.copyTarget;
+  const std::string& target = program.output.copyTarget;
   auto edited = program.fs.readFile(replyTempName);
   if (!edited) {
     reportFailure(program, std::string(replyTempName) + " cannot be read; nothing appended");
@@ -91,3 +100,5 @@ void appendReply(Program& program) {
     if (answer == Answer::Append && appendEditedText(program)) return;
   }
 }
+
+}  // namespace mavrino::output

@@ -2,9 +2,21 @@
 // target the user confirms or names. The edited text is never lost: it
 // stays in the temporary file unless it was appended.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 inline constexpr const char* replyTempName = "mvr-temp.$$$";
 
 // Asks "Copy to file : ..." and appends; Escape leaves the text where it is.
 void appendReply(Program& program);
+
+}  // namespace mavrino::output

@@ -1,5 +1,16 @@
 #include "output/targetAppender.h"
 
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+
 namespace {
 constexpr std::size_t flushSize = std::size_t{1} << 20;
 }
@@ -33,3 +44,5 @@ void TargetAppender::undo() {
   else
     fs_.removeFile(target_);
 }
+
+}  // namespace mavrino::output

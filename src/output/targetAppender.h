@@ -6,7 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 class TargetAppender {
  public:
@@ -29,3 +39,5 @@ class TargetAppender {
   std::string pending_;
   WriteResult result_;
 };
+
+}  // namespace mavrino::output

@@ -2,42 +2,48 @@
 
 #include <string>
 
+#include "core/namespaces.h"
 #include "output/keepList.h"
 #include "output/outputMessage.h"
 #include "output/targetEditor.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
 void askForKey(Program& program) {
-  Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.moveTo(bottomRow(program), 47);
-  c.write("[ENTER] [TAB] [<--] [SP] [+] [ESC]");
-  c.moveTo(bottomRow(program), 2);
+  showHintedPrompt(program, "[ENTER] [TAB] [<--] [SP] [+] [ESC]", 47);
 }
 
 void refuseTarget(Program& program) {
   Console& c = program.console;
   c.beep();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("Bad target File/Path (or printer not ready) ! ");
   c.answerKey();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
 }
 
 // A typed name without a drive or directory goes where the last split path points.
 void typeNewTarget(Program& program) {
   Console& c = program.console;
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   std::string typed = program.fs.fromUserInput(c.lineInput("New [d:\\path\\]Filename for copy: "));
   if (typed.find(':') == std::string::npos && typed.find('\\') == std::string::npos)
     typed = program.state.pathParts.driveDir + typed;
-  program.state.copyTarget = typed;
+  program.output.copyTarget = typed;
 }
 
 void keepTarget(Program& program) {
-  WriteResult added = addToKeepList(program, program.state.copyTarget);
+  WriteResult added = addToKeepList(program, program.output.copyTarget);
   if (added)
     program.console.beep(400);
   else
@@ -47,7 +53,7 @@ void keepTarget(Program& program) {
 
 // Refuses a bad name before anything is opened, then opens it for appending.
 bool targetOpens(Program& program) {
-  const std::string& target = program.state.copyTarget;
+  const std::string& target = program.output.copyTarget;
   if (badTargetName(target) || !program.fs.appendFile(target, "")) {
     refuseTarget(program);
     return false;
@@ -70,22 +76,36 @@ std::string defaultCopyTarget(const Program& program) {
 }
 
 bool chooseCopyTarget(Program& program) {
-  ProgramState& s = program.state;
   Console& c = program.console;
+  // The PC gives an extended key as NUL and its code, two keys that the
+  // dialog refuses one after the other.
+  bool codePending = false;
   for (;;) {
     askForKey(program);
-    if (s.copyTarget.empty()) s.copyTarget = defaultCopyTarget(program);
-    c.write("Append to: " + s.copyTarget);
-    switch (c.waitKey()) {
-      case '\x1b': return false;
-      case '\b': editTargetName(program); break;
-      case '+': keepTarget(program); break;
-      case ' ': typeNewTarget(program); break;
-      case '\t': pickFromKeepList(program); break;
-      case '\r':
-        if (targetOpens(program)) return true;
-        break;
-      default: c.beep(); break;
+    if (program.output.copyTarget.empty()) program.output.copyTarget = defaultCopyTarget(program);
+    c.write("Append to: " + program.output.copyTarget);
+    if (codePending) {
+      codePending = false;
+      c.beep();
+      continue;
+    }
+    Key k = c.readKey();
+    if (k == key::Escape) return false;
+    if (k == key::Backspace) {
+      editTargetName(program);
+    } else if (k == key::Plus) {
+      keepTarget(program);
+    } else if (k == key::Space) {
+      typeNewTarget(program);
+    } else if (k == key::Tab) {
+      pickFromKeepList(program);
+    } else if (k == key::Enter) {
+      if (targetOpens(program)) return true;
+    } else {
+      codePending = k.isExtended();
+      c.beep();
     }
   }
 }
+
+}  // namespace mavrino::output

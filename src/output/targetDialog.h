@@ -1,7 +1,17 @@
 // The copy target dialog on the bottom row: confirm `copyTarget`, edit it,
 // type a new one, keep it in the keep list or take one from there.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 // True once a target was confirmed that opens for appending (it is created
 // when missing); false when the user left with Escape.
@@ -13,3 +23,5 @@ bool badTargetName(const std::string& target);
 // The keep list's first non-empty line, else "MAILFILE.###", in the
 // directory of the last split path.
 std::string defaultCopyTarget(const Program& program);
+
+}  // namespace mavrino::output

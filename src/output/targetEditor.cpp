@@ -4,76 +4,42 @@
 #include <string_view>
 #include <vector>
 
+#include "core/LineEdit.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
 
 namespace {
 
 constexpr int textColumn = 8;
 constexpr int lastCursorColumn = 53;
-constexpr std::string_view refused = " /;*+=[],?|><\"";
+constexpr LineEditOptions nameEditing = [] {
+  LineEditOptions o;
+  o.visibleAsciiOnly = true;
+  o.refused = " /;*+=[],?|><\"";
+  o.upperCase = true;
+  return o;
+}();
 
-// The name as characters: UTF-8 sequences when it is valid UTF-8, else bytes.
-std::vector<std::string> characters(const std::string& text) {
-  std::vector<std::string> out;
-  const bool utf8 = isValidUtf8(text);
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = 1;
-    while (utf8 && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80)
-      ++n;
-    out.push_back(text.substr(i, n));
-    i += n;
-  }
-  return out;
+int cursorColumn(const LineEdit& edit) {
+  return textColumn + static_cast<int>(edit.cursorColumns());
 }
 
-std::string joined(const std::vector<std::string>& chars, std::size_t count) {
-  std::string out;
-  for (std::size_t i = 0; i < count && i < chars.size(); ++i) out += chars[i];
-  return out;
-}
-
-struct NameEdit {
-  std::vector<std::string> chars;
-  std::size_t cursor = 0;  // characters before the cursor
-
-  std::string text() const { return joined(chars, chars.size()); }
-  int cursorColumn() const {
-    Charset cs = charsetOf(text());
-    return textColumn + static_cast<int>(displayWidth(joined(chars, cursor), cs));
-  }
-  // The cursor never stands right of column 53, however long the name.
-  void limitCursor() {
-    if (cursor > chars.size()) cursor = chars.size();
-    while (cursor > 0 && cursorColumn() > lastCursorColumn) --cursor;
-  }
-};
-
-bool acceptedCharacter(std::string_view k) {
-  if (k.size() != 1) return false;
-  char ch = k[0];
-  return ch >= 33 && ch <= 126 && refused.find(ch) == std::string_view::npos;
-}
-
-// Applies one key; false when the key changes nothing.
-bool applyKey(NameEdit& edit, const std::string& k) {
-  const int code = extendedCode(k);
-  if (acceptedCharacter(k)) {
-    edit.chars.insert(edit.chars.begin() + static_cast<std::ptrdiff_t>(edit.cursor), toUpperAscii(k));
-    ++edit.cursor;
-  } else if (k == "\b" && edit.cursor > 0) {
-    --edit.cursor;
-    edit.chars.erase(edit.chars.begin() + static_cast<std::ptrdiff_t>(edit.cursor));
-  } else if (code == key::Del && edit.cursor < edit.chars.size()) {
-    edit.chars.erase(edit.chars.begin() + static_cast<std::ptrdiff_t>(edit.cursor));
-  } else if (code == key::Left && edit.cursor > 0) {
-    --edit.cursor;
-  } else if (code == key::Right && edit.cursor < edit.chars.size()) {
-    ++edit.cursor;
-  } else {
-    return false;
-  }
-  return true;
+// The cursor never stands right of column 53, however long the name.
+void limitCursor(LineEdit& edit) {
+  if (edit.cursor() > edit.size()) edit.setCursor(edit.size());
+  while (edit.cursor() > 0 && cursorColumn(edit) > lastCursorColumn)
+    edit.setCursor(edit.cursor() - 1);
 }
 
 void redrawName(Program& program, const std::string& old, const std::string& now) {
@@ -88,29 +54,27 @@ void redrawName(Program& program, const std::string& old, const std::string& now
 
 void editTargetName(Program& program) {
   Console& c = program.console;
-  std::string& target = program.state.copyTarget;
+  std::string& target = program.output.copyTarget;
   const std::string oldName = target;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.moveTo(bottomRow(program), 54);
-  c.write("[overtype] [ENTER] [ESC]");
-  c.moveTo(bottomRow(program), 2);
+  showHintedPrompt(program, "[overtype] [ENTER] [ESC]", 54);
   c.write("Edit: ");
   c.write(target);
-  NameEdit edit{characters(target), characters(target).size()};
+  LineEdit edit(target, nameEditing);
   for (;;) {
-    edit.limitCursor();
-    c.moveTo(bottomRow(program), edit.cursorColumn());
-    std::string k = c.readKey();
-    if (k == "\r") return;
-    if (k == "\x1b") {
+    limitCursor(edit);
+    c.moveTo(bottomRow(program), cursorColumn(edit));
+    Key k = c.readKey();
+    if (k == key::Enter) return;
+    if (k == key::Escape) {
       target = oldName;
       return;
     }
     std::string before = edit.text();
-    if (applyKey(edit, k)) {
+    if (edit.handle(k) == LineEdit::Outcome::Changed) {
       target = edit.text();
       redrawName(program, before, target);
     }
   }
 }
+
+}  // namespace mavrino::output

@@ -1,5 +1,16 @@
 #include "output/textLines.h"
 
+#include "core/namespaces.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+
 std::vector<std::string> splitLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t at = 0;
@@ -25,3 +36,5 @@ std::string withLfLineEnds(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace mavrino::output

@@ -9,7 +9,12 @@
 #include <ctime>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 namespace {
 
@@ -31,11 +36,6 @@ std::string joinHost(const std::string& dir, const std::string& name) {
   path += name;
   return path;
 }
-
-// The program's own temporary files (NAME.$$$) are always their exact
-// names: the editor's "mvr-temp.$$$" and a converted page's "MVR-TEMP.$$$"
-// in one directory are two files and must never be taken for each other.
-bool isTemporaryName(const std::string& name) { return name.ends_with(".$$$"); }
 
 // Drops empty and "." components and resolves ".." without leaving the top.
 std::vector<std::string> normalise(const std::vector<std::string>& parts) {
@@ -165,7 +165,8 @@ std::optional<std::string> HostFs::hostPath(std::string_view dosPath) const {
     std::string exact = joinHost(path, parts[i]);
     struct stat st {};
     bool last = i + 1 == parts.size();
-    if (!exists || (last && isTemporaryName(parts[i])) || ::lstat(exact.c_str(), &st) == 0) {
+    bool exactOnly = last && exactName_ != nullptr && exactName_(parts[i]);
+    if (!exists || exactOnly || ::lstat(exact.c_str(), &st) == 0) {
       path = exact;
       continue;
     }
@@ -253,7 +254,7 @@ std::optional<FileDate> HostFs::fileDate(std::string_view dosPath) const {
   auto host = hostPath(dosPath);
   struct stat st {};
   if (!host || ::stat(host->c_str(), &st) != 0) return std::nullopt;
-  std::tm tm {};
+  std::tm tm{};
   time_t t = st.st_mtime;
   ::localtime_r(&t, &tm);
   return FileDate{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
@@ -292,3 +293,4 @@ std::optional<std::vector<DirEntry>> HostFs::listDirectory(std::string_view dosD
   return entries;
 }
 
+}  // namespace mavrino::platform

@@ -10,7 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "platform/environmentVariables.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 struct DirEntry {
   std::string name;  // full host name
@@ -61,6 +66,12 @@ class HostFs {
   // Changes the current directory (a DOS path); false when it does not exist.
   bool changeDirectory(std::string_view dosPath);
   const std::string& hostCwd() const { return cwd_; }
+
+  // Names of a path's last component that are looked up by their exact
+  // spelling only, never by a caseless match (nothing: every name may be
+  // matched without regard to case). The caller decides which names those are.
+  using NameRule = bool (*)(std::string_view name);
+  void setExactNames(NameRule rule) { exactName_ = rule; }
 
   // The host path of a DOS path, or nothing when its drive has no root.
   // Components are matched exactly, else by the one caseless match.
@@ -115,4 +126,7 @@ class HostFs {
   std::optional<std::string> absoluteDos(std::string_view dosPath) const;
   std::map<char, std::string> drives_;
   std::string cwd_;
+  NameRule exactName_ = nullptr;
 };
+
+}  // namespace mavrino::platform

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -16,6 +16,13 @@
 // term.h defines short macros ("columns", "lines") that clash with ordinary names.
 #include <curses.h>
 #include <term.h>
+
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 #undef columns
 #undef lines
 #undef bell
@@ -49,7 +56,7 @@ void installHandlers() {
 
 // PC colour numbers to curses colours (the bright half needs 16 colours).
 int cursesColour(int pc) {
-  static const int base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+  static const int base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                               COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   int c = base[pc & 7];
   if ((pc & 8) != 0 && COLORS >= 16) c += 8;
@@ -123,7 +130,9 @@ NcursesTerminal::NcursesTerminal() {
   define_key("\x1b[8~", keyEndAlt);
 }
 
-NcursesTerminal::~NcursesTerminal() { restore(); }
+NcursesTerminal::~NcursesTerminal() {
+  restore();
+}
 
 void NcursesTerminal::restore() {
   if (!active_) return;
@@ -142,7 +151,9 @@ int NcursesTerminal::usedRows() const {
   return shown_.empty() ? LINES : 0;
 }
 
-int NcursesTerminal::rows() const { return LINES; }
+int NcursesTerminal::rows() const {
+  return LINES;
+}
 
 void NcursesTerminal::setPairs(int fg, int bg) {
   fg_ = fg;
@@ -181,7 +192,9 @@ void NcursesTerminal::present(const Screen& screen, int fgColour, int bgColour) 
   refresh();
 }
 
-void NcursesTerminal::bell() { ::beep(); }
+void NcursesTerminal::bell() {
+  ::beep();
+}
 
 void NcursesTerminal::suspend() {
   def_prog_mode();
@@ -198,23 +211,25 @@ void NcursesTerminal::resume() {
 std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch) {
   if (status == KEY_CODE_YES) {
     int k = static_cast<int>(wch);
-    if (k >= KEY_F(1) && k <= KEY_F(10)) return extendedKey(key::F1 + (k - KEY_F(1)));
+    if (k >= KEY_F(1) && k <= KEY_F(10)) return key::function(k - KEY_F(1) + 1).bytes();
     switch (k) {
-      case KEY_HOME: case keyHomeAlt: return extendedKey(key::Home);
-      case KEY_END: case keyEndAlt: return extendedKey(key::End);
-      case KEY_UP: return extendedKey(key::Up);
-      case KEY_DOWN: return extendedKey(key::Down);
-      case KEY_LEFT: return extendedKey(key::Left);
-      case KEY_RIGHT: return extendedKey(key::Right);
-      case KEY_PPAGE: return extendedKey(key::PgUp);
-      case KEY_NPAGE: return extendedKey(key::PgDn);
-      case KEY_DC: return extendedKey(key::Del);
-      case keyCtrlHome: return extendedKey(key::CtrlHome);
-      case keyCtrlEnd: return extendedKey(key::CtrlEnd);
-      case keyCtrlPgUp: return extendedKey(key::CtrlPgUp);
-      case keyCtrlPgDn: return extendedKey(key::CtrlPgDn);
-      case KEY_BACKSPACE: return std::string("\b");
-      case KEY_ENTER: return std::string("\r");
+      case KEY_HOME:
+      case keyHomeAlt: return key::Home.bytes();
+      case KEY_END:
+      case keyEndAlt: return key::End.bytes();
+      case KEY_UP: return key::Up.bytes();
+      case KEY_DOWN: return key::Down.bytes();
+      case KEY_LEFT: return key::Left.bytes();
+      case KEY_RIGHT: return key::Right.bytes();
+      case KEY_PPAGE: return key::PgUp.bytes();
+      case KEY_NPAGE: return key::PgDn.bytes();
+      case KEY_DC: return key::Del.bytes();
+      case keyCtrlHome: return key::CtrlHome.bytes();
+      case keyCtrlEnd: return key::CtrlEnd.bytes();
+      case keyCtrlPgUp: return key::CtrlPgUp.bytes();
+      case keyCtrlPgDn: return key::CtrlPgDn.bytes();
+      case KEY_BACKSPACE: return key::Backspace.bytes();
+      case KEY_ENTER: return key::Enter.bytes();
       case KEY_RESIZE:
         clearok(curscr, TRUE);
         shown_.clear();
@@ -224,9 +239,9 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
     }
   }
   // Ctrl+@ is NUL, which the PC gives as the extended key 3.
-  if (wch == 0) return extendedKey(3);
-  if (wch == 127 || wch == 8) return std::string("\b");
-  if (wch == '\n' || wch == '\r') return std::string("\r");
+  if (wch == 0) return key::CtrlAt.bytes();
+  if (wch == 127 || wch == 8) return key::Backspace.bytes();
+  if (wch == '\n' || wch == static_cast<unsigned>(key::Enter.first())) return key::Enter.bytes();
   std::string out;
   appendUtf8(out, static_cast<char32_t>(wch));
   return out;
@@ -265,3 +280,5 @@ std::string NcursesTerminal::pollKey() {
   nodelay(stdscr, FALSE);
   return result;
 }
+
+}  // namespace mavrino::platform

@@ -8,6 +8,11 @@
 
 #include "core/Screen.h"
 #include "core/Terminal.h"
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 struct TerminalSize {
   int rows = 0;
@@ -49,3 +54,5 @@ class NcursesTerminal : public Terminal, public KeySource {
   int bg_ = -1;
   bool active_ = false;
 };
+
+}  // namespace mavrino::platform

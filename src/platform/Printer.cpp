@@ -1,6 +1,11 @@
 #include "platform/Printer.h"
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 std::optional<std::string> Printer::queueName(std::string_view device) {
   std::string name = toUpperAscii(trimBlanks(device));
@@ -30,3 +35,5 @@ PrintStatus Printer::print(std::string_view device, std::string_view text) {
   if (name.empty()) return PrintStatus::NotReady;
   return fs_.appendFile(name, text) ? PrintStatus::Ok : PrintStatus::NotReady;
 }
+
+}  // namespace mavrino::platform

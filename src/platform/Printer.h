@@ -5,8 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
 #include "platform/Shell.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 enum class PrintStatus { Ok, NotReady };
 
@@ -26,3 +31,5 @@ class Printer {
   Shell& shell_;
   Env env_;
 };
+
+}  // namespace mavrino::platform

@@ -9,7 +9,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "core/namespaces.h"
 #include "platform/environmentVariables.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 std::string shellQuote(std::string_view word) {
   std::string out = "'";
@@ -130,3 +135,5 @@ bool Shell::onPath(std::string_view program) const {
   }
   return false;
 }
+
+}  // namespace mavrino::platform

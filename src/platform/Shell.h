@@ -4,6 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 std::string shellQuote(std::string_view word);
 // A regular file at this host path that the user may execute.
 bool isProgramFile(const std::string& hostPath);
@@ -23,3 +29,5 @@ class Shell {
   // Whether a program of this name is on PATH.
   virtual bool onPath(std::string_view program) const;
 };
+
+}  // namespace mavrino::platform

@@ -7,11 +7,17 @@
 #include <cerrno>
 #include <climits>
 
+#include "core/namespaces.h"
+
 extern char** environ;
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 Env processEnvironment() {
   Env env;
-  for (char** e = environ; e != nullptr && *e != nullptr; ++e) {
+  for (char** e = ::environ; e != nullptr && *e != nullptr; ++e) {
     std::string item = *e;
     auto eq = item.find('=');
     if (eq != std::string::npos) env[item.substr(0, eq)] = item.substr(eq + 1);
@@ -53,3 +59,5 @@ std::optional<std::string> privateDirectory(const Env& env) {
     return std::nullopt;
   return dir;
 }
+
+}  // namespace mavrino::platform

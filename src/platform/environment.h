@@ -3,7 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 Env processEnvironment();
 // The directory of the running executable (for tools installed beside it).
@@ -15,3 +20,5 @@ std::string executableDirectory();
 std::optional<std::string> privateDirectory(const Env& env);
 // The user's home directory, from HOME or the password database.
 std::string homeDirectory(const Env& env);
+
+}  // namespace mavrino::platform

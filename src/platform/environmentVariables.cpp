@@ -4,6 +4,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 namespace {
 
 void requireListed(std::string_view name) {
@@ -27,3 +33,5 @@ std::optional<std::string> processVariable(std::string_view name) {
   if (value == nullptr) return std::nullopt;
   return std::string(value);
 }
+
+}  // namespace mavrino::platform

@@ -7,6 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 using Env = std::map<std::string, std::string>;
 
 // Every environment variable the program reads. The code reads them only
@@ -35,3 +41,5 @@ inline constexpr std::array<std::string_view, 15> environmentVariables{
 std::optional<std::string> environmentValue(const Env& env, std::string_view name);
 // The same, read from the process environment itself.
 std::optional<std::string> processVariable(std::string_view name);
+
+}  // namespace mavrino::platform

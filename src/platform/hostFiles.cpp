@@ -8,11 +8,18 @@
 #include <cstring>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
 
 namespace {
 
-WriteResult failure() { return WriteResult{false, std::strerror(errno)}; }
+WriteResult failure() {
+  return WriteResult{false, std::strerror(errno)};
+}
 
 bool writeAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
@@ -114,8 +121,8 @@ WriteResult HostFs::renameFile(std::string_view fromDos, std::string_view toDosP
   struct stat fst {};
   struct stat tst {};
   if (::lstat(to->c_str(), &tst) == 0) {
-    bool same = ::lstat(from->c_str(), &fst) == 0 && fst.st_ino == tst.st_ino &&
-                fst.st_dev == tst.st_dev;
+    bool same =
+        ::lstat(from->c_str(), &fst) == 0 && fst.st_ino == tst.st_ino && fst.st_dev == tst.st_dev;
     if (!same) return WriteResult{false, "a file of that name exists"};
   }
   if (::rename(from->c_str(), to->c_str()) != 0) return failure();
@@ -220,3 +227,5 @@ WriteResult HostFs::replaceFile(std::string_view dosPath, std::string_view bytes
   if (!result.ok) ::unlink(temporary.c_str());
   return result;
 }
+
+}  // namespace mavrino::platform

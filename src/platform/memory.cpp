@@ -3,6 +3,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/namespaces.h"
+
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 std::int64_t freeMemoryBytes(const Env& env) {
   if (auto bytes = environmentValue(env, "MAVRINO_FREE_MEMORY")) {
     try {
@@ -20,3 +26,5 @@ std::int64_t freeMemoryBytes(const Env& env) {
   }
   return std::int64_t{1} << 30;
 }
+
+}  // namespace mavrino::platform

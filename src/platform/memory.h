@@ -3,6 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
 
+namespace mavrino::platform {
+
+using namespace mavrino::core;
+
 std::int64_t freeMemoryBytes(const Env& env);
+
+}  // namespace mavrino::platform

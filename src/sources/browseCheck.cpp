@@ -3,13 +3,24 @@
 #include <optional>
 
 #include "browser/browseDirectory.h"
-#include "core/splitPath.h"
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+
 namespace {
 
-bool hasWildcard(const std::string& name) { return name.find('*') != std::string::npos; }
+bool hasWildcard(const std::string& name) {
+  return name.find('*') != std::string::npos;
+}
 
 // Outside a series: lets the browser pick a source where a pattern asks
 // for one. Phase::Browse again for a wildcard source.
@@ -58,7 +69,6 @@ void offerForBrowsing(Program& program) {
   browseSplitDirectory(program);
   s.sourceName.clear();
   program.console.setNormal();
-  s.errorFlag = 0;
   s.seriesFileNo = 0;
   s.seriesKind = 0;
 }
@@ -67,12 +77,12 @@ void offerForBrowsing(Program& program) {
 
 Phase browsePhase(Program& program) {
   ProgramState& s = program.state;
-  s.escapeRequested = 0;
+  s.escapeRequested = false;
   if (s.seriesFileNo == 0) {
     if (auto again = pickSource(program)) return *again;
-    if (s.escapeRequested == 1) {
+    if (s.escapeRequested) {
       askToExit(program);
-      s.escapeRequested = 0;
+      s.escapeRequested = false;
       s.sourceName.clear();
       s.pathParts.spec.clear();
       return Phase::SourcePrompt;
@@ -99,3 +109,5 @@ Phase checkPhase(Program& program) {
   c.setNormal();
   return Phase::FormatChoice;
 }
+
+}  // namespace mavrino::sources

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "platform/memory.h"
-#include "viewer/statusLine.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -23,34 +31,30 @@ std::int64_t longestLineCost(const Program& program) {
 }
 
 std::int64_t loadCost(const Program& program) {
-  return program.state.maxItemLines * loadedBytesPerLine + longestLineCost(program);
+  return program.reader.maxItemLines * loadedBytesPerLine + longestLineCost(program);
 }
 
 void showLowMemoryWarning(Program& program) {
-  Console& c = program.console;
-  c.setInverted();
-  c.clearRow(bottomRow(program));
-  c.beep();
-  c.write("One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]");
-  c.answerKey();
-  c.setNormal();
+  showMessage(program,
+              "One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]",
+              true);
   drawStatusLine(program);
 }
 
 void enterLowMemoryMode(Program& program) {
-  ProgramState& s = program.state;
-  std::int64_t room = std::max<std::int64_t>(s.freeBytes, 0);
-  s.positionTableSize = room / bytesPerPosition;
-  s.reducedBufferLines = std::min(room / bytesPerLine, reducedBufferCap);
-  s.lowMemoryMode = 1;
+  ReaderState& r = program.reader;
+  std::int64_t room = std::max<std::int64_t>(r.freeBytes, 0);
+  r.positionTableSize = room / bytesPerPosition;
+  r.reducedBufferLines = std::min(room / bytesPerLine, reducedBufferCap);
+  r.lowMemoryMode = true;
   showLowMemoryWarning(program);
-  s.linePositionMode = 0;
-  s.reducedBufferReady = 0;
-  if (s.reducedBufferLines > 0 && bufferFits(s, s.reducedBufferLines) &&
+  r.linePositionMode = false;
+  r.reducedBufferReady = false;
+  if (r.reducedBufferLines > 0 && bufferFits(r, r.reducedBufferLines) &&
       longestLineCost(program) <= room) {
-    s.reducedBufferReady = 1;
+    r.reducedBufferReady = true;
   } else {
-    s.linePositionMode = 1;
+    r.linePositionMode = true;
   }
 }
 
@@ -58,16 +62,18 @@ void enterLowMemoryMode(Program& program) {
 
 // A buffer "cannot be created" when it would need more than the free memory:
 // the host rarely refuses an allocation outright, it runs out later instead.
-bool bufferFits(const ProgramState& state, std::int64_t lines) {
-  return lines * bytesPerLine <= state.freeBytes;
+bool bufferFits(const ReaderState& reader, std::int64_t lines) {
+  return lines * bytesPerLine <= reader.freeBytes;
 }
 
 void sizeBuffers(Program& program) {
-  ProgramState& s = program.state;
-  s.freeBytes = freeMemoryBytes(program.env) - memoryReserve;
-  s.itemBufferLines = s.maxItemLines + s.maxItemLines / 10;
-  s.singleBufferLines = s.totalLines + s.totalLines / 2;
-  bool sized = s.itemCount <= 1 ? bufferFits(s, s.singleBufferLines)
-                                : s.itemBufferLines * bytesPerLine < s.freeBytes;
-  if (!sized || loadCost(program) > s.freeBytes) enterLowMemoryMode(program);
+  ReaderState& r = program.reader;
+  r.freeBytes = freeMemoryBytes(program.env) - memoryReserve;
+  r.itemBufferLines = r.maxItemLines + r.maxItemLines / 10;
+  r.singleBufferLines = r.totalLines + r.totalLines / 2;
+  bool sized = program.state.itemCount <= 1 ? bufferFits(r, r.singleBufferLines)
+                                            : r.itemBufferLines * bytesPerLine < r.freeBytes;
+  if (!sized || loadCost(program) > r.freeBytes) enterLowMemoryMode(program);
 }
+
+}  // namespace mavrino::sources

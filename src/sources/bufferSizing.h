@@ -4,8 +4,18 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 void sizeBuffers(Program& program);
 // Whether a buffer of that many lines fits the free memory of the last sizing.
-bool bufferFits(const ProgramState& state, std::int64_t lines);
+bool bufferFits(const ReaderState& reader, std::int64_t lines);
+
+}  // namespace mavrino::sources

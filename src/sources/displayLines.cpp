@@ -1,5 +1,14 @@
 #include "sources/displayLines.h"
 
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+
 std::size_t lineColumns(std::string_view line, Charset charset) {
   return displayWidth(expandTabs(line, charset), charset);
 }
@@ -34,3 +43,5 @@ void appendDisplayLines(std::vector<std::string>& lines, std::string_view line, 
 std::string firstDisplayLine(std::string_view line, Charset charset) {
   return trimRight(cutToWidth(expandTabs(line, charset), displayColumns, charset));
 }
+
+}  // namespace mavrino::sources

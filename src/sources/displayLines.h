@@ -7,7 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 inline constexpr std::size_t displayColumns = 80;
 
@@ -17,3 +25,5 @@ std::size_t lineColumns(std::string_view line, Charset charset);
 void appendDisplayLines(std::vector<std::string>& lines, std::string_view line, Charset charset);
 // The first display line of a source line, trailing blanks removed.
 std::string firstDisplayLine(std::string_view line, Charset charset);
+
+}  // namespace mavrino::sources

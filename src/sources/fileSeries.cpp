@@ -1,8 +1,16 @@
 #include "sources/fileSeries.h"
 
 #include "browser/browseDirectory.h"
-#include "core/splitPath.h"
+#include "core/namespaces.h"
+#include "program/splitPath.h"
 #include "sources/sourceSteps.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -16,11 +24,12 @@ std::string asStored(const Program& program, const std::string& name) {
   return dir + host->substr(host->rfind('/') + 1);
 }
 
-std::string searchPattern(const ProgramState& s) {
+std::string searchPattern(const Program& program) {
+  const ProgramState& s = program.state;
   switch (s.seriesKind) {
-    case 1: return s.seriesDir + s.seriesRoot + ".*";
-    case 2: return s.seriesDir + "*." + s.seriesExt;
-    default: return allFilesOf(s.seriesDir);
+    case 1: return program.sources.seriesDir + s.seriesRoot + ".*";
+    case 2: return program.sources.seriesDir + "*." + s.seriesExt;
+    default: return allFilesOf(program.sources.seriesDir);
   }
 }
 
@@ -29,13 +38,13 @@ void buildSeries(Program& program) {
   PathParts& parts = s.pathParts;
   parts.spec = asStored(program, parts.spec);
   splitPath(program);
-  s.seriesDir = parts.driveDir;
+  program.sources.seriesDir = parts.driveDir;
   s.seriesRoot = parts.root;
   s.seriesExt = parts.ext;
-  parts.spec = searchPattern(s);
+  parts.spec = searchPattern(program);
   browseDirectory(program, BrowseMode::Collect);
   if (s.seriesFileCount == 0) {
-    parts.spec = allFilesOf(s.seriesDir);
+    parts.spec = allFilesOf(program.sources.seriesDir);
     s.seriesFileNo = 0;
     return;
   }
@@ -57,5 +66,7 @@ void enterSeries(Program& program) {
 
 std::string seriesFileName(const Program& program, std::int64_t n) {
   if (n < 1 || n >= static_cast<std::int64_t>(program.seriesList.size())) return "";
-  return program.state.seriesDir + program.seriesList[static_cast<std::size_t>(n)];
+  return program.sources.seriesDir + program.seriesList[static_cast<std::size_t>(n)];
 }
+
+}  // namespace mavrino::sources

@@ -3,10 +3,20 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // Builds the series (`seriesFileNo` 1) or picks file `seriesFileNo`; the
 // name to read, or a browse pattern, comes back in `pathParts.spec`.
 void enterSeries(Program& program);
 // The full DOS name of file n of the series.
 std::string seriesFileName(const Program& program, std::int64_t n);
+
+}  // namespace mavrino::sources

@@ -3,56 +3,26 @@
 #include <optional>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 #include "sources/fileSeries.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+
 namespace {
 
-enum class Format { NewsMail, FuzzyMail, FileSeries, Html, None };
-
-Format currentFormat(const ProgramState& s) {
-  if (s.modeNewsMail != 0) return Format::NewsMail;
-  if (s.modeFuzzyMail != 0) return Format::FuzzyMail;
-  if (s.modeFileSeries != 0) return Format::FileSeries;
-  if (s.htmlMode != 0) return Format::Html;
-  return Format::None;
-}
-
-void selectFormat(ProgramState& s, Format f) {
-  s.modeNewsMail = f == Format::NewsMail ? 1 : 0;
-  s.modeFuzzyMail = f == Format::FuzzyMail ? 1 : 0;
-  s.modeFileSeries = f == Format::FileSeries ? 1 : 0;
-  s.htmlMode = f == Format::Html ? 1 : 0;
-}
-
-Format nextFormat(Format f) {
-  switch (f) {
-    case Format::NewsMail: return Format::FuzzyMail;
-    case Format::FuzzyMail: return Format::FileSeries;
-    case Format::FileSeries: return Format::Html;
-    default: return Format::NewsMail;
-  }
-}
-
-std::string_view promptOf(Format f) {
-  switch (f) {
-    case Format::NewsMail:
-      return "Source file: Mail/News format - [ENTER] to read, other key to toggle mode ";
-    case Format::FuzzyMail:
-      return "Source file: poor-format MAIL - [ENTER] to read, other key to toggle mode ";
-    case Format::FileSeries:
-      return "Source: (Mail-)File series - [ENTER] to read, other key to toggle mode ";
-    default:
-      return "Source file: Html or ASCII/Text - [ENTER] to read, other key to toggle mode ";
-  }
-}
-
-int seriesKindOf(std::string_view k) {
-  if (k == "r") return 1;
-  if (k == "e") return 2;
-  if (k == "*") return 3;
+int seriesKindOf(const Key& k) {
+  if (k.letter() == 'r') return 1;
+  if (k.letter() == 'e') return 2;
+  if (k == key::Star) return 3;
   return 0;
 }
 
@@ -61,9 +31,9 @@ int seriesKindOf(std::string_view k) {
 std::optional<Phase> startSeries(Program& program) {
   ProgramState& s = program.state;
   showPrompt(program, "File series / use: - file root name: [R] - file extension: [E] - all: [*] ");
-  std::string k = toLowerAscii(program.console.readKey());
+  Key k = program.console.readKey();
   program.console.setNormal();
-  if (k == "\x1b") return std::nullopt;
+  if (k == key::Escape) return std::nullopt;
   s.seriesKind = seriesKindOf(k);
   if (s.seriesKind == 0) {
     s.seriesFileNo = 0;
@@ -88,21 +58,23 @@ Phase formatChoicePhase(Program& program) {
   Console& c = program.console;
   if (s.seriesFileNo != 0) return readStep(program);
   for (;;) {
-    Format format = currentFormat(s);
+    Format format = s.format;
     if (format == Format::None) {
       selectFormat(s, Format::NewsMail);
       continue;
     }
     c.setNormal();
-    c.clearRow(bottomRow(program));
-    c.write(promptOf(format));
-    std::string k = c.readKey();
-    if (k == "\r") {
+    clearBottomRow(program);
+    c.write(formatPrompt(format));
+    Key k = c.readKey();
+    if (k == key::Enter) {
       if (format != Format::FileSeries) return readStep(program);
       if (auto next = startSeries(program)) return *next;
       continue;
     }
     selectFormat(s, nextFormat(format));
-    if (k == "\x1b") return Phase::SourcePrompt;
+    if (k == key::Escape) return Phase::SourcePrompt;
   }
 }
+
+}  // namespace mavrino::sources

@@ -2,9 +2,17 @@
 // command-line uses of the reading pass (`--index`) and for benchmarks.
 // It has no keys to read, so nothing it runs may wait for one.
 #pragma once
-#include "core/Program.h"
 #include "core/ScriptedKeys.h"
+#include "core/namespaces.h"
 #include "platform/environment.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 struct HeadlessProgram {
   Env env = processEnvironment();
@@ -16,3 +24,5 @@ struct HeadlessProgram {
   Printer printer{fs, shell, env};
   Program program{console, fs, shell, printer, env};
 };
+
+}  // namespace mavrino::sources

@@ -1,10 +1,19 @@
 // The offer to delete or rename the converted text of a page when the
 // viewer is left.
 #include "core/keys.h"
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/htmlSource.h"
 #include "sources/sourceSteps.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -32,8 +41,8 @@ void reportFailure(Program& program, const std::string& text) {
 void confirmDelete(Program& program) {
   const std::string& text = program.state.sourceName;
   showPrompt(program, "Delete " + fitTail(text, 50) + "-- confirm: [y] ");
-  std::string k = program.console.readKey();
-  if (k != "y" && k != "Y") return;
+  Key k = program.console.readKey();
+  if (k.letter() != 'y') return;
   if (!program.fs.removeFile(text)) reportFailure(program, "Cannot delete " + fitTail(text, 50));
 }
 
@@ -47,7 +56,7 @@ bool renameText(Program& program) {
   std::string answer = trimBlanks(c.lineInput(" as (filename.ext only!): "));
   if (answer.empty()) return true;
   if (!isShortFileName(answer)) {
-    c.clearRow(bottomRow(program));
+    clearBottomRow(program);
     c.beep();
     c.write("Given Filename: " + fitTail(answer, 30) + " not valid !   Press [ESC] again ! ");
     return false;
@@ -71,12 +80,14 @@ bool offerHtmlCleanup(Program& program) {
   }
   showPrompt(program, "[F6]: DELETE " + fitTail(s.sourceName, 26) +
                           " -  [F7]: RENAME Html-stripped text file ");
-  int code = extendedCode(c.readKey());
+  Key k = c.readKey();
   bool stay = false;
-  if (code == key::F6) confirmDelete(program);
-  if (code == key::F7) stay = !renameText(program);
+  if (k == key::F6) confirmDelete(program);
+  if (k == key::F7) stay = !renameText(program);
   if (stay) return false;
   c.setNormal();
-  if (code >= 0) s.htmlMode = 1;
+  if (k.isExtended()) s.convertedText = false;
   return true;
 }
+
+}  // namespace mavrino::sources

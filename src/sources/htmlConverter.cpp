@@ -2,7 +2,15 @@
 
 #include <vector>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -56,3 +64,5 @@ Conversion convertPage(Program& program, const std::string& page, const std::str
   }
   return fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
 }
+
+}  // namespace mavrino::sources

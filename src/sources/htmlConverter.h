@@ -2,7 +2,15 @@
 #pragma once
 #include <string>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 enum class Conversion { NotStarted, NoText, Converted };
 
@@ -12,3 +20,5 @@ std::string converterCommand(const Program& program);
 // Converts the page (a DOS name) into the text file `textName`, which is
 // removed first, a link of that name included.
 Conversion convertPage(Program& program, const std::string& page, const std::string& textName);
+
+}  // namespace mavrino::sources

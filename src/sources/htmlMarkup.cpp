@@ -4,6 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+
 namespace {
 
 constexpr int linesExamined = 10;
@@ -66,3 +75,5 @@ bool looksLikeHtml(InputFile& file) {
     position += n;
   }
 }
+
+}  // namespace mavrino::sources

@@ -1,9 +1,18 @@
 #include "sources/htmlSource.h"
 
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "platform/environment.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/htmlConverter.h"
 #include "sources/htmlMarkup.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -23,18 +32,18 @@ bool wantsConversion(Program& program) {
   c.writeLine(" File apparently HTML formattet -");
   c.writeLine(" press any key to invoke (external!) HTML-interpreter,");
   c.write(" [ESC] to exit, or ==> [a] to  load as is (ASCCI) ==> ");
-  std::string k = c.readKey();
+  Key k = c.readKey();
   c.writeLine("");
-  if (k == "\x1b") endProgram(program);
-  if (k != "a" && k != "A") return true;
+  if (k == key::Escape) endProgram(program);
+  if (k.letter() != 'a') return true;
   c.writeLine(" (No HTML interpretation)");
   return false;
 }
 
 // After a failed conversion the page is read as it is, unless Escape.
 void readAsPlainText(Program& program) {
-  program.state.htmlMode = 1;
-  if (program.console.readKey() == "\x1b") endProgram(program);
+  program.state.convertedText = false;
+  if (program.console.readKey() == key::Escape) endProgram(program);
 }
 
 void reportNoConverter(Program& program) {
@@ -93,16 +102,19 @@ void convert(Program& program) {
 
 void detectHtml(Program& program) {
   ProgramState& s = program.state;
-  if (s.htmlMode == 2) s.htmlMode = 1;
+  s.convertedText = false;
   if (!hasMarkup(program, s.sourceName)) return;
-  s.htmlMode = 2;
+  s.convertedText = true;
   if (wantsConversion(program))
     convert(program);
   else
-    s.htmlMode = 1;
+    s.convertedText = false;
 }
 
 Phase htmlCheckPhase(Program& program) {
-  if (program.state.htmlMode != 0 && !program.state.sourceName.empty()) detectHtml(program);
+  if (program.state.format == Format::Html && !program.state.sourceName.empty())
+    detectHtml(program);
   return Phase::Read;
 }
+
+}  // namespace mavrino::sources

@@ -1,14 +1,24 @@
 // HTML pages: the mark-up test, the conversion to text and the clean-up
 // of the converted text when the viewer is left.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // Tests the source for mark-up when the format is Html/ASCII, then the
 // reading pass follows.
 Phase htmlCheckPhase(Program& program);
 // Tests `sourceName` for mark-up and, at the user's wish, converts it;
-// `sourceName` then names the converted text and `htmlMode` is 2.
+// `sourceName` then names the converted text and `convertedText` is set.
 void detectHtml(Program& program);
 // When the viewer is left with a converted page: offers to delete or rename
 // the text. False when the user is sent back to the page.
 bool offerHtmlCleanup(Program& program);
+
+}  // namespace mavrino::sources

@@ -4,9 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "sources/headlessProgram.h"
 #include "sources/readSource.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -72,16 +80,17 @@ bool printIndex(const IndexLines& lines) {
 
 int runIndexCommand(const std::vector<std::string>& args) {
   IndexRequest request = parseRequest(args);
-  if (!request.error.empty())
-    return fail(request.error + "\nusage: mavrino --index [/m] FILE");
+  if (!request.error.empty()) return fail(request.error + "\nusage: mavrino --index [/m] FILE");
   HeadlessProgram headless;
   Program& program = headless.program;
   HostFs& fs = headless.fs;
   ProgramState& s = program.state;
   s.sourceName = fs.fromUserInput(request.file);
-  s.modeNewsMail = request.poorFormat ? 0 : 1;
-  s.modeFuzzyMail = request.poorFormat ? 1 : 0;
-  if (!runReadingPass(program)) return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
+  s.format = request.poorFormat ? Format::FuzzyMail : Format::NewsMail;
+  if (!runReadingPass(program))
+    return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
   if (!printIndex(program.indexLines)) return fail("cannot write the index to standard output");
   return 0;
 }
+
+}  // namespace mavrino::sources

@@ -3,7 +3,15 @@
 #include <charconv>
 #include <cstring>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -132,3 +140,5 @@ void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount) {
     if (dot < width) line.insert(0, width - dot, ' ');
   }
 }
+
+}  // namespace mavrino::sources

@@ -4,7 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // The header lines kept for the item being read (whole lines).
 struct HeaderLines {
@@ -27,3 +35,5 @@ std::string subjectField(std::string_view subjectLine);
 void writeHeaderRecord(Program& program, HeaderLines& header);
 // Numbers are written 3 wide during the pass; a longer count widens them all.
 void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount);
+
+}  // namespace mavrino::sources

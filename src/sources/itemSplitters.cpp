@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+
 namespace {
 
 // Keeps the line when it brings new content; true when it did.
@@ -39,11 +48,11 @@ void makeRoom(Program& program, std::int64_t position) {
 void beginItem(Program& program, std::int64_t start) {
   ProgramState& s = program.state;
   ++s.itemNo;
-  s.maxItemLines = std::max(s.maxItemLines, s.linesInItem);
+  program.reader.maxItemLines = std::max(program.reader.maxItemLines, program.reader.linesInItem);
   makeRoom(program, start);
   program.itemOffsets.resize(static_cast<std::size_t>(s.itemNo) + 1);
   program.itemOffsets[static_cast<std::size_t>(s.itemNo)] = start;
-  s.linesInItem = 0;
+  program.reader.linesInItem = 0;
 }
 
 void newsHeaderLine(ReadingPass& pass, std::string_view line) {
@@ -106,3 +115,5 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
   pass.fieldCount = 0;
   pass.blankRun = 0;
 }
+
+}  // namespace mavrino::sources

@@ -5,8 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
 #include "sources/indexLine.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // Working fields of one reading pass.
 struct ReadingPass {
@@ -23,3 +31,5 @@ void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
                    std::int64_t positionAfter);
 void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
                      std::int64_t positionAfter);
+
+}  // namespace mavrino::sources

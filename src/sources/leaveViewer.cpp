@@ -1,8 +1,17 @@
 // Escape in the viewer: the way back to the browser on the source's directory.
-#include "core/splitPath.h"
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/htmlSource.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 Phase leaveViewer(Program& program) {
   ProgramState& s = program.state;
@@ -10,7 +19,7 @@ Phase leaveViewer(Program& program) {
   s.seriesKind = 0;
   // The source stays open until the offer is over, so that the page can
   // still be shown when the user is sent back to it.
-  bool converted = s.htmlMode == 2;
+  bool converted = s.convertedText;
   if (converted && !offerHtmlCleanup(program)) return Phase::View;
   closeAllFiles(program);
   // The browser opens where the page is, wherever its text was put.
@@ -21,3 +30,5 @@ Phase leaveViewer(Program& program) {
   showBusy(program);
   return Phase::Browse;
 }
+
+}  // namespace mavrino::sources

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+
 LineReader::LineReader(InputFile& file, std::int64_t start, std::size_t blockSize,
                        std::size_t lineLimit)
-    : file_(file), buf_(std::max<std::size_t>(blockSize, 16)), lineLimit_(lineLimit),
+    : file_(file),
+      buf_(std::max<std::size_t>(blockSize, 16)),
+      lineLimit_(lineLimit),
       blockStart_(start) {
   if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
 }
@@ -32,7 +43,7 @@ void LineReader::refill() {
 void LineReader::overlongLine(SourceLine& line) {
   if (lineLimit_ == 0) {
     buf_.resize(buf_.size() * 2);
-      refill();
+    refill();
     next(line);
     return;
   }
@@ -73,3 +84,5 @@ std::string readLineAt(InputFile& file, std::int64_t position, std::size_t limit
   if (cut != std::string::npos) bytes.resize(cut);
   return bytes;
 }
+
+}  // namespace mavrino::sources

@@ -12,7 +12,15 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 struct SourceLine {
   // The line without its end; for a line longer than the reader's limit,
@@ -87,7 +95,9 @@ class LineReader {
     return static_cast<std::size_t>(p - buf_.data());
   }
   // A CR at the end of the bytes read: its LF may start the next block.
-  bool waitsForLf(std::size_t cut) const { return buf_[cut] == '\r' && cut + 1 == end_ && !eof_; }
+  bool waitsForLf(std::size_t cut) const {
+    return buf_[cut] == '\r' && cut + 1 == end_ && !eof_;
+  }
   std::size_t endLength(std::size_t cut) const {
     return (buf_[cut] == '\r' && cut + 1 < end_ && buf_[cut + 1] == '\n') ? 2 : 1;
   }
@@ -107,14 +117,16 @@ class LineReader {
   InputFile& file_;
   std::vector<char> buf_;
   std::size_t lineLimit_;
-  std::size_t begin_ = 0;         // first unread byte of the block
-  std::size_t end_ = 0;           // end of the bytes read into the block
-  std::int64_t blockStart_ = 0;   // file position of buf_[0]
+  std::size_t begin_ = 0;        // first unread byte of the block
+  std::size_t end_ = 0;          // end of the bytes read into the block
+  std::int64_t blockStart_ = 0;  // file position of buf_[0]
   bool eof_ = false;
   bool failed_ = false;
-  bool sawTab_ = false;  // since the start of the current line
+  bool sawTab_ = false;     // since the start of the current line
   std::string longPrefix_;  // the handed-out start of an overlong line
 };
 
 // Reads one line at a position, at most `limit` bytes of it.
 std::string readLineAt(InputFile& file, std::int64_t position, std::size_t limit = 4096);
+
+}  // namespace mavrino::sources

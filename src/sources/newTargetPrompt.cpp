@@ -2,9 +2,18 @@
 
 #include <optional>
 
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/sourceSteps.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -16,7 +25,7 @@ std::string askTarget(Program& program) {
   c.clearRow(bottomRow(program) - 1);
   c.write("Input [d:]\\path\\[filename.ext] *WITH* trailing '\\' backslash !");
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   return c.lineInput(" New Target: ", longestTypedPath);
 }
 
@@ -36,8 +45,7 @@ Phase browseAfterBusy(Program& program) {
 }
 
 // The next phase for a target, or the error text when it names nothing.
-std::optional<Phase> takeTarget(Program& program, const std::string& target,
-                                std::string& error) {
+std::optional<Phase> takeTarget(Program& program, const std::string& target, std::string& error) {
   ProgramState& s = program.state;
   const HostFs& fs = program.fs;
   if (target.ends_with('\\')) {
@@ -70,7 +78,7 @@ std::optional<Phase> takeTarget(Program& program, const std::string& target,
 void showTargetError(Program& program, const std::string& typed, const std::string& error) {
   Console& c = program.console;
   c.setNormal();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.beep();
   c.write(fitTail(typed, Screen::columns - 1 - displayWidth(error)) + error);
   c.readKey();
@@ -91,3 +99,5 @@ Phase newTargetPrompt(Program& program) {
     showTargetError(program, typed, error);
   }
 }
+
+}  // namespace mavrino::sources

@@ -1,6 +1,16 @@
 // The new-target prompt: a drive, directory or file typed by the user,
 // asked again until it names something that exists.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 Phase newTargetPrompt(Program& program);
+
+}  // namespace mavrino::sources

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
 #include "sources/bufferSizing.h"
 #include "sources/displayLines.h"
 #include "sources/itemSplitters.h"
 #include "sources/lineReader.h"
 #include "sources/loadItem.h"
-#include "viewer/statusLine.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -17,7 +25,7 @@ void showReadingLine(Program& program) {
   Console& c = program.console;
   showPrompt(program, "Reading: " + s.sourceName);
   c.moveToColumn(59);
-  bool mail = s.modeNewsMail == 1 || s.modeFuzzyMail == 1;
+  bool mail = isMailFormat(s.format);
   c.write(mail ? " [F6]:Index   ...wait" : " ... please wait...");
   c.setNormal();
   c.present();
@@ -26,9 +34,9 @@ void showReadingLine(Program& program) {
 void startPass(Program& program) {
   ProgramState& s = program.state;
   s.itemNo = 1;
-  s.linesInItem = 0;
-  s.totalLines = 0;
-  s.maxItemLines = 1;
+  program.reader.linesInItem = 0;
+  program.reader.totalLines = 0;
+  program.reader.maxItemLines = 1;
   program.itemOffsets.assign({0, 1});
   program.indexLines.assign(1, std::string());
   program.reader.longestLine = 0;
@@ -36,7 +44,7 @@ void startPass(Program& program) {
 
 // A line wider than a screen row: the header tests see it without its
 // outer blanks, and it counts once more for each row it needs, plus one.
-std::string_view countWideLine(ProgramState& s, const SourceLine& line) {
+std::string_view countWideLine(ReaderState& r, const SourceLine& line) {
   Charset cs = charsetOf(line.text);
   auto extra = static_cast<std::size_t>(line.length) - line.text.size();  // an overlong line's tail
   if (lineColumns(line.text, cs) + extra <= displayColumns) return line.text;
@@ -44,7 +52,7 @@ std::string_view countWideLine(ProgramState& s, const SourceLine& line) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
   auto columns = static_cast<std::int64_t>(lineColumns(text, cs) + extra);
-  s.linesInItem += (columns + 79) / 80 + 1;
+  r.linesInItem += (columns + 79) / 80 + 1;
   return text;
 }
 
@@ -57,8 +65,8 @@ bool mayBeWide(const SourceLine& line) {
 
 void finishPass(Program& program) {
   ProgramState& s = program.state;
-  s.maxItemLines = std::max(s.maxItemLines, s.linesInItem);
-  s.itemCount = std::max<std::int64_t>(s.modeFuzzyMail != 0 ? s.itemNo : s.itemNo - 1, 1);
+  program.reader.maxItemLines = std::max(program.reader.maxItemLines, program.reader.linesInItem);
+  s.itemCount = std::max<std::int64_t>(s.format == Format::FuzzyMail ? s.itemNo : s.itemNo - 1, 1);
   program.indexLines.resize(static_cast<std::size_t>(s.itemCount) + 1);
   widenIndexNumbers(program.indexLines, s.itemCount);
 }
@@ -73,13 +81,13 @@ bool runReadingPass(Program& program) {
   ReadingPass pass;
   LineReader reader(*program.sourceFile, 0, LineReader::defaultBlock, LineReader::defaultBlock);
   SourceLine line;
-  const bool fuzzy = s.modeFuzzyMail != 0;
-  const bool news = !fuzzy && s.modeNewsMail != 0;
+  const bool fuzzy = s.format == Format::FuzzyMail;
+  const bool news = s.format == Format::NewsMail;
   while (reader.next(line)) {
-    ++s.linesInItem;
-    ++s.totalLines;
+    ++program.reader.linesInItem;
+    ++program.reader.totalLines;
     program.reader.longestLine = std::max(program.reader.longestLine, line.length);
-    std::string_view text = mayBeWide(line) ? countWideLine(s, line) : line.text;
+    std::string_view text = mayBeWide(line) ? countWideLine(program.reader, line) : line.text;
     if (fuzzy) {
       splitPoorFormat(program, pass, text, line.next + 1);
     } else if (news) {
@@ -94,7 +102,7 @@ bool runReadingPass(Program& program) {
 bool readSource(Program& program) {
   ProgramState& s = program.state;
   showReadingLine(program);
-  if (s.modeFuzzyMail == 1) s.showFullHeader = 1;
+  if (s.format == Format::FuzzyMail) s.showFullHeader = true;
   if (!runReadingPass(program)) return false;
   s.itemNo = 1;
   sizeBuffers(program);
@@ -104,10 +112,8 @@ bool readSource(Program& program) {
 
 Phase readPhase(Program& program) {
   if (readSource(program)) return Phase::Load;
-  Console& c = program.console;
-  showPrompt(program, "Cannot read " + program.state.sourceName + " - [any key] ");
-  c.beep();
-  c.answerKey();
-  c.setNormal();
+  showMessage(program, "Cannot read " + program.state.sourceName + " - [any key] ", true);
   return Phase::SourcePrompt;
 }
+
+}  // namespace mavrino::sources

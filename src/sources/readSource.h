@@ -4,7 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 Phase readPhase(Program& program);
 // The whole pass on the screen: the "Reading:" line, the splitting, the
@@ -15,3 +23,5 @@ bool readSource(Program& program);
 bool runReadingPass(Program& program);
 // `mavrino --index FILE`: prints the index lines; returns the exit status.
 int runIndexCommand(const std::vector<std::string>& args);
+
+}  // namespace mavrino::sources

@@ -1,11 +1,20 @@
 // The source prompt: shows the current source on the bottom row and asks
 // whether to read it, browse for another or leave.
-#include "core/splitPath.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+#include "program/splitPath.h"
 #include "sources/fileSeries.h"
 #include "sources/newTargetPrompt.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 namespace {
 
@@ -21,11 +30,11 @@ Phase offerBrowse(Program& program) {
   std::string dir = program.state.pathParts.driveDir;
   if (displayWidth(dir) > directoryColumns) dir = ".." + cutToWidth(dir, directoryColumns);
   c.write(dir + "*.*   [ENTER] - other key for new - [ESC]: exit");
-  std::string k = c.readKey();
+  Key k = c.readKey();
   c.setNormal();
-  c.clearRow(bottomRow(program));
-  if (k == "\x1b") endProgram(program);
-  if (k != "\r") return newTargetPrompt(program);
+  clearBottomRow(program);
+  if (k == key::Escape) endProgram(program);
+  if (k != key::Enter) return newTargetPrompt(program);
   showBusy(program, "■■■ ");
   return Phase::Browse;
 }
@@ -37,13 +46,13 @@ Phase confirmSource(Program& program) {
   Console& c = program.console;
   c.moveToColumn(71);
   c.write("[ENTER]");
-  std::string k = c.readKey();
-  if (k == "\x1b") {
+  Key k = c.readKey();
+  if (k == key::Escape) {
     askToExit(program);
     if (!s.sourceName.ends_with('\\')) s.sourceName = allFilesOf(s.pathParts.driveDir);
     return Phase::SourcePrompt;
   }
-  if (k == "\r") {
+  if (k == key::Enter) {
     s.pathParts.spec = s.sourceName;
     splitPath(program);
     s.pathParts.spec.clear();
@@ -71,3 +80,5 @@ Phase sourcePromptPhase(Program& program) {
   if (!pending) return Phase::Browse;
   return confirmSource(program);
 }
+
+}  // namespace mavrino::sources

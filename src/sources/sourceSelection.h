@@ -1,7 +1,15 @@
 // Choosing a source: the source prompt, the new-target prompt, the browse
 // step, the check and the format choice.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 Phase sourcePromptPhase(Program& program);
 Phase browsePhase(Program& program);
@@ -11,3 +19,5 @@ Phase formatChoicePhase(Program& program);
 // closes the files, offers the clean-up of a converted page and goes to the
 // browser on the source's directory. Phase::View when the user stays.
 Phase leaveViewer(Program& program);
+
+}  // namespace mavrino::sources

@@ -1,15 +1,26 @@
 #include "sources/sourceSteps.h"
 
+#include "core/namespaces.h"
 #include "core/text.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 void askToExit(Program& program) {
   showPrompt(program, "[ESC] to exit MAVRINO, any other key to continue ");
-  std::string k = program.console.readKey();
+  Key k = program.console.readKey();
   program.console.setNormal();
-  if (k == "\x1b") endProgram(program);
+  if (k == key::Escape) endProgram(program);
 }
 
-std::string allFilesOf(std::string_view driveDir) { return std::string(driveDir) + "*.*"; }
+std::string allFilesOf(std::string_view driveDir) {
+  return std::string(driveDir) + "*.*";
+}
 
 void browseSplitDirectory(Program& program) {
   PathParts& parts = program.state.pathParts;
@@ -20,10 +31,7 @@ Phase readStep(Program& program) {
   showBusy(program);
   const ProgramState& s = program.state;
   if (s.sourceName.empty()) return Phase::SourcePrompt;
-  return s.htmlMode != 0 ? Phase::HtmlCheck : Phase::Read;
+  return s.format == Format::Html ? Phase::HtmlCheck : Phase::Read;
 }
 
-std::string fitTail(std::string_view name, std::size_t columns) {
-  if (displayWidth(name) <= columns) return std::string(name);
-  return ".." + lastColumns(name, columns >= 2 ? columns - 2 : 0);
-}
+}  // namespace mavrino::sources

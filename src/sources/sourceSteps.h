@@ -6,7 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::sources {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
 
 // "[ESC] to exit MAVRINO, ..." on the bottom row; Escape ends the program.
 void askToExit(Program& program);
@@ -16,5 +25,5 @@ std::string allFilesOf(std::string_view driveDir);
 void browseSplitDirectory(Program& program);
 // The busy marker, then the HTML check or the reading pass.
 Phase readStep(Program& program);
-// A name that fits the columns: its tail after "..", so the file name shows.
-std::string fitTail(std::string_view name, std::size_t columns);
+
+}  // namespace mavrino::sources

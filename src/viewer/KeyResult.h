@@ -1,13 +1,33 @@
 // What a key of the viewer did: nothing visible, a page to redraw, or a
 // phase to go to, so the key loop alone decides about redrawing.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 struct KeyResult {
   enum Kind { Stay, Redraw, Leave } kind = Stay;
   Phase next = Phase::View;
 };
 
-inline KeyResult stay() { return {KeyResult::Stay, Phase::View}; }
-inline KeyResult redraw() { return {KeyResult::Redraw, Phase::View}; }
-inline KeyResult leaveTo(Phase next) { return {KeyResult::Leave, next}; }
+inline KeyResult stay() {
+  return {KeyResult::Stay, Phase::View};
+}
+inline KeyResult redraw() {
+  return {KeyResult::Redraw, Phase::View};
+}
+inline KeyResult leaveTo(Phase next) {
+  return {KeyResult::Leave, next};
+}
+
+}  // namespace mavrino::viewer

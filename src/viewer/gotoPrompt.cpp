@@ -4,7 +4,19 @@
 #include <string>
 
 #include "core/keys.h"
-#include "viewer/statusLine.h"
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -12,7 +24,7 @@ void writePrompt(Program& program) {
   const ProgramState& s = program.state;
   Console& c = program.console;
   c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   bool series = s.seriesFileNo != 0;
   c.write(series ? "File#" : "Msg.#");
   c.writeNumber(series ? s.seriesFileNo : s.itemNo);
@@ -48,7 +60,7 @@ std::optional<std::int64_t> askGoToNumber(Program& program, char firstDigit) {
   std::optional<std::int64_t> number;
   for (;;) {
     showEntry(c, row, column, entry, false);
-    char k = c.waitKey();
+    Key k = c.readKey();
     if (k == key::Backspace && !entry.empty()) {
       entry.pop_back();
       showEntry(c, row, column, entry, true);
@@ -57,10 +69,12 @@ std::optional<std::int64_t> askGoToNumber(Program& program, char firstDigit) {
     } else if (k == key::Enter) {
       number = std::max<std::int64_t>(numberOf(entry), 1);
       break;
-    } else if (k >= '0' && k <= '9') {
-      entry += k;
+    } else if (k.isDigit()) {
+      entry += k.first();
     }
   }
   drawStatusLine(program);
   return number;
 }
+
+}  // namespace mavrino::viewer

@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -31,9 +43,9 @@ void scanLine(const ProgramState& s, HeaderScan& scan, std::string_view line, st
     noteHeader(scan, scan.date, n, true);
   } else if (line.starts_with("Reply-To:")) {
     scan.replyTo = n;
-  } else if (s.modeNewsMail != 0 && line.starts_with("Newsgroups:")) {
+  } else if (s.format == Format::NewsMail && line.starts_with("Newsgroups:")) {
     noteHeader(scan, scan.newsgroups, n, false);
-  } else if (s.modeFuzzyMail != 0 && line.starts_with("Received:")) {
+  } else if (s.format == Format::FuzzyMail && line.starts_with("Received:")) {
     scan.highest = std::max(scan.highest, n);
   } else if (toLowerAscii(line.substr(0, 7)) == "mailto:") {
     scan.mailto = n;
@@ -86,7 +98,7 @@ TextBuffer condensedHeader(const Program& program, const HeaderScan& scan) {
 void filterHeader(Program& program) {
   ProgramState& s = program.state;
   s.itemLineCount = s.loadedLineCount;
-  if (s.showFullHeader != 0 || s.htmlMode != 0 || s.showFromFile == 1) return;
+  if (s.showFullHeader || s.format == Format::Html || s.showFromFile) return;
   std::int64_t n = std::min<std::int64_t>(s.loadedLineCount,
                                           static_cast<std::int64_t>(program.textBuffer.size()) - 1);
   HeaderScan scan = scanHeader(program, n);
@@ -94,9 +106,12 @@ void filterHeader(Program& program) {
   TextBuffer item = condensedHeader(program, scan);
   std::int64_t start = bodyStart(scan);
   for (std::int64_t k = start; k <= n; ++k) {
-    item.push_back(k == 0 ? std::string() : std::move(program.textBuffer[static_cast<std::size_t>(k)]));
+    item.push_back(k == 0 ? std::string()
+                          : std::move(program.textBuffer[static_cast<std::size_t>(k)]));
   }
   s.itemLineCount = static_cast<std::int64_t>(item.size()) - 1;
   item.resize(std::max(item.size(), program.textBuffer.size()));
   program.textBuffer = std::move(item);
 }
+
+}  // namespace mavrino::viewer

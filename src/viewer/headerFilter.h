@@ -1,7 +1,21 @@
 // The header filter: replaces the header of a freshly loaded mail or news
 // item by a condensed header of four or five lines.
 #pragma once
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 // Rewrites the text buffer of the loaded item and sets `itemLineCount`.
 void filterHeader(Program& program);
+
+}  // namespace mavrino::viewer

@@ -6,6 +6,19 @@
 #include <string>
 
 #include "core/keys.h"
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -18,7 +31,7 @@ std::size_t entryDigits(std::int64_t itemCount) {
   return std::max<std::size_t>(3, std::to_string(std::max<std::int64_t>(itemCount, 0)).size());
 }
 
-void drawFrame(Program& program) {
+void drawFrame(const Program& program) {
   Console& c = program.console;
   c.clearScreen();
   c.setInverted();
@@ -31,38 +44,48 @@ void drawFrame(Program& program) {
   c.write(columnRule);
 }
 
-// Rows 4 to screenRows - 2 from the first shown item on; afterwards the
-// first shown item is the one after the page, but never past the last.
-void drawIndexPage(Program& program) {
+// Rows 4 to screenRows - 2 from the first shown item on.
+void drawIndexPage(const Program& program) {
   Console& c = program.console;
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t item = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
-  for (int r = 4; r <= bottomRow(program) - 2; ++r) {
+  for (int r = 4; r <= bottomRow(program) - 2; ++r, ++item) {
     c.moveTo(r, 1);
     c.write(std::string(Screen::columns, ' '));
     c.moveTo(r, 1);
-    if (first <= count) {
-      if (first >= 1 && first < static_cast<std::int64_t>(program.indexLines.size()))
-        c.write(program.indexLines[static_cast<std::size_t>(first)]);
-      ++first;
-    }
+    if (item <= count && item >= 1 && item < static_cast<std::int64_t>(program.indexLines.size()))
+      c.write(program.indexLines[static_cast<std::size_t>(item)]);
   }
-  if (first > count) first = count;
   c.setInverted();
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write("[PgUp] / [PgDn] or INPUT NUMBER to read:          + [ENTER]        [ESC]: back");
   c.moveTo(bottomRow(program), entryColumn);
 }
 
+// After a page is shown the first shown item is the one after it, but
+// never past the last.
+void passPage(Program& program) {
+  std::int64_t& first = program.viewer.indexFirstShown;
+  const std::int64_t count = program.state.itemCount;
+  const std::int64_t rows = bottomRow(program) - 2 - 4 + 1;
+  if (first <= count) first = std::min(first + std::max<std::int64_t>(rows, 0), count + 1);
+  if (first > count) first = count;
+}
+
+void showIndexPage(Program& program) {
+  drawIndexPage(program);
+  passPage(program);
+}
+
 void pageUp(Program& program) {
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t& first = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
   first = count <= first ? count - 39 : first - 40;
   first = std::max<std::int64_t>(first, 1);
 }
 
 void pageDown(Program& program) {
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t& first = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
   if (count <= first) first = std::max<std::int64_t>(count - 19, 1);
 }
@@ -84,38 +107,39 @@ std::int64_t chosenItem(const std::string& entry, std::int64_t itemCount) {
 
 std::int64_t showItemIndex(Program& program) {
   ProgramState& s = program.state;
-  if (s.modeNewsMail == 0 && s.modeFuzzyMail == 0) return s.itemNo;
+  if (!isMailFormat(s.format)) return s.itemNo;
   Console& c = program.console;
   const std::size_t digits = entryDigits(s.itemCount);
-  std::int64_t& first = program.output.indexFirstShown;
+  std::int64_t& first = program.viewer.indexFirstShown;
   first = first == 0 ? 1 : s.itemNo;
   drawFrame(program);
-  drawIndexPage(program);
+  showIndexPage(program);
   std::string entry;
   for (;;) {
-    std::string k = c.readKey();
-    int code = extendedCode(k);
-    if (code == key::PgUp || code == key::PgDn) {
-      code == key::PgUp ? pageUp(program) : pageDown(program);
+    Key k = c.readKey();
+    if (k == key::PgUp || k == key::PgDn) {
+      k == key::PgUp ? pageUp(program) : pageDown(program);
       c.setNormal();
-      drawIndexPage(program);
+      showIndexPage(program);
       entry.clear();
-    } else if (code >= 0) {
+    } else if (k.isExtended()) {
       continue;
-    } else if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') {
-      entry += k;
+    } else if (k.isDigit()) {
+      entry += k.first();
       if (entry.size() > digits) {
         entry.resize(digits);
         c.beep();
       }
       showEntry(program, entry, digits);
-    } else if (k == "\b") {
+    } else if (k == key::Backspace) {
       if (!entry.empty()) entry.pop_back();
       showEntry(program, entry, digits);
-    } else if (k == "\r" || k == "\x1b") {
+    } else if (k == key::Enter || k == key::Escape) {
       c.setNormal();
-      if (k == "\r" && !entry.empty()) return chosenItem(entry, s.itemCount);
+      if (k == key::Enter && !entry.empty()) return chosenItem(entry, s.itemCount);
       return s.itemNo;
     }
   }
 }
+
+}  // namespace mavrino::viewer

@@ -2,9 +2,23 @@
 #pragma once
 #include <cstdint>
 
-#include "core/Program.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 // Shows the index (only in the two mail formats); returns the item chosen,
 // `itemNo` when none was. The first page of a run starts at item 1, every
 // later one at `itemNo`.
 std::int64_t showItemIndex(Program& program);
+
+}  // namespace mavrino::viewer

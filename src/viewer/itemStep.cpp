@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
 #include "sources/fileSeries.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
@@ -52,5 +65,8 @@ KeyResult goToNumber(Program& program, std::int64_t n) {
     s.itemNo = std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.itemCount, 1));
     return reloadItem(program);
   }
-  return readSeriesFile(program, std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.seriesFileCount, 1)));
+  return readSeriesFile(
+      program, std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.seriesFileCount, 1)));
 }
+
+}  // namespace mavrino::viewer

@@ -2,7 +2,19 @@
 #pragma once
 #include <cstdint>
 
+#include "core/namespaces.h"
 #include "viewer/KeyResult.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 KeyResult previousItem(Program& program);
 KeyResult nextItem(Program& program);
@@ -10,3 +22,5 @@ KeyResult nextItem(Program& program);
 KeyResult goToNumber(Program& program, std::int64_t n);
 // Loads item `itemNo` afresh, with or without the busy marker.
 KeyResult reloadItem(Program& program, bool busy = true);
+
+}  // namespace mavrino::viewer

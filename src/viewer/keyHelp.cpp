@@ -1,50 +1,64 @@
 // The three key-help pages on the bottom row; a command key picks that
 // command for the viewer through `commandCode`.
+#include "viewer/keyHelp.h"
+
 #include "core/keys.h"
-#include "viewer/statusLine.h"
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
 enum class Page { One, Two, Three, Done };
 
 void showPage(Program& program, std::string_view text) {
-  program.console.clearRow(bottomRow(program));
-  program.state.commandCode = 0;
+  clearBottomRow(program);
+  program.state.commandCode = Command::None;
   program.console.write(text);
 }
 
 // The hint for F1 or F2: ESC finishes, any other key shows page 2.
 Page markHint(Program& program, std::string_view text, int blanks) {
   Console& c = program.console;
-  c.clearRow(bottomRow(program));
+  clearBottomRow(program);
   c.write(std::string(text) + std::string(static_cast<std::size_t>(blanks), ' ') + "[ESC|more]");
-  char k = c.answerKey();
+  Key k = c.answerKey();
   return k == key::Escape ? Page::Done : Page::Two;
 }
 
 Page pageOne(Program& program) {
   showPage(program,
            "F1:Mark Top  F2:Mark End  F3:Unmark  F4:Copy (marked/all)  F5:Edit  [more|ESC]");
-  std::string k = program.console.readKey();
-  if (k == "\x1b") return Page::Done;
-  switch (extendedCode(k)) {
-    case key::F1: return markHint(program, "Press [F1] to mark first line to copy/print", 25);
-    case key::F2: return markHint(program, "Press [F2] to mark last line to copy/print", 26);
-    case key::F3:
-    case key::F4:
-    case key::F5: program.state.commandCode = extendedCode(k) - key::F1 + 1; return Page::Done;
-    default: return Page::Two;
+  Key k = program.console.readKey();
+  if (k == key::Escape) return Page::Done;
+  const int f = k.functionNumber();
+  if (f == 1) return markHint(program, "Press [F1] to mark first line to copy/print", 25);
+  if (f == 2) return markHint(program, "Press [F2] to mark last line to copy/print", 26);
+  if (f >= 3 && f <= 5) {
+    program.state.commandCode = commandOfKey(f);
+    return Page::Done;
   }
+  return Page::Two;
 }
 
 Page pageTwo(Program& program) {
   showPage(program,
            "F6:Index   F7:Source Format   F8:Configure   F9:Print   F10:Help   [ESC|more]");
-  std::string k = program.console.readKey();
-  if (k == "\x1b") return Page::Done;
-  int code = extendedCode(k);
-  if (code >= key::F6 && code <= key::F10) {
-    program.state.commandCode = code - key::F1 + 1;
+  Key k = program.console.readKey();
+  if (k == key::Escape) return Page::Done;
+  const int f = k.functionNumber();
+  if (f >= 6 && f <= 10) {
+    program.state.commandCode = commandOfKey(f);
     return Page::Done;
   }
   return Page::Three;
@@ -53,7 +67,7 @@ Page pageTwo(Program& program) {
 Page pageThree(Program& program) {
   showPage(program,
            "↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
-  return program.console.readKey() == "\x1b" ? Page::Done : Page::One;
+  return program.console.readKey() == key::Escape ? Page::Done : Page::One;
 }
 
 }  // namespace
@@ -71,3 +85,5 @@ void showKeyHelp(Program& program) {
   }
   drawStatusLine(program);
 }
+
+}  // namespace mavrino::viewer

@@ -2,46 +2,60 @@
 
 #include <algorithm>
 
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+
 KeyResult lineUp(Program& program) {
-  ProgramState& s = program.state;
-  if (s.pageOffset < 1) return stay();
-  --s.pageOffset;
+  std::int64_t& offset = program.viewer.pageOffset;
+  if (offset < 1) return stay();
+  --offset;
   return redraw();
 }
 
 // Down may scroll until the last line has left the top of the page.
 KeyResult lineDown(Program& program) {
-  ProgramState& s = program.state;
-  if (s.pageOffset + 1 > s.itemLineCount) return stay();
-  ++s.pageOffset;
+  std::int64_t& offset = program.viewer.pageOffset;
+  if (offset + 1 > program.state.itemLineCount) return stay();
+  ++offset;
   return redraw();
 }
 
 KeyResult pageUp(Program& program) {
-  ProgramState& s = program.state;
-  s.pageOffset = std::max<std::int64_t>(s.pageOffset - s.pageRows, 0);
+  std::int64_t& offset = program.viewer.pageOffset;
+  offset = std::max<std::int64_t>(offset - program.state.pageRows, 0);
   return redraw();
 }
 
 KeyResult pageDown(Program& program) {
-  ProgramState& s = program.state;
-  if (s.pageOffset + s.pageRows <= s.itemLineCount) {
-    s.pageOffset += s.pageRows;
+  const ProgramState& s = program.state;
+  std::int64_t& offset = program.viewer.pageOffset;
+  if (offset + s.pageRows <= s.itemLineCount) {
+    offset += s.pageRows;
   } else {
-    s.pageOffset = std::max<std::int64_t>(s.itemLineCount - s.pageRows, 0);
+    offset = std::max<std::int64_t>(s.itemLineCount - s.pageRows, 0);
   }
   return redraw();
 }
 
 KeyResult toItemTop(Program& program) {
-  program.state.pageOffset = 0;
+  program.viewer.pageOffset = 0;
   return redraw();
 }
 
 KeyResult toItemEnd(Program& program) {
-  ProgramState& s = program.state;
-  s.pageOffset = std::max<std::int64_t>(s.itemLineCount - s.pageRows, 0);
-  s.viewerRow = 1;
+  const ProgramState& s = program.state;
+  program.viewer.pageOffset = std::max<std::int64_t>(s.itemLineCount - s.pageRows, 0);
+  program.viewer.viewerRow = 1;
   return redraw();
 }
 
@@ -66,3 +80,5 @@ KeyResult cursorToBottom(Program& program) {
   program.console.moveTo(program.state.pageRows, 1);
   return stay();
 }
+
+}  // namespace mavrino::viewer

@@ -1,6 +1,18 @@
 // Scrolling the page and moving the cursor row.
 #pragma once
+#include "core/namespaces.h"
 #include "viewer/KeyResult.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 KeyResult lineUp(Program& program);
 KeyResult lineDown(Program& program);
@@ -12,3 +24,5 @@ KeyResult cursorUp(Program& program);
 KeyResult cursorDown(Program& program);
 KeyResult cursorToTop(Program& program);
 KeyResult cursorToBottom(Program& program);
+
+}  // namespace mavrino::viewer

@@ -4,21 +4,38 @@
 
 #include "config/optionBar.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "output/copyPrint.h"
 #include "output/editReply.h"
+#include "page/drawPage.h"
+#include "page/marks.h"
+#include "program/bottomRow.h"
+#include "sources/loadItem.h"
 #include "sources/sourceSelection.h"
-#include "viewer/drawPage.h"
 #include "viewer/gotoPrompt.h"
 #include "viewer/headerFilter.h"
 #include "viewer/itemIndex.h"
 #include "viewer/itemStep.h"
-#include "viewer/marks.h"
+#include "viewer/keyHelp.h"
 #include "viewer/pagerKeys.h"
-#include "viewer/statusLine.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 namespace {
 
-void clearMarks(ProgramState& s) { s.markTop = s.markEnd = s.marksActive = 0; }
+void clearMarks(ProgramState& s) {
+  s.markTop = s.markEnd = 0;
+  s.marksActive = false;
+}
 
 KeyResult markTop(Program& program) {
   markTopAtCursor(program);
@@ -37,27 +54,31 @@ KeyResult removeMarks(Program& program) {
 
 // A copy or print that was cancelled or failed leaves `commandCode` set;
 // its marks stay so the user can try again.
-KeyResult copyOrPrintWith(Program& program, int code) {
+KeyResult copyOrPrintWith(Program& program, Command code) {
   program.state.commandCode = code;
   copyOrPrint(program);
-  if (program.state.commandCode == 0) clearMarks(program.state);
+  if (program.state.commandCode == Command::None) clearMarks(program.state);
   return redraw();
 }
 
-KeyResult copy(Program& program) { return copyOrPrintWith(program, 4); }
-KeyResult print(Program& program) { return copyOrPrintWith(program, 9); }
+KeyResult copy(Program& program) {
+  return copyOrPrintWith(program, Command::Copy);
+}
+KeyResult print(Program& program) {
+  return copyOrPrintWith(program, Command::Print);
+}
 
 // Edit leaves the marks as it used them; only the active flag goes.
 KeyResult edit(Program& program) {
-  program.state.commandCode = 5;
+  program.state.commandCode = Command::Edit;
   editItem(program);
-  program.state.marksActive = 0;
+  program.state.marksActive = false;
   return redraw();
 }
 
 KeyResult index(Program& program) {
   ProgramState& s = program.state;
-  if (s.modeNewsMail == 0 && s.modeFuzzyMail == 0) return stay();
+  if (!isMailFormat(s.format)) return stay();
   std::int64_t chosen = showItemIndex(program);
   if (chosen != s.itemNo && chosen >= 1 && chosen <= s.itemCount) {
     s.itemNo = chosen;
@@ -83,12 +104,12 @@ KeyResult options(Program& program) {
 KeyResult keyHelp(Program& program);
 
 struct KeyBinding {
-  int code;
+  const Key& key;
   bool savesRow;  // the cursor row is kept in `viewerRow` before the action
   KeyResult (*action)(Program&);
 };
 
-constexpr std::array<KeyBinding, 22> keyTable{{
+const std::array<KeyBinding, 22> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -113,10 +134,10 @@ constexpr std::array<KeyBinding, 22> keyTable{{
     {key::F10, true, keyHelp},
 }};
 
-KeyResult runKey(Program& program, int code) {
+KeyResult runKey(Program& program, const Key& key) {
   for (const KeyBinding& binding : keyTable) {
-    if (binding.code != code) continue;
-    if (binding.savesRow) program.state.viewerRow = program.console.cursorRow();
+    if (binding.key != key) continue;
+    if (binding.savesRow) program.viewer.viewerRow = program.console.cursorRow();
     return binding.action(program);
   }
   return stay();
@@ -126,12 +147,13 @@ KeyResult runKey(Program& program, int code) {
 // the row the user was on.
 KeyResult keyHelp(Program& program) {
   ProgramState& s = program.state;
-  s.commandCode = 0;
+  s.commandCode = Command::None;
   showKeyHelp(program);
-  if (s.commandCode == 10) return stay();
-  program.console.moveTo(s.viewerRow, 1);
-  if (s.commandCode < 3 || s.commandCode > 9) return stay();
-  return runKey(program, key::F1 + s.commandCode - 1);
+  if (s.commandCode == Command::KeyHelp) return stay();
+  program.console.moveTo(program.viewer.viewerRow, 1);
+  const int n = keyOfCommand(s.commandCode);
+  if (n < keyOfCommand(Command::Unmark) || n > keyOfCommand(Command::Print)) return stay();
+  return runKey(program, key::function(n));
 }
 
 KeyResult goToPrompt(Program& program, char digit) {
@@ -139,27 +161,36 @@ KeyResult goToPrompt(Program& program, char digit) {
   return n ? goToNumber(program, *n) : stay();
 }
 
-KeyResult handleKey(Program& program, const std::string& k) {
-  if (k == "\x1b") {
-    program.state.viewerRow = program.console.cursorRow();
+KeyResult handleKey(Program& program, const Key& k) {
+  if (k == key::Escape) {
+    program.viewer.viewerRow = program.console.cursorRow();
     return leaveTo(leaveViewer(program));
   }
-  if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') return goToPrompt(program, k[0]);
-  int code = extendedCode(k);
-  return code >= 0 ? runKey(program, code) : stay();
+  if (k.isDigit()) return goToPrompt(program, k.first());
+  return k.isExtended() ? runKey(program, k) : stay();
 }
 
 }  // namespace
 
+std::vector<std::string> viewerKeyNames() {
+  return keyNamesOf(keyTable);
+}
+
 void enterItem(Program& program) {
-  ProgramState& s = program.state;
   filterHeader(program);
   program.console.setNormal();
   program.console.clearScreen();
   drawStatusLine(program);
-  s.pageOffset = 0;
-  s.viewerRow = 1;
+  program.viewer.pageOffset = 0;
+  program.viewer.viewerRow = 1;
   drawPage(program);
+}
+
+Phase loadPhase(Program& program) {
+  if (!program.reader.itemLoaded) loadItem(program);
+  program.reader.itemLoaded = false;
+  enterItem(program);
+  return Phase::View;
 }
 
 Phase viewPhase(Program& program) {
@@ -172,8 +203,10 @@ Phase viewPhase(Program& program) {
 
 // Escape and the digits of the go-to prompt, then the table.
 std::vector<std::string> viewerKeys() {
-  std::vector<std::string> keys{std::string(1, key::Escape)};
+  std::vector<std::string> keys{key::Escape.bytes()};
   for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
-  for (const KeyBinding& binding : keyTable) keys.push_back(extendedKey(binding.code));
+  for (const KeyBinding& binding : keyTable) keys.push_back(binding.key.bytes());
   return keys;
 }
+
+}  // namespace mavrino::viewer

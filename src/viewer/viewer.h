@@ -1,11 +1,32 @@
 // The item viewer: the page, its keys and the commands they lead to.
 #pragma once
-#include "core/Program.h"
+#include <string>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
 
 // Shows the freshly loaded item: header filter, clear screen, status line,
 // the first page with the cursor on row 1.
 void enterItem(Program& program);
+// Loads item `itemNo` unless the reading pass left it loaded, then shows it.
+Phase loadPhase(Program& program);
+// The names of the viewer's keys (digits and Escape aside), in table order.
+std::vector<std::string> viewerKeyNames();
 // The key loop; leaves for another item, another source or the browser.
 Phase viewPhase(Program& program);
 // Every key the key loop acts on, for the user guide's key list.
 std::vector<std::string> viewerKeys();
+
+}  // namespace mavrino::viewer

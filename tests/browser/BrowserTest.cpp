@@ -5,7 +5,19 @@
 
 #include <ctime>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 void BrowserTest::setDate(std::string_view dosPath, int year, int month, int day) {
   std::tm tm{};
@@ -22,7 +34,8 @@ void BrowserTest::setDate(std::string_view dosPath, int year, int month, int day
 
 std::string BrowserTest::field(int row, int column) const {
   std::u32string cells;
-  for (int c = column; c < column + 26 && c <= Screen::columns; ++c) cells += screen.cell(row, c).ch;
+  for (int c = column; c < column + 26 && c <= Screen::columns; ++c)
+    cells += screen.cell(row, c).ch;
   std::string out;
   for (char32_t ch : cells)
     if (ch != 0) appendUtf8(out, ch);
@@ -33,7 +46,8 @@ std::string BrowserTest::cursorPlace() const {
   std::string found;
   for (int r = 4; r <= state.screenRows - 2; ++r) {
     for (int c : {1, 28, 55}) {
-      if (screen.cell(r, c).inverted) found += (found.empty() ? "" : " ") + std::to_string(r) + "," + std::to_string(c);
+      if (screen.cell(r, c).inverted)
+        found += (found.empty() ? "" : " ") + std::to_string(r) + "," + std::to_string(c);
     }
   }
   return found;

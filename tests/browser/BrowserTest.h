@@ -21,7 +21,9 @@ class BrowserTest : public ProgramTest {
   // Sets a file's modification time to noon of a local date.
   void setDate(std::string_view dosPath, int year, int month, int day);
   // A file of `size` bytes.
-  void makeFile(std::string_view dosPath, std::size_t size = 0) { writeFile(dosPath, std::string(size, 'x')); }
+  void makeFile(std::string_view dosPath, std::size_t size = 0) {
+    writeFile(dosPath, std::string(size, 'x'));
+  }
   // The text in the 26 columns of the listing field at a screen place.
   std::string field(int row, int column) const;
   // Whether the field at a screen place is shown as the cursor.

@@ -1,14 +1,25 @@
-#include "browser/collectSeries.h"
-
 #include "BrowserTest.h"
+#include "browser/collectSeries.h"
+#include "core/namespaces.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
 class CollectSeriesTest : public BrowserTest {
  protected:
   void SetUp() override {
-    for (const char* name : {"LOADFILE.001", "LOADFILE.002", "loadfile.010", "LOADFILE", "OTHER.001",
-                             "LOADFILEX.003", "README"})
+    for (const char* name : {"LOADFILE.001", "LOADFILE.002", "loadfile.010", "LOADFILE",
+                             "OTHER.001", "LOADFILEX.003", "README"})
       makeFile(std::string("C:\\MAIL\\") + name, 1);
     makeDir("C:\\MAIL\\LOADFILE.DIR");
   }
@@ -35,8 +46,8 @@ TEST_F(CollectSeriesTest, EachKindTakesItsFilesAndNoDirectory) {
             (Names{"LOADFILE", "LOADFILE.001", "LOADFILE.002", "loadfile.010"}));
   EXPECT_EQ(collect(2, "C:\\MAIL\\*.001", "LOADFILE", "001"), (Names{"LOADFILE.001", "OTHER.001"}));
   EXPECT_EQ(collect(3, "C:\\MAIL\\*.*", "LOADFILE", "001"),
-            (Names{"LOADFILE", "LOADFILE.001", "LOADFILE.002", "LOADFILEX.003", "OTHER.001", "README",
-                   "loadfile.010"}));
+            (Names{"LOADFILE", "LOADFILE.001", "LOADFILE.002", "LOADFILEX.003", "OTHER.001",
+                   "README", "loadfile.010"}));
   EXPECT_EQ(collect(0, "C:\\MAIL\\*.*", "", ""), Names{});
   EXPECT_TRUE(screen.text().find_first_not_of(" \n") == std::string::npos);  // nothing shown
 }
@@ -63,9 +74,9 @@ TEST_F(CollectSeriesTest, AnEmptyResultGivesCountZero) {
 
 TEST_F(CollectSeriesTest, PatternsMatchLikeDirectorySearches) {
   const std::tuple<const char*, const char*, bool> cases[] = {
-      {"news.txt", "*.*", true},       {"news", "*.*", true},        {"NEWS.TXT", "news.*", true},
-      {"news", "NEWS.*", true},         {"newsx.txt", "news.*", false}, {"a.b.001", "*.001", true},
-      {"news.txt", "n?ws.t*", true},    {"news.txt", "*.doc", false},  {"x", "", false},
+      {"news.txt", "*.*", true},     {"news", "*.*", true},          {"NEWS.TXT", "news.*", true},
+      {"news", "NEWS.*", true},      {"newsx.txt", "news.*", false}, {"a.b.001", "*.001", true},
+      {"news.txt", "n?ws.t*", true}, {"news.txt", "*.doc", false},   {"x", "", false},
   };
   for (const auto& [name, pattern, match] : cases)
     EXPECT_EQ(matchesPattern(name, pattern), match) << name << " " << pattern;

@@ -23,9 +23,10 @@ class CopyEntryTest : public BrowserTest {
 TEST_F(CopyEntryTest, AnEmptyTargetProposesTheListedDirectoryAndRefusesACopyOntoItself) {
   press({"F4"});
   browse("D:\\");
-  EXPECT_EQ(row(24), " [TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
+  EXPECT_EQ(row(24),
+            " [TAB]:PATHLIST.MVR  [+]:Add to List  [<--]:Edit  [SP]:Input  [ENTER]:ok  [ESC]");
   EXPECT_EQ(bottom(), " Copy to: D:\\[+NEWS.TXT]");
-  EXPECT_EQ(state.browserCopyTarget, "D:\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\");
 
   press({"F4", "Enter"});
   browse("D:\\");
@@ -50,7 +51,7 @@ TEST_F(CopyEntryTest, ACopyHasTheSameBytesAndDateAndTheTargetIsKept) {
   EXPECT_EQ(readFile("C:\\NEWS.TXT"), "news\r\n");
   EXPECT_EQ(mtime("C:\\NEWS.TXT"), mtime("D:\\NEWS.TXT"));
   EXPECT_EQ(row(24).substr(0, 8), " F4:copy");
-  EXPECT_EQ(state.browserCopyTarget, "C:");
+  EXPECT_EQ(program.browser.browserCopyTarget, "C:");
 
   makeDir("C:\\BACKUP");
   press({"F4", "Space", host("C:\\BACKUP") + "/", "Enter"});  // a host path becomes its DOS form
@@ -82,7 +83,7 @@ TEST_F(CopyEntryTest, OtherKeysAtOkReturnToThePromptAndBeepForAFileTarget) {
 TEST_F(CopyEntryTest, AnExistingTargetIsOverwrittenOnlyOnY) {
   writeFile("C:\\OLD.TXT", "old");
   auto copyAnswering = [&](const char* answer) {
-    state.browserCopyTarget = "C:\\OLD.TXT";
+    program.browser.browserCopyTarget = "C:\\OLD.TXT";
     press({"F4", "Enter", "Enter"});
     browse("D:\\");
     EXPECT_EQ(bottom().substr(64), "Overwrite ? [y]");
@@ -107,9 +108,10 @@ TEST_F(CopyEntryTest, AFailedCopyBeepsAndLeavesTheSource) {
 
 TEST_F(CopyEntryTest, ACopyWithoutPermissionBeepsAndLeavesTheSource) {
   makeDir("D:\\LOCKED");
-  std::filesystem::permissions(host("D:\\LOCKED"), std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_exec);
-  if (::access(host("D:\\LOCKED").c_str(), W_OK) == 0) GTEST_SKIP() << "permissions do not bind here";
+  std::filesystem::permissions(
+      host("D:\\LOCKED"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::access(host("D:\\LOCKED").c_str(), W_OK) == 0)
+    GTEST_SKIP() << "permissions do not bind here";
   press({"F4", "Space", "D:\\LOCKED\\", "Enter", "Enter", "Enter"});
   browse("D:\\");
   EXPECT_EQ(beeps(), std::vector<int>{800});
@@ -140,7 +142,7 @@ TEST_F(CopyEntryTest, EscapeAndUnknownKeysEndTheCommand) {
 TEST_F(CopyEntryTest, NamesOfEveryKindAreCopiedAsThatFile) {
   const std::string name = "it's a \"$(x)\" & `y`;.txt";
   writeFile("C:\\ODD\\" + name, "odd");
-  state.browserCopyTarget = "D:\\";
+  program.browser.browserCopyTarget = "D:\\";
   press({"Down", "Down", "F4", "Enter", "Enter"});  // past "." and ".."
   browse("C:\\ODD\\");
   EXPECT_EQ(readFile("D:\\" + name), "odd");

@@ -20,7 +20,8 @@ class DirectoryDialogTest : public BrowserTest {
 TEST_F(DirectoryDialogTest, ShowsItsQuestionWithTheDirectoryLineInverted) {
   press({"Up", "Enter"});
   browse("C:\\MAIL\\");
-  EXPECT_EQ(bottom(), " DIR up: [ENTER] - any other key to select other path            Exit: [ESC]");
+  EXPECT_EQ(bottom(),
+            " DIR up: [ENTER] - any other key to select other path            Exit: [ESC]");
   EXPECT_EQ(screen.invertedRows().back(), 25);
   EXPECT_TRUE(screen.cell(3, 2).inverted);
 
@@ -105,7 +106,6 @@ TEST_F(DirectoryDialogTest, ADriveWithoutARootGivesAnEmptyListingToLeaveFrom) {
   EXPECT_EQ(row(3), " Directory: Q:\\");
   EXPECT_EQ(row(2).find("  0  bytes free on Q:"), 0u);
   EXPECT_EQ(row(4), "");
-  EXPECT_EQ(state.findResult, 3);
 }
 
 }  // namespace

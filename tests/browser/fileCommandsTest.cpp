@@ -1,8 +1,19 @@
-#include "browser/fileCommands.h"
-
 #include <fstream>
 
 #include "BrowserTest.h"
+#include "browser/fileCommands.h"
+#include "core/namespaces.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -47,8 +58,9 @@ TEST_F(FileCommandsTest, FileCommandsOnADeletedEntryOrTheDirectoryLineOnlyBeep) 
     std::size_t before = beeps().size();
     press({"F6", "y", k, "Up", k});
     browse("D:\\");
-    EXPECT_EQ(std::vector<int>(beeps().begin() + static_cast<std::ptrdiff_t>(before), beeps().end()),
-              (std::vector<int>{400, 800, 800}))
+    EXPECT_EQ(
+        std::vector<int>(beeps().begin() + static_cast<std::ptrdiff_t>(before), beeps().end()),
+        (std::vector<int>{400, 800, 800}))
         << k;
     EXPECT_EQ(bottom().substr(0, 13), " F1: Header: ") << k;
   }
@@ -180,7 +192,8 @@ TEST_F(FileCommandsTest, APrinterThatIsNotReadyIsReported) {
   state.printerDevice = "C:\\NO\\SUCH\\DIR\\PRN.TXT";
   press({"F9"});
   browse("D:\\");
-  EXPECT_EQ(bottom(), " Printer not ready - adjust, and repeat command !      [any key to continue]");
+  EXPECT_EQ(bottom(),
+            " Printer not ready - adjust, and repeat command !      [any key to continue]");
   EXPECT_EQ(beeps(), std::vector<int>{800});
   press({"F9", "x"});
   browse("D:\\");

@@ -26,9 +26,11 @@ TEST_F(ListingLayoutTest, ShowsDirectoriesSizesAndDatesInTheirColumns) {
   EXPECT_EQ(row(8), "BIG.TXT        976k 311299");
   EXPECT_EQ(row(9), "EMPTY             0 010100");
   EXPECT_EQ(row(10), "SMALL.TXT    999999 050324");
-  EXPECT_EQ(row(24), " F4:copy    F5:edit    F6:kill    F7:rename    F8:sort    F9:print   [ESC]:exit");
-  EXPECT_EQ(row(25), " F1: Header: OFF   F2: File Type: News/Mail (regular format)"
-                     "    Select:[ENTER]");
+  EXPECT_EQ(row(24),
+            " F4:copy    F5:edit    F6:kill    F7:rename    F8:sort    F9:print   [ESC]:exit");
+  EXPECT_EQ(row(25),
+            " F1: Header: OFF   F2: File Type: News/Mail (regular format)"
+            "    Select:[ENTER]");
   EXPECT_EQ(screen.invertedRows(), (std::vector<int>{2, 24}));
   EXPECT_EQ(cursorPlace(), "4,1");  // the cursor starts on entry 0
   // The listing shows every entry, whatever name the caller gave.
@@ -52,31 +54,29 @@ TEST_F(ListingLayoutTest, LongNamesKeepTheLayoutAndTheirFullName) {
 
 TEST_F(ListingLayoutTest, SizeTextsStayWithinSixColumns) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "0"},           {999999, "999999"},           {1000000, "976k"},
-      {102399999, "99999k"}, {102400000, "97M"}, {5LL * 1024 * 1024 * 1024 * 1024, "5120G"},
+      {0, "0"},           {999999, "999999"},
+      {1000000, "976k"},  {102399999, "99999k"},
+      {102400000, "97M"}, {5LL * 1024 * 1024 * 1024 * 1024, "5120G"},
   };
   for (const auto& [size, text] : cases) EXPECT_EQ(sizeText(size), text) << size;
 }
 
 TEST_F(ListingLayoutTest, OptionLineFollowsTheFormatAndTheSeriesPattern) {
   struct Case {
-    int news, fuzzy, series, html;
+    const char* format;
     const char* spec;
     const char* text;
   };
   const Case cases[] = {
-      {0, 1, 0, 0, "C:\\MAIL\\", "eMail-File/force separation"},
-      {0, 0, 1, 0, "C:\\MAIL\\", "File-series: *.* (all)"},
-      {0, 0, 1, 0, "C:\\MAIL\\*.TXT", "File-series: *.TXT"},
-      {0, 0, 1, 0, "C:\\MAIL\\LOADFILE.001", "File-series: LOADFILE.*"},
-      {0, 0, 0, 1, "C:\\MAIL\\", "Html / ASCII"},
+      {"0100", "C:\\MAIL\\", "eMail-File/force separation"},
+      {"0010", "C:\\MAIL\\", "File-series: *.* (all)"},
+      {"0010", "C:\\MAIL\\*.TXT", "File-series: *.TXT"},
+      {"0010", "C:\\MAIL\\LOADFILE.001", "File-series: LOADFILE.*"},
+      {"0001", "C:\\MAIL\\", "Html / ASCII"},
   };
   makeDir("C:\\MAIL");
   for (const auto& c : cases) {
-    state.modeNewsMail = c.news;
-    state.modeFuzzyMail = c.fuzzy;
-    state.modeFileSeries = c.series;
-    state.htmlMode = c.html;
+    setFormat(state, c.format);
     state.showFullHeader = 1;
     browse(c.spec);
     EXPECT_EQ(bottom().substr(0, 34), " F1: Header: ON    F2: File Type: ");

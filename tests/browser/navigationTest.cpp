@@ -45,7 +45,8 @@ TEST_F(NavigationTest, MovesOfTheCursorKeys) {
     const char* place;
   };
   const std::vector<Case> cases = {
-      {keys({"Right", "Right", "Right"}), "8,55"},  // Right in the last column goes to the last entry
+      {keys({"Right", "Right", "Right"}), "8,55"},  // Right in the last column goes to the last
+                                                    // entry
       {keys({"Right", "Right", "End"}), "4,55"},    // End in a column that is not full stays
       {keys({"Down", "Down", "End"}), "23,1"},
       {keys({"Down", "Down", "End", "Home"}), "4,1"},
@@ -181,22 +182,20 @@ TEST_F(NavigationTest, F1AndF2ChangeTheSettingsOnTheOptionLine) {
     browse("D:\\");
     EXPECT_NE(bottom().find(text), std::string::npos) << text;
   }
-  EXPECT_EQ(state.modeNewsMail + state.modeFuzzyMail + state.modeFileSeries + state.htmlMode, 1);
+  EXPECT_EQ(state.format, Format::NewsMail);
 
-  state.modeNewsMail = 0;
+  state.format = Format::None;
   state.seriesFileNo = 4;
   press({"F2"});
   browse("D:\\");
-  EXPECT_EQ(state.modeNewsMail, 1);
+  EXPECT_EQ(state.format, Format::NewsMail);
   EXPECT_EQ(state.seriesFileNo, 0);
 }
 
 TEST_F(NavigationTest, AnEmptyListingOpensTheDialogOnEnter) {
-  
   press({"Down"});
   browse("D:\\");
   EXPECT_EQ(row(4), "");
-  EXPECT_EQ(state.findResult, 18);
   press({"Enter"});
   browse("D:\\");
   EXPECT_NE(bottom().find("DIR up: [ENTER]"), std::string::npos);

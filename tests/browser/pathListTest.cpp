@@ -27,7 +27,7 @@ TEST_F(PathListTest, DefaultAndTabCycleComeFromTheListOfTheListedDirectory) {
       {keys({"Tab", "x", "x", "x", "x"}), "C:\\MAIL\\"},
   };
   for (const auto& [more, shown] : steps) {
-    state.browserCopyTarget.clear();
+    program.browser.browserCopyTarget.clear();
     press({"Down", "Down", "F4"});
     keySource.add(more);
     browse("D:\\LIST\\");
@@ -36,42 +36,42 @@ TEST_F(PathListTest, DefaultAndTabCycleComeFromTheListOfTheListedDirectory) {
   }
 
   browseList({"Tab", "x", "x", "Enter"});
-  EXPECT_EQ(state.browserCopyTarget, "D:\\ARCHIVE\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\ARCHIVE\\");
   EXPECT_EQ(bottom(), " Copy to: D:\\ARCHIVE\\[+NEWS.TXT]");
   browseList({"Tab", "Esc"});
-  EXPECT_EQ(state.browserCopyTarget, "D:\\ARCHIVE\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\ARCHIVE\\");
 }
 
 // An empty line chosen empties the target, and the default fills it again.
 TEST_F(PathListTest, ChoosingAnEmptyLineGivesTheDefaultAgain) {
   writeFile("D:\\LIST\\PATHLIST.MVR", "\r\nC:\\MAIL\\\r\n");
-  state.browserCopyTarget = "D:\\OLD\\";
+  program.browser.browserCopyTarget = "D:\\OLD\\";
   browseList({"Tab", "Enter"});
-  EXPECT_EQ(state.browserCopyTarget, "C:\\MAIL\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "C:\\MAIL\\");
   EXPECT_EQ(bottom(), " Copy to: C:\\MAIL\\[+NEWS.TXT]");
 
   writeFile("D:\\LIST\\PATHLIST.MVR", "\n\n");
-  state.browserCopyTarget = "D:\\OLD\\";
+  program.browser.browserCopyTarget = "D:\\OLD\\";
   browseList({"Tab", "Enter"});
-  EXPECT_EQ(state.browserCopyTarget, "D:\\LIST\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\LIST\\");
 }
 
 // A list written by hand may hold one line without a line end.
 TEST_F(PathListTest, AnOnlyLineWithoutALineEndIsOffered) {
   writeFile("D:\\LIST\\PATHLIST.MVR", "C:\\MAIL\\");
   browseList({});
-  EXPECT_EQ(state.browserCopyTarget, "C:\\MAIL\\");
-  state.browserCopyTarget = "D:\\OLD\\";
+  EXPECT_EQ(program.browser.browserCopyTarget, "C:\\MAIL\\");
+  program.browser.browserCopyTarget = "D:\\OLD\\";
   browseList({"Tab"});
   EXPECT_EQ(trimRight(shownTarget()), "C:\\MAIL\\");
   browseList({"Tab", "Enter"});
-  EXPECT_EQ(state.browserCopyTarget, "C:\\MAIL\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "C:\\MAIL\\");
 }
 
 TEST_F(PathListTest, TheListOfOneDirectoryIsNotSeenFromAnother) {
   writeFile("D:\\OTHER\\PATHLIST.MVR", "C:\\MAIL\\\n");
   browseList({});
-  EXPECT_EQ(state.browserCopyTarget, "D:\\LIST\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\LIST\\");
   browseList({"Tab"});
   EXPECT_EQ(beeps(), std::vector<int>{800});
   EXPECT_EQ(bottom(), " Copy to: D:\\LIST\\[+NEWS.TXT]");
@@ -82,16 +82,16 @@ TEST_F(PathListTest, HostPathsInTheListAreTargetsToo) {
   makeDir("D:\\ARCHIVE");
   writeFile("D:\\LIST\\PATHLIST.MVR", host("D:\\ARCHIVE") + "/\n");
   browseList({"Enter", "Enter"});
-  EXPECT_EQ(state.browserCopyTarget, "D:\\ARCHIVE\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\ARCHIVE\\");
   EXPECT_EQ(readFile("D:\\ARCHIVE\\NEWS.TXT"), "news");
 
-  state.browserCopyTarget = "D:\\OLD\\";
+  program.browser.browserCopyTarget = "D:\\OLD\\";
   browseList({"Tab", "Enter"});
-  EXPECT_EQ(state.browserCopyTarget, "D:\\ARCHIVE\\");
+  EXPECT_EQ(program.browser.browserCopyTarget, "D:\\ARCHIVE\\");
 }
 
 TEST_F(PathListTest, PlusAppendsTheTargetEachTime) {
-  state.browserCopyTarget = "A:\\";
+  program.browser.browserCopyTarget = "A:\\";
   browseList({"+", "+"});
   EXPECT_EQ(readFile("D:\\LIST\\PATHLIST.MVR"), "A:\\\nA:\\\n");
   EXPECT_EQ(beeps(), (std::vector<int>{400, 400}));
@@ -107,7 +107,7 @@ TEST_F(PathListTest, PlusStartsANewLineAfterAnUnendedLastLine) {
   };
   for (auto [before, after] : cases) {
     writeFile("D:\\LIST\\PATHLIST.MVR", before);
-    state.browserCopyTarget = "A:\\";
+    program.browser.browserCopyTarget = "A:\\";
     browseList({"+"});
     EXPECT_EQ(readFile("D:\\LIST\\PATHLIST.MVR"), after);
   }
@@ -120,23 +120,24 @@ TEST_F(PathListTest, EditingInsertsUpperCaseAndRefusesTheListedCharacters) {
   };
   const std::vector<Case> cases = {
       {keys({"Left", "Left", "x", "Enter"}), "C:\\AXB\\"},  // X typed on the B
-      {keys({"Home", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Bksp", "Enter"}), "C:\\AB\\"},
+      {keys({"Home", "Left", "Left", "Left", "Left", "Left", "Left", "Left", "Bksp", "Enter"}),
+       "C:\\AB\\"},
       {keys({"Space", "*", "?", "+", "/", "\"", "Enter"}), "C:\\AB\\"},
       {keys({"Bksp", "Bksp", "Bksp", "sub", "\\", "Enter"}), "C:\\SUB\\"},
       {keys({"Left", "Left", "Del", "Enter"}), "C:\\A\\"},
       {keys({"Bksp", "Right", "Right", "z", "Esc"}), "C:\\AB\\"},  // Escape restores it
   };
   for (const auto& c : cases) {
-    state.browserCopyTarget = "C:\\AB\\";
+    program.browser.browserCopyTarget = "C:\\AB\\";
     press({"Down", "Down", "F4", "Bksp"});
     keySource.add(c.keys);
     browse("D:\\LIST\\");
-    EXPECT_EQ(state.browserCopyTarget, c.target) << c.target;
+    EXPECT_EQ(program.browser.browserCopyTarget, c.target) << c.target;
   }
 }
 
 TEST_F(PathListTest, TheEditorShowsItsHintAndTheTextAfterThePrompt) {
-  state.browserCopyTarget = "C:\\AB\\";
+  program.browser.browserCopyTarget = "C:\\AB\\";
   browseList({"Bksp", "Left", "q"});
   EXPECT_EQ(row(24),
             " Edit dr:\\Path\\[File] - \\path\\ WITH '\\' !! - Overtype only - [ENTER]:ok - [ESC]");
@@ -144,7 +145,7 @@ TEST_F(PathListTest, TheEditorShowsItsHintAndTheTextAfterThePrompt) {
   EXPECT_EQ(screen.cursorColumn, 28 + 6);
 
   // A target wider than the row keeps the cursor in view.
-  state.browserCopyTarget = "C:\\" + std::string(70, 'A') + "\\";
+  program.browser.browserCopyTarget = "C:\\" + std::string(70, 'A') + "\\";
   browseList({"Bksp", "z"});
   EXPECT_EQ(bottom(), "Target D:\\PATH\\[filename]: " + std::string(49, 'A') + "\\Z");
   EXPECT_EQ(screen.cursorColumn, 79);

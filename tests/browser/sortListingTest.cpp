@@ -1,8 +1,19 @@
-#include "browser/sortListing.h"
-
 #include <algorithm>
 
 #include "BrowserTest.h"
+#include "browser/sortListing.h"
+#include "core/namespaces.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -20,8 +31,12 @@ class SortListingTest : public BrowserTest {
   }
 };
 
-ListingEntry file(const char* name, int date = 20240101) { return ListingEntry{name, false, false, 1, 0, date}; }
-ListingEntry dir(const char* name) { return ListingEntry{name, true, false, 0, 0, 0}; }
+ListingEntry file(const char* name, int date = 20240101) {
+  return ListingEntry{name, false, false, 1, 0, date};
+}
+ListingEntry dir(const char* name) {
+  return ListingEntry{name, true, false, 0, 0, 0};
+}
 
 std::vector<std::string> names(const Listing& l) {
   std::vector<std::string> out;
@@ -30,11 +45,14 @@ std::vector<std::string> names(const Listing& l) {
 }
 
 TEST_F(SortListingTest, DirectoriesComeFirstByNameWithDotsLast) {
-  Listing l = {file("b.txt"), dir(".."), dir("zeta"), dir("."), file("A.txt"), dir("Alpha"), dir("beta")};
+  Listing l = {file("b.txt"), dir(".."),    dir("zeta"), dir("."),
+               file("A.txt"), dir("Alpha"), dir("beta")};
   sortListing(l, "0");
-  EXPECT_EQ(names(l), (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "b.txt", "A.txt"}));
+  EXPECT_EQ(names(l),
+            (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "b.txt", "A.txt"}));
   sortListing(l, "r");
-  EXPECT_EQ(names(l), (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "A.txt", "b.txt"}));
+  EXPECT_EQ(names(l),
+            (std::vector<std::string>{"Alpha", "beta", "zeta", ".", "..", "A.txt", "b.txt"}));
 }
 
 TEST_F(SortListingTest, KeysOrderTheFilesStably) {
@@ -68,7 +86,7 @@ TEST_F(SortListingTest, F8SortsTheShownListingAndRedrawsOnEntryZero) {
   browse("D:\\");
   EXPECT_EQ(shownNames(4), (std::vector<std::string>{"SUB", "B.TXT", "C.TXT", "A.DOC"}));
   EXPECT_EQ(cursorPlace(), "4,1");
-  EXPECT_EQ(state.browserSortKey, "d");
+  EXPECT_EQ(program.browser.browserSortKey, "d");
   EXPECT_EQ(beeps(), std::vector<int>{400});
   EXPECT_EQ(row(24).substr(0, 8), " F4:copy");
 
@@ -81,7 +99,7 @@ TEST_F(SortListingTest, F8SortsTheShownListingAndRedrawsOnEntryZero) {
   EXPECT_EQ(shownNames(4), (std::vector<std::string>{"SUB", "A.DOC", "B.TXT", "C.TXT"}));
   press({"F8", "Enter"});
   browse("D:\\");
-  EXPECT_EQ(state.browserSortKey, "0");
+  EXPECT_EQ(program.browser.browserSortKey, "0");
 }
 
 TEST_F(SortListingTest, AnyOtherKeyAtTheSortPromptStopsSorting) {
@@ -95,7 +113,7 @@ TEST_F(SortListingTest, AnyOtherKeyAtTheSortPromptStopsSorting) {
   press({"F8", "q"});
   browse("D:\\");
   EXPECT_EQ(shownNames(3), (std::vector<std::string>{"SUB", "A.TXT", "B.TXT"}));  // unchanged
-  EXPECT_EQ(state.browserSortKey, "");
+  EXPECT_EQ(program.browser.browserSortKey, "");
   EXPECT_EQ(bottom().substr(0, 13), " F1: Header: ");
 
   // Later listings come in the order the system gives.

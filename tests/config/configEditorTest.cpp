@@ -1,10 +1,21 @@
 // The configuration editor: the form, moving between fields, and what a
 // typed value sets.
 #include "config/configEditor.h"
-
 #include "config/configFields.h"
 #include "configTestSupport.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -30,10 +41,9 @@ class ConfigEditorTest : public ProgramTest {
 };
 
 TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
-  state.mailPath = "C:\\Mail";
+  program.config.mailPath = "C:\\Mail";
   state.printerDevice = "COM2:";
   state.editorCommand = "nano";
-  state.htmlMode = 2;
   edit({});
   std::string rule;
   for (int i = 0; i < 65; ++i) rule += "─";
@@ -44,29 +54,36 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   EXPECT_EQ(row(11), fieldRowText(9, "n"));
   EXPECT_EQ(row(12), fieldRowText(10, "25"));
   EXPECT_EQ(row(14), fieldRowText(12, "y"));
-  EXPECT_EQ(row(16), fieldRowText(14, "y"));
+  EXPECT_EQ(row(16), fieldRowText(14, "n"));
   EXPECT_EQ(row(17), fieldRowText(15, "COM2:"));
   EXPECT_EQ(row(18), fieldRowText(16, "nano"));
   EXPECT_EQ(row(19), "       └" + rule + "┘");
   EXPECT_EQ(row(20), "        Move: Tab / Up / Down    ENTER: confirm    F5: Save     ESC: Exit");
   EXPECT_EQ(row(21), "");
-  EXPECT_EQ(row(22), "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.DOC !)");
+  EXPECT_EQ(row(22),
+            "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.DOC !)");
   EXPECT_EQ(row(25), "    NAMEs (to be edited eventually).");
   EXPECT_TRUE(screen.invertedRows().empty());
   EXPECT_EQ(console.cursorRow(), 3);
   EXPECT_EQ(console.cursorColumn(), 34 + 7);
+
+  // One format at a time: a converted page's text is read as Html.
+  setFormat(state, "0002");
+  edit({});
+  EXPECT_EQ(row(14), fieldRowText(12, "n"));
+  EXPECT_EQ(row(16), fieldRowText(14, "y"));
 }
 
 // A value wider than the form is edited in full, but the row it leaves
 // gets its border back.
 TEST_F(ConfigEditorTest, ALongValueLeavesTheBorderWhole) {
   const std::string path = "C:\\home\\someone\\mail\\a-folder-with-a-long-name\\inbox";
-  state.mailPath = path;
+  program.config.mailPath = path;
   edit({"Enter"});
-  EXPECT_EQ(state.mailPath, path);
+  EXPECT_EQ(program.config.mailPath, path);
   EXPECT_EQ(row(3), fieldRowText(1, cutToWidth(path, 39)));
   edit({"x", "Enter"});
-  EXPECT_EQ(state.mailPath, path + "x");
+  EXPECT_EQ(program.config.mailPath, path + "x");
   EXPECT_EQ(row(3), fieldRowText(1, cutToWidth(path, 39)));
 }
 
@@ -74,7 +91,7 @@ TEST_F(ConfigEditorTest, MovingOverUntouchedFieldsChangesNothingButThePrinter) {
   for (const char* format : {"1000", "0100", "0010", "0002"}) {
     for (const char* move : {"Enter", "Tab", "Down"}) {
       state = ProgramState{};
-      state.mailPath = " C:\\Mail ";
+      program.config.mailPath = " C:\\Mail ";
       state.editorCommand = "Nano -w";
       state.screenInverted = 1;
       state.showFullHeader = 1;
@@ -121,18 +138,17 @@ TEST_F(ConfigEditorTest, ScreenLinesTypedAreSavedForTheNextStart) {
 
 TEST_F(ConfigEditorTest, FormatFieldTakesItsFirstLetter) {
   std::vector<std::string> k = repeat("Down", 11);
-  for (const auto& more : keys({"Bksp", "Bksp", "Bksp", "Bksp", "mail", "Enter"})) k.push_back(more);
+  for (const auto& more : keys({"Bksp", "Bksp", "Bksp", "Bksp", "mail", "Enter"}))
+    k.push_back(more);
   editKeys(k);
-  EXPECT_EQ(state.modeFuzzyMail, 1);
-  EXPECT_EQ(state.modeNewsMail, 0);
+  EXPECT_EQ(state.format, Format::FuzzyMail);
   EXPECT_EQ(row(14), fieldRowText(12, "Mail"));
 
   setFormat(state, "0010");
   k = repeat("Down", 11);
   for (const auto& more : keys({"x", "Enter"})) k.push_back(more);
   editKeys(k);
-  EXPECT_EQ(state.modeFileSeries, 1);
-  EXPECT_EQ(state.modeNewsMail + state.modeFuzzyMail + state.htmlMode, 0);
+  EXPECT_EQ(formatFlags(state), "0010");
 }
 
 TEST_F(ConfigEditorTest, TypedValuesOfTheSwitchFields) {
@@ -144,14 +160,14 @@ TEST_F(ConfigEditorTest, TypedValuesOfTheSwitchFields) {
   };
   auto inverted = [](const ProgramState& s) { return s.screenInverted; };
   auto header = [](const ProgramState& s) { return s.showFullHeader; };
-  auto series = [](const ProgramState& s) { return s.modeFileSeries * 10 + s.modeNewsMail; };
-  auto html = [](const ProgramState& s) { return s.htmlMode * 10 + s.modeNewsMail; };
+  auto digit = [](const ProgramState& s, std::size_t i) { return formatFlags(s)[i] - '0'; };
+  auto series = [&](const ProgramState& s) { return digit(s, 2) * 10 + digit(s, 0); };
+  auto html = [&](const ProgramState& s) { return digit(s, 3) * 10 + digit(s, 0); };
   auto port = [](const ProgramState& s) { return s.printerPort; };
   const Case cases[] = {
-      {9, " 1 ", inverted, 1}, {9, "j", inverted, 0},  {11, "J", header, 1},
-      {11, "x", header, 0},    {13, "y", series, 10},  {14, "1", html, 10},
-      {15, "lpt2", port, 2},   {15, "COM2:", port, 4}, {15, "lpt3", port, 1},
-      {15, "prn", port, 1},    {15, "x", port, 0},
+      {9, " 1 ", inverted, 1}, {9, "j", inverted, 0}, {11, "J", header, 1},  {11, "x", header, 0},
+      {13, "y", series, 10},   {14, "1", html, 10},   {15, "lpt2", port, 2}, {15, "COM2:", port, 4},
+      {15, "lpt3", port, 1},   {15, "prn", port, 1},  {15, "x", port, 0},
   };
   for (const Case& c : cases) {
     state = ProgramState{};
@@ -161,7 +177,7 @@ TEST_F(ConfigEditorTest, TypedValuesOfTheSwitchFields) {
     editKeys(k);
     EXPECT_EQ(c.value(state), c.expected) << c.field << " " << c.typed;
   }
-  EXPECT_EQ(state.fgColour, 0);  // the colours wait for the next start or F3
+  EXPECT_EQ(console.fgColour(), 0);  // the colours wait for the next start or F3
 }
 
 TEST_F(ConfigEditorTest, EmptiedPrinterFieldMeansNoPrinter) {
@@ -172,16 +188,16 @@ TEST_F(ConfigEditorTest, EmptiedPrinterFieldMeansNoPrinter) {
 }
 
 TEST_F(ConfigEditorTest, EscapeWhileEditingIsIgnored) {
-  state.mailPath = "C:\\M";
+  program.config.mailPath = "C:\\M";
   edit({"a", "Esc", "Tab", "F5", "Up", "b", "Enter"});
-  EXPECT_EQ(state.mailPath, "C:\\Mab");
+  EXPECT_EQ(program.config.mailPath, "C:\\Mab");
   EXPECT_EQ(state.escapeRequested, 0);
   EXPECT_EQ(console.cursorRow(), fieldRow(2));
 }
 
 TEST_F(ConfigEditorTest, EscapeLeavesAndKeepsCommittedValues) {
   edit({"x", "Enter", "Esc", "y"});
-  EXPECT_EQ(state.mailPath, "x");
+  EXPECT_EQ(program.config.mailPath, "x");
   EXPECT_EQ(state.escapeRequested, 1);
   EXPECT_EQ(keySource.left(), 1u);
 }

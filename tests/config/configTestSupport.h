@@ -12,7 +12,8 @@
 inline std::vector<std::string> settingsOf(const Program& program) {
   const ProgramState& s = program.state;
   std::vector<std::string> out;
-  for (const TextSetting& t : pathSettings) out.push_back(std::string(t.key) + "=" + s.*t.field);
+  for (const TextSetting& t : pathSettings)
+    out.push_back(std::string(t.key) + "=" + program.config.*t.field);
   auto add = [&](const char* name, const auto& value) {
     std::ostringstream text;
     text << name << "=" << value;
@@ -23,19 +24,11 @@ inline std::vector<std::string> settingsOf(const Program& program) {
   add("pageRows", s.pageRows);
   add("screenLinesToSave", screenLinesToSave(program));
   add("showFullHeader", s.showFullHeader);
-  add("format", std::to_string(s.modeNewsMail) + std::to_string(s.modeFuzzyMail) +
-                    std::to_string(s.modeFileSeries) + std::to_string(s.htmlMode));
+  add("format", formatFlags(s));
   add("printerDevice", s.printerDevice);
   add("printerPort", s.printerPort);
   add("editorCommand", s.editorCommand);
   return out;
-}
-
-inline void setFormat(ProgramState& s, const std::string& flags) {
-  s.modeNewsMail = flags[0] - '0';
-  s.modeFuzzyMail = flags[1] - '0';
-  s.modeFileSeries = flags[2] - '0';
-  s.htmlMode = flags[3] - '0';
 }
 
 template <int Rows>

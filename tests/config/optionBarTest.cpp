@@ -1,9 +1,20 @@
 // The option bar of the viewer: its fields, the header, format and colour
 // keys, printing, and the way into the configuration editor.
 #include "config/optionBar.h"
-
 #include "configTestSupport.h"
+#include "core/namespaces.h"
 #include "core/text.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -36,31 +47,30 @@ TEST_F(OptionBarTest, ShowsItsFieldsAndF1TogglesTheHeader) {
 }
 
 TEST_F(OptionBarTest, F2CyclesTheFormatBackToNewsMail) {
-  const std::pair<const char*, const char*> steps[] = {
-      {"Mail/headed", "0100"}, {"File-Series", "0010"}, {"Html/ASCII", "0001"}, {"Newsgroup", "1000"}};
+  const std::pair<const char*, const char*> steps[] = {{"Mail/headed", "0100"},
+                                                       {"File-Series", "0010"},
+                                                       {"Html/ASCII", "0001"},
+                                                       {"Newsgroup", "1000"}};
   for (auto [name, flags] : steps) {
     bar({"F2"});
     EXPECT_EQ(bottom(), barRow("OFF", name));
-    EXPECT_EQ(state.formatName, name);
-    std::string now = std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
-                      std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
-    EXPECT_EQ(now, flags);
+    EXPECT_EQ(formatFlags(state), flags);
   }
   setFormat(state, "0000");
   bar({"F2"});
-  EXPECT_EQ(state.modeNewsMail, 1);
+  EXPECT_EQ(state.format, Format::NewsMail);
 }
 
 TEST_F(OptionBarTest, F3InvertsTheColoursAtOnce) {
   bar({"F3"});
   EXPECT_EQ(state.screenInverted, 1);
-  EXPECT_EQ(state.fgColour, 7);
-  EXPECT_EQ(state.bgColour, 0);
+  EXPECT_EQ(console.fgColour(), 7);
+  EXPECT_EQ(console.bgColour(), 0);
   EXPECT_TRUE(screen.hasInverted(25));
   bar({"F3"});
   EXPECT_EQ(state.screenInverted, 0);
-  EXPECT_EQ(state.fgColour, 0);
-  EXPECT_EQ(state.bgColour, 7);
+  EXPECT_EQ(console.fgColour(), 0);
+  EXPECT_EQ(console.bgColour(), 7);
 }
 
 TEST_F(OptionBarTest, EscapeLeavesTheBar) {

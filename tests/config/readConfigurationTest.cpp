@@ -4,6 +4,18 @@
 #include "config/configSettings.h"
 #include "config/printerSetting.h"
 #include "configTestSupport.h"
+#include "core/namespaces.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -34,22 +46,22 @@ TEST_F(ReadConfigurationTest, ConfirmationShowsTheNameAndEscapeReadsNothing) {
 
 TEST_F(ReadConfigurationTest, LineRules) {
   readText(fixture("config-remarks.cfg"));
-  EXPECT_EQ(state.showFullHeader, 1);           // blanks before "=" are dropped
-  EXPECT_EQ(state.editorCommand, "EDIT /x");    // cut at ";", trimmed, case kept
-  EXPECT_EQ(state.screenInverted, 0);           // a leading ";" starts no remark
-  EXPECT_EQ(state.htmlMode, 0);                 // leading blanks stay in the key
-  EXPECT_EQ(state.mailPath, "C:\\Mail");        // blanks after "=" are dropped
-  EXPECT_EQ(state.newsPath, "D:\\News");
+  EXPECT_EQ(state.showFullHeader, 1);              // blanks before "=" are dropped
+  EXPECT_EQ(state.editorCommand, "EDIT /x");       // cut at ";", trimmed, case kept
+  EXPECT_EQ(state.screenInverted, 0);              // a leading ";" starts no remark
+  EXPECT_NE(state.format, Format::Html);           // leading blanks stay in the key
+  EXPECT_EQ(program.config.mailPath, "C:\\Mail");  // blanks after "=" are dropped
+  EXPECT_EQ(program.config.newsPath, "D:\\News");
   EXPECT_EQ(state.printerDevice, "COM3:");
   EXPECT_EQ(state.printerPort, otherPrinterPort);
-  EXPECT_EQ(state.mailExt, "");                 // after "#*#" nothing is read
+  EXPECT_EQ(program.config.mailExt, "");  // after "#*#" nothing is read
 }
 
 TEST_F(ReadConfigurationTest, EmptyLineEndsTheEntriesOfACrLfFile) {
   readText(fixture("config-crlf-empty-line.cfg"));
   EXPECT_EQ(state.showFullHeader, 1);
   EXPECT_EQ(state.editorCommand, "joe");
-  EXPECT_EQ(state.mailPath, "");
+  EXPECT_EQ(program.config.mailPath, "");
 }
 
 TEST_F(ReadConfigurationTest, ValuesOfEachKey) {
@@ -63,10 +75,7 @@ TEST_F(ReadConfigurationTest, ValuesOfEachKey) {
   auto printer = [](const ProgramState& s) {
     return s.printerDevice + " " + std::to_string(s.printerPort);
   };
-  auto format = [](const ProgramState& s) {
-    return std::to_string(s.modeNewsMail) + std::to_string(s.modeFuzzyMail) +
-           std::to_string(s.modeFileSeries) + std::to_string(s.htmlMode);
-  };
+  auto format = [](const ProgramState& s) { return formatFlags(s); };
   const Case cases[] = {
       {"Header=YES", header, "1"},
       {"HEADER=On", header, "1"},
@@ -119,7 +128,8 @@ TEST_F(ReadConfigurationTest, PromptsOfALongNameKeepTheirEndings) {
             " Config.File: ..meone\\.config\\mavrino\\a-rather-long-name.cfg  -- Confirm:[ENTER]");
   press({"Enter"});
   run([&] { readConfiguration(program); });
-  EXPECT_EQ(bottom(), " Error in name or entries of ..r-long-name.cfg -- try other file/name: [ENTER]");
+  EXPECT_EQ(bottom(),
+            " Error in name or entries of ..r-long-name.cfg -- try other file/name: [ENTER]");
 }
 
 TEST_F(ReadConfigurationTest, EnterAtTheErrorPromptAsksForAnotherName) {
@@ -181,7 +191,7 @@ TEST_F(ReadConfigurationTest, AFunctionKeyAnswerLeavesNoCodeForTheNextPrompt) {
   press({"Enter", "F1"});
   run([&] { readConfiguration(program); });
   press({"z"});
-  EXPECT_EQ(console.waitKey(), 'z');
+  EXPECT_EQ(console.readKey(), Key("z"));
 }
 
 using Display25 = DisplayTest<25>;
@@ -255,8 +265,8 @@ TEST_F(ReadConfigurationTest, StartedWithTheFileTheColoursFollowIt) {
   runMain({"/c-C:\\X.CFG"});
   EXPECT_EQ(state.showFullHeader, 1);
   EXPECT_EQ(state.screenInverted, 1);
-  EXPECT_EQ(state.fgColour, 7);
-  EXPECT_EQ(state.bgColour, 0);
+  EXPECT_EQ(console.fgColour(), 7);
+  EXPECT_EQ(console.bgColour(), 0);
   EXPECT_EQ(state.configRequested, 0);
 }
 

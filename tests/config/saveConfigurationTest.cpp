@@ -3,7 +3,19 @@
 #include "config/configFile.h"
 #include "config/configLines.h"
 #include "configTestSupport.h"
-#include "core/commandLine.h"
+#include "core/namespaces.h"
+#include "program/commandLine.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -18,13 +30,13 @@ class SaveConfigurationTest : public ProgramTest {
     run([&] { readConfiguration(program); });
   }
   void setExample() {
-    state.mailPath = "C:\\Mail\\In";
-    state.mailExt = "MBX";
-    state.replyMailPath = "C:\\Mail\\Out";
-    state.newsPath = "D:\\News";
-    state.newsExt = "txt";
-    state.newsReplyPath = "D:\\News\\Re";
-    state.newsReplyExt = "rep";
+    program.config.mailPath = "C:\\Mail\\In";
+    program.config.mailExt = "MBX";
+    program.config.replyMailPath = "C:\\Mail\\Out";
+    program.config.newsPath = "D:\\News";
+    program.config.newsExt = "txt";
+    program.config.newsReplyPath = "D:\\News\\Re";
+    program.config.newsReplyExt = "rep";
     state.screenInverted = 1;
     setFormat(state, "0100");
     state.printerDevice = "COM2:";
@@ -57,7 +69,7 @@ TEST_F(SaveConfigurationTest, SavedSettingsComeBack) {
 }
 
 TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
-  // htmlMode 2 (a converted page) comes back as 1.
+  // A converted page's text (Html digit 2) comes back as Html.
   const std::pair<const char*, const char*> cases[] = {
       {"1000", "1000"}, {"0100", "0100"}, {"0010", "0010"}, {"0001", "0001"}, {"0002", "0001"}};
   for (auto [format, back] : cases) {
@@ -67,8 +79,7 @@ TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
       save({"Enter"});
       setFormat(state, start);
       read();
-      std::string flags = std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
-                          std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
+      std::string flags = formatFlags(state);
       EXPECT_EQ(flags, back) << format << " read over " << start;
     }
   }

@@ -1,5 +1,4 @@
 #include "core/Console.h"
-
 #include "core/Terminal.h"
 #include "support/TestProgram.h"
 
@@ -11,7 +10,9 @@ class ConsoleTest : public ProgramTest {};
 class RecordingTerminal : public Terminal {
  public:
   std::vector<std::string> events;
-  void present(const Screen& screen, int, int) override { events.push_back("show " + screen.row(1)); }
+  void present(const Screen& screen, int, int) override {
+    events.push_back("show " + screen.row(1));
+  }
   void bell() override {}
   void suspend() override { events.push_back("suspend"); }
   void resume() override { events.push_back("resume"); }
@@ -43,18 +44,19 @@ TEST_F(ConsoleTest, NumberFormHasSignPositionAndTrailingBlank) {
   }
 }
 
-TEST_F(ConsoleTest, WaitKeyLeavesTheCodeOfAnExtendedKeyPending) {
-  press({"F1", "x", "y"});
-  EXPECT_EQ(console.waitKey(), '\0');
-  EXPECT_EQ(console.pollKey(), "x");  // pollKey does not see the pending code
-  EXPECT_EQ(console.waitKey(), ';');  // code 59
-  EXPECT_EQ(console.waitKey(), 'y');
+// An extended key is one key: it leaves no code behind for the next read.
+TEST_F(ConsoleTest, ReadKeyAndAnswerKeyTakeExtendedKeysWhole) {
+  press({"F1", "x", "Up", "y"});
+  EXPECT_EQ(console.readKey(), key::F1);
+  EXPECT_EQ(console.pollKey(), Key("x"));
+  EXPECT_EQ(console.answerKey(), key::Up);
+  EXPECT_EQ(console.readKey().bytes(), "y");
 }
 
 TEST_F(ConsoleTest, PollKeyReturnsExtendedKeysWhole) {
   press({"F1"});
-  EXPECT_EQ(console.pollKey(), std::string("\0;", 2));
-  EXPECT_EQ(console.pollKey(), "");
+  EXPECT_EQ(console.pollKey().bytes(), std::string("\0;", 2));
+  EXPECT_TRUE(console.pollKey().empty());
 }
 
 TEST_F(ConsoleTest, LineInputEditsWithBackspaceAndStaysOnItsRow) {
@@ -96,11 +98,11 @@ TEST_F(ConsoleTest, EightyCharactersKeepTheCursorOnTheRow) {
 
 TEST_F(ConsoleTest, OutsideTextIsShownSafely) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a\x1b[2Jb", "a←[2Jb"},         // an escape sequence becomes a glyph
-      {"\xc9\xcd\xbb", "╔═╗"},         // code page 437 box art, not UTF-8
-      {"caf\xc3\xa9", "café"},         // valid UTF-8 stays UTF-8
-      {"x\xc2\x9by", "x?y"},           // C1 control in UTF-8
-      {std::string("n\0l", 3), "n l"}, // NUL as a blank
+      {"a\x1b[2Jb", "a←[2Jb"},          // an escape sequence becomes a glyph
+      {"\xc9\xcd\xbb", "╔═╗"},          // code page 437 box art, not UTF-8
+      {"caf\xc3\xa9", "café"},          // valid UTF-8 stays UTF-8
+      {"x\xc2\x9by", "x?y"},            // C1 control in UTF-8
+      {std::string("n\0l", 3), "n l"},  // NUL as a blank
       {"\x7f", "⌂"},
   };
   for (const auto& [in, shown] : cases) {

@@ -1,5 +1,3 @@
-#include "platform/HostFs.h"
-
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "platform/HostFs.h"
 #include "support/TestProgram.h"
 
 namespace {
@@ -48,9 +47,10 @@ TEST_F(HostFsTest, ExactThenCaselessLookup) {
   makeDir("C:\\two");
   writeFile(driveC.path() + "/two/A.txt", "1");  // host names: no lookup
   writeFile(driveC.path() + "/two/a.txt", "2");
-  EXPECT_EQ(readFile("C:\\two\\a.txt"), "2");  // exact match first
+  EXPECT_EQ(readFile("C:\\two\\a.txt"), "2");     // exact match first
   EXPECT_FALSE(fs.fileExists("C:\\two\\A.TXT"));  // two caseless matches: none taken
-  EXPECT_EQ(fs.hostPath("C:\\mail\\..\\..\\..\\etc"), driveC.path() + "/etc");  // never above the root
+  EXPECT_EQ(fs.hostPath("C:\\mail\\..\\..\\..\\etc"),
+            driveC.path() + "/etc");  // never above the root
 }
 
 TEST_F(HostFsTest, HostPathsAndDosFormConvertBothWays) {
@@ -79,7 +79,7 @@ TEST_F(HostFsTest, ListingSkipsHiddenAndSpecialEntries) {
   EXPECT_EQ(std::count(root.begin(), root.end(), "../"), 0);
   EXPECT_EQ(fs.kind("C:\\d\\fifo"), FileKind::Other);
   EXPECT_FALSE(fs.fileExists("C:\\d\\fifo"));
-  EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);  // refused without blocking
+  EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);   // refused without blocking
   EXPECT_FALSE(fs.appendFile("C:\\d\\fifo", "x"));  // no reader: fails, never hangs
   EXPECT_FALSE(fs.fileExists("C:\\d\\sub"));
   EXPECT_TRUE(fs.directoryExists("C:\\D\\SUB"));
@@ -269,6 +269,20 @@ TEST_F(TemporaryNameTest, TemporaryFilesAreMatchedByTheirExactNameOnly) {
   EXPECT_TRUE(fs.fileExists("C:\\MVR-TEMP.$$$"));
   writeFile("C:\\MAIL\\news.txt", "x");
   EXPECT_TRUE(fs.fileExists("C:\\MAIL\\NEWS.TXT"));  // other names still ignore case
+}
+
+// Which names are exact is the caller's choice: without a rule a name of
+// another case finds the file; a rule keeps only the names it marks apart.
+TEST_F(TemporaryNameTest, ExactNamesAreTheCallersLookupOption) {
+  writeFile("C:\\WORK\\MVR-TEMP.$$$", "x");
+  writeFile("C:\\WORK\\Notes.txt", "y");
+  HostFs plain({{'C', driveC.path()}}, driveC.path());
+  EXPECT_TRUE(plain.fileExists("C:\\WORK\\mvr-temp.$$$"));
+  plain.setExactNames([](std::string_view name) { return name.ends_with(".txt"); });
+  EXPECT_TRUE(plain.fileExists("C:\\WORK\\mvr-temp.$$$"));
+  EXPECT_FALSE(plain.fileExists("C:\\WORK\\notes.txt"));
+  EXPECT_TRUE(plain.fileExists("C:\\WORK\\Notes.txt"));
+  EXPECT_TRUE(plain.fileExists("C:\\work\\Notes.txt"));  // only the last component is exact
 }
 
 }  // namespace

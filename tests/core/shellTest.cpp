@@ -1,11 +1,10 @@
-#include "platform/Shell.h"
-
 #include <csignal>
 #include <filesystem>
 #include <set>
 #include <sstream>
 
 #include "platform/Printer.h"
+#include "platform/Shell.h"
 #include "support/TestProgram.h"
 
 namespace {
@@ -68,9 +67,10 @@ TEST_F(ShellTest, APrintCommandInheritsNoStrayDescriptor) {
 
 TEST_F(ShellTest, PrintQueuesPipeToTheirCommandAndOtherDevicesAreFiles) {
   std::string out = host("C:\\printed");
-  Printer p(fs, shell, Env{{"MAVRINO_PRINT_LPT1", "cat >> " + shellQuote(out)},
-                           {"MAVRINO_PRINT_COM2", "exit 1"},
-                           {"PATH", "/nonexistent"}});
+  Printer p(fs, shell,
+            Env{{"MAVRINO_PRINT_LPT1", "cat >> " + shellQuote(out)},
+                {"MAVRINO_PRINT_COM2", "exit 1"},
+                {"PATH", "/nonexistent"}});
   EXPECT_EQ(p.print("lpt1", "line one\n"), PrintStatus::Ok);
   EXPECT_EQ(p.print("LPT1:", "line two\n"), PrintStatus::Ok);
   EXPECT_EQ(readFile("C:\\printed"), "line one\nline two\n");

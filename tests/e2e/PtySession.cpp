@@ -16,7 +16,19 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/namespaces.h"
 #include "core/text.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -199,7 +211,9 @@ std::optional<int> PtySession::waitExit(std::chrono::milliseconds timeout) {
   }
 }
 
-void PtySession::signal(int sig) { kill(pid_, sig); }
+void PtySession::signal(int sig) {
+  kill(pid_, sig);
+}
 
 bool PtySession::terminalRestored() const {
   termios t{};

@@ -36,7 +36,8 @@ class PtySession {
   void keys(const std::vector<std::string>& names);
 
   // Reads output until the screen shows the text (true) or the time runs out.
-  bool waitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  bool waitFor(const std::string& text,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
   // Reads whatever output comes within the time.
   void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
 

@@ -16,7 +16,8 @@ TEST(CopyDialogE2E, BackspaceEditsTheTargetInPlace) {
   ASSERT_TRUE(s.waitFor("Msg.# 1  of 1")) << s.screenText();
   s.keys({"F4", "Bksp"});
   ASSERT_TRUE(s.waitFor("[overtype] [ENTER] [ESC]")) << s.screenText();
-  EXPECT_EQ(s.row(25), " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");
+  EXPECT_EQ(s.row(25),
+            " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");
   s.keys({"Bksp", "x", "Enter"});
   ASSERT_TRUE(s.waitFor("Append to: Mailfile.##X")) << s.screenText();
   s.key("Esc");

@@ -87,9 +87,9 @@ TEST(StartupE2E, KeysArriveAsTheirKeyStrings) {
   PtySession s({.args = {"--keytest"}, .env = {}, .cwd = home.path()});
   ASSERT_TRUE(s.waitFor("key test"));
   const std::pair<const char*, const char*> cases[] = {
-      {"F1", "key: F1"},     {"C-PgDn", "key: C-PgDn"}, {"Home", "key: Home"},
-      {"Del", "key: Del"},   {"F10", "key: F10"},       {"C-Home", "key: C-Home"},
-      {"é", "key: é  as text: é"}, {"Bksp", "key: Bksp"}, {"PgUp", "key: PgUp"},
+      {"F1", "key: F1"},           {"C-PgDn", "key: C-PgDn"}, {"Home", "key: Home"},
+      {"Del", "key: Del"},         {"F10", "key: F10"},       {"C-Home", "key: C-Home"},
+      {"é", "key: é  as text: é"}, {"Bksp", "key: Bksp"},     {"PgUp", "key: PgUp"},
   };
   for (auto [sent, shown] : cases) {
     s.key(sent);

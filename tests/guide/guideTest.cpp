@@ -13,11 +13,23 @@
 
 #include "browser/browserKeys.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
 #include "platform/environmentVariables.h"
 #include "sources/htmlMarkup.h"
 #include "viewer/viewer.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 

@@ -15,19 +15,32 @@ TEST(PageToUtf8, PicksTheEncodingOfThePage) {
     std::string bytes;
     std::string utf8;
   } cases[] = {
-      {"utf-8 BOM is dropped", "\xEF\xBB\xBF" "caf\xC3\xA9", "caf\xC3\xA9"},
+      {"utf-8 BOM is dropped",
+       "\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       "caf\xC3\xA9"},
       {"utf-16le BOM", "\xFF\xFEh\0i\0"s, "hi"},
       {"utf-16be BOM", "\xFE\xFF\0h\0i"s, "hi"},
-      {"meta charset latin-1", "<meta charset=iso-8859-1>\xE9", "<meta charset=iso-8859-1>\xC3\xA9"},
-      {"http-equiv koi8-r", "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=KOI8-R\">\xF0",
+      {"meta charset latin-1", "<meta charset=iso-8859-1>\xE9",
+       "<meta charset=iso-8859-1>\xC3\xA9"},
+      {"http-equiv koi8-r",
+       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=KOI8-R\">\xF0",
        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=KOI8-R\">\xD0\x9F"},
       {"unlabelled valid utf-8 stays", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {"unlabelled invalid is windows-1252", "\x93hi\x94 \x80", "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x82\xAC"},
+      {"unlabelled invalid is windows-1252", "\x93hi\x94 \x80",
+       "\xE2\x80\x9Chi\xE2\x80\x9D \xE2\x82\xAC"},
       {"windows-1252 hole maps to C1", "\x81\xE9", "\xC2\x81\xC3\xA9"},
-      {"unknown label, invalid bytes", "<meta charset=x-bogus>\xE9", "<meta charset=x-bogus>\xC3\xA9"},
-      {"unknown label, valid utf-8", "<meta charset=x-bogus>\xC3\xA9", "<meta charset=x-bogus>\xC3\xA9"},
-      {"declared utf-8 repairs bad bytes", "<meta charset=utf-8>a\xFF" "b", "<meta charset=utf-8>a\xEF\xBF\xBD" "b"},
-      {"utf-16 label in ASCII markup means utf-8", "<meta charset=utf-16>\xC3\xA9", "<meta charset=utf-16>\xC3\xA9"},
+      {"unknown label, invalid bytes", "<meta charset=x-bogus>\xE9",
+       "<meta charset=x-bogus>\xC3\xA9"},
+      {"unknown label, valid utf-8", "<meta charset=x-bogus>\xC3\xA9",
+       "<meta charset=x-bogus>\xC3\xA9"},
+      {"declared utf-8 repairs bad bytes",
+       "<meta charset=utf-8>a\xFF"
+       "b",
+       "<meta charset=utf-8>a\xEF\xBF\xBD"
+       "b"},
+      {"utf-16 label in ASCII markup means utf-8", "<meta charset=utf-16>\xC3\xA9",
+       "<meta charset=utf-16>\xC3\xA9"},
       {"meta inside a comment is ignored", "<!-- <meta charset=koi8-r> -->\xC3\xA9",
        "<!-- <meta charset=koi8-r> -->\xC3\xA9"},
   };

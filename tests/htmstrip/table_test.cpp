@@ -63,14 +63,16 @@ TEST(LayoutTable, SpanningCellWidensItsLastColumn) {
 }
 
 TEST(LayoutTable, NarrowsTheWidestColumnAndRerendersIt) {
-  const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
+  const std::string words =
+      "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
   Table t;
   t.row({"key", words});
   const Lines lines = t.layout(40);
   EXPECT_EQ(t.widths, std::vector<int>{35});
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0].substr(0, 5), "key  ");
-  for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 5), "     ") << lines[i];
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].substr(0, 5), "     ") << lines[i];
   for (const auto& l : lines) EXPECT_LE(displayWidth(l), 40) << l;
 }
 

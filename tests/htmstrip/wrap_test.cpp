@@ -43,7 +43,8 @@ TEST(WrapText, BreaksAtBlanksAndCutsLongWords) {
       {"e\u0301e\u0301e\u0301", 2, {"e\u0301e\u0301", "e\u0301"}},
       {"caf\u00e9 caf\u00e9", 9, {"caf\u00e9 caf\u00e9"}},  // columns, not bytes
   };
-  for (const auto& c : cases) EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text << " @" << c.width;
+  for (const auto& c : cases)
+    EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text << " @" << c.width;
 }
 
 TEST(ExpandTabs, StopsEveryEightColumns) {
@@ -51,11 +52,8 @@ TEST(ExpandTabs, StopsEveryEightColumns) {
     const char* line;
     const char* expanded;
   } cases[] = {
-      {"a\tb", "a       b"},
-      {"\t", "        "},
-      {"12345678\tx", "12345678        x"},
-      {"\u65e5\tx", "\u65e5      x"},
-      {"no tabs", "no tabs"},
+      {"a\tb", "a       b"},          {"\t", "        "},     {"12345678\tx", "12345678        x"},
+      {"\u65e5\tx", "\u65e5      x"}, {"no tabs", "no tabs"},
   };
   for (const auto& c : cases) EXPECT_EQ(expandTabs(c.line), c.expanded) << c.line;
 }

@@ -4,7 +4,19 @@
 #include <string>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "viewer/ViewerTest.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 class OutputTest : public ViewerTest {
  protected:
@@ -54,8 +66,8 @@ class OutputTest : public ViewerTest {
 // Another Program on the same screen and keys, seeing the drives through
 // its own file system or printer (a drive on /dev, a spooler command).
 struct SecondProgram {
-  SecondProgram(Console& console, std::map<char, std::string> drives, std::string cwd,
-                Shell& shell, Env env)
+  SecondProgram(Console& console, std::map<char, std::string> drives, std::string cwd, Shell& shell,
+                Env env)
       : fs(std::move(drives), std::move(cwd)),
         printer(fs, shell, env),
         program(console, fs, shell, printer, env) {}

@@ -3,10 +3,22 @@
 
 #include <csignal>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "mainLoop.h"
 #include "output/OutputTest.h"
 #include "output/copyPrint.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -15,10 +27,11 @@ class CopyTest : public OutputTest {};
 TEST_F(CopyTest, FirstCopyAppendsTheWholeItemByteForByte) {
   writeFile("C:\\Mailfile.###", "old mail\n");
   showMail("Right F4");
-  EXPECT_EQ(bottom(), " Append to: Mailfile.###                      [ENTER] [TAB] [<--] [SP] [+] [ESC]");
+  EXPECT_EQ(bottom(),
+            " Append to: Mailfile.###                      [ENTER] [TAB] [<--] [SP] [+] [ESC]");
   type("F4 Enter");
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n" + item(mail(), 2));
-  EXPECT_EQ(state.commandCode, 0);
+  EXPECT_EQ(state.commandCode, Command::None);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2  of 3 "));
 }
 
@@ -42,7 +55,8 @@ TEST_F(CopyTest, MarkedLinesAreAppendedWithoutTrailingBlanks) {
   const std::pair<std::string, std::string> cases[] = {
       {toRow(6) + " F1 " + toRow(9) + " F2", "Line one\nLine two\nLine three\n"},
       {toRow(9) + " F1", "Caf\xe9 au lait\n"},
-      {toRow(4) + " F2", "\nDate: Tue, 02 Jan 2024 11:00:00 +0000\nFrom: Bob <bob@example.org>\n(Mail)\n"},
+      {toRow(4) + " F2",
+       "\nDate: Tue, 02 Jan 2024 11:00:00 +0000\nFrom: Bob <bob@example.org>\n(Mail)\n"},
       {toRow(12) + " F1 " + toRow(15) + " F2", ".\n\n\n"},  // past the item: empty lines
   };
   for (const auto& [marks, expected] : cases) {
@@ -67,12 +81,12 @@ TEST_F(CopyTest, LinePositionModeCopiesWholeSourceLines) {
 TEST_F(CopyTest, EscapeWritesNothingAndKeepsTheMarks) {
   showMail("Right " + toRow(6) + " F1");
   press({"Esc"});
-  state.commandCode = 4;
+  state.commandCode = Command::Copy;
   run([&] { copyOrPrint(program); });
   EXPECT_FALSE(exists("C:\\Mailfile.###"));
   EXPECT_EQ(state.markTop, 6);
   EXPECT_EQ(state.marksActive, 1);
-  EXPECT_EQ(state.commandCode, 4);
+  EXPECT_EQ(state.commandCode, Command::Copy);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
 }
 
@@ -96,9 +110,9 @@ TEST_F(CopyTest, PlusKeepsTheTargetTwiceAndTabCyclesThroughTheList) {
   EXPECT_EQ(bottom(), padToWidth(" FIRST.TXT", 42) + "next:[any key] select:[ENTER]");
   // Three lines: the fourth "next" is the first line again.
   type("F4 Tab x x x Enter Esc");
-  EXPECT_EQ(state.copyTarget, "FIRST.TXT");
+  EXPECT_EQ(program.output.copyTarget, "FIRST.TXT");
   type("F4 Tab x Esc Esc");
-  EXPECT_EQ(state.copyTarget, "FIRST.TXT");
+  EXPECT_EQ(program.output.copyTarget, "FIRST.TXT");
 }
 
 // A cursor or function key is one key, also where the program only waits
@@ -121,11 +135,11 @@ TEST_F(CopyTest, KeepListThatCannotGrowSaysSo) {
 
 TEST_F(CopyTest, KeepListGivesTheDefaultTargetOrItIsMailfileInTheSplitDirectory) {
   state.pathParts.driveDir = "C:\\MAIL\\";
-  state.copyTarget = "";
+  program.output.copyTarget = "";
   showMail("F4");
   EXPECT_TRUE(bottom().starts_with(" Append to: C:\\MAIL\\MAILFILE.### "));
   writeFile("C:\\MAIL\\KEEPLIST.MVR", "\r\n\r\nD:\\KEPT.TXT\r\n");
-  state.copyTarget = "";
+  program.output.copyTarget = "";
   type("F4 Enter");
   EXPECT_EQ(readFile("D:\\KEPT.TXT"), item(mail(), 1));
   // An empty keep list only beeps on Tab.
@@ -166,28 +180,29 @@ TEST_F(CopyTest, TypedNameKeepsAllItsCharactersUpToTheLimit) {
     readMail(typing("F4 Space", typed, ""));
     EXPECT_EQ(bottom(), prompt + kept.substr(kept.size() - 45)) << typed.size();
     readMail(typing("F4 Space", typed, "Enter"));
-    EXPECT_EQ(state.copyTarget, state.pathParts.driveDir + kept) << typed.size();
+    EXPECT_EQ(program.output.copyTarget, state.pathParts.driveDir + kept) << typed.size();
   }
 }
 
 TEST_F(CopyTest, NameEditorInsertsUpperCaseAndRefusesSomeCharacters) {
   showMail("F4 Bksp");
-  EXPECT_EQ(bottom(), " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");
+  EXPECT_EQ(bottom(),
+            " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");
   type("F4 Bksp Bksp x Left Left y * ? + Space / Del Enter Esc");
-  EXPECT_EQ(state.copyTarget, "Mailfile.#YX");
+  EXPECT_EQ(program.output.copyTarget, "Mailfile.#YX");
   type("F4 Bksp a b Esc Esc");
-  EXPECT_EQ(state.copyTarget, "Mailfile.#YX");
+  EXPECT_EQ(program.output.copyTarget, "Mailfile.#YX");
   // The cursor stops at column 53 however long the name.
-  state.copyTarget = std::string(60, 'N');
+  program.output.copyTarget = std::string(60, 'N');
   type("F4 Bksp Z Enter Esc");
-  EXPECT_EQ(state.copyTarget, std::string(45, 'N') + "Z" + std::string(15, 'N'));
+  EXPECT_EQ(program.output.copyTarget, std::string(45, 'N') + "Z" + std::string(15, 'N'));
 }
 
 TEST_F(CopyTest, BadTargetIsRefusedAndTheDialogComesBack) {
   writeFile("C:\\FILE", "x");
   const char* targets[] = {"C:\\MAIL\\", "D:", "C:\\NODIR\\OUT.TXT", "C:\\MAIL", "C:\\FILE\\X"};
   for (const char* target : targets) {
-    state.copyTarget = target;
+    program.output.copyTarget = target;
     showMail("F4 Enter");
     EXPECT_EQ(bottom(), " Bad target File/Path (or printer not ready) !") << target;
     EXPECT_EQ(beeps().back(), 800);
@@ -209,7 +224,7 @@ TEST_F(CopyTest, DiskFullIsReported) {
   SecondProgram other(console, {{'C', driveC.path()}, {'E', "/dev"}}, driveC.path(), shell, env);
   Program& p = other.program;
   p.state.sourceName = "C:\\MAIL\\NEWS.TXT";
-  p.state.copyTarget = "E:\\full";
+  p.output.copyTarget = "E:\\full";
   writeFile("C:\\MAIL\\NEWS.TXT", mail());
   press({"F4", "Enter"});
   run([&] {
@@ -218,7 +233,7 @@ TEST_F(CopyTest, DiskFullIsReported) {
   });
   EXPECT_EQ(bottom(),
             " Copy failed (No space left on device), nothing appended to E:\\full  [any key]");
-  EXPECT_EQ(p.state.commandCode, 4);
+  EXPECT_EQ(p.state.commandCode, Command::Copy);
 }
 
 // A write that stops half way leaves the target as it was.
@@ -236,7 +251,7 @@ TEST_F(CopyTest, HalfWrittenCopyIsUndone) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n");
   EXPECT_EQ(bottom(), " Copy failed (File too large), nothing appended to Mailfile.###  [any key]");
-  EXPECT_EQ(state.commandCode, 4);
+  EXPECT_EQ(state.commandCode, Command::Copy);
 }
 
 }  // namespace

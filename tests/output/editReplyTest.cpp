@@ -2,7 +2,19 @@
 // to the file it gets), and the job that edits the target itself.
 #include <filesystem>
 
+#include "core/namespaces.h"
 #include "output/OutputTest.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -11,11 +23,11 @@ namespace fsys = std::filesystem;
 class EditReplyTest : public OutputTest {
  protected:
   EditReplyTest() {
-    writeFile("C:\\BIN\\EDIT.SH",
-              "printf '%s\\n' \"$#\" \"$1\" > " + shellQuote(host("C:\\ARGS")) + "\n" +
-                  "stat -c %a \"$1\" 2>/dev/null > " + shellQuote(host("C:\\MODE")) + "\n" +
-                  "cat \"$1\" 2>/dev/null > " + shellQuote(host("C:\\SEEN")) + "\n" +
-                  "printf 'added by the editor\\n' >> \"$1\"\n");
+    writeFile("C:\\BIN\\EDIT.SH", "printf '%s\\n' \"$#\" \"$1\" > " + shellQuote(host("C:\\ARGS")) +
+                                      "\n" + "stat -c %a \"$1\" 2>/dev/null > " +
+                                      shellQuote(host("C:\\MODE")) + "\n" +
+                                      "cat \"$1\" 2>/dev/null > " + shellQuote(host("C:\\SEEN")) +
+                                      "\n" + "printf 'added by the editor\\n' >> \"$1\"\n");
     state.editorCommand = "sh " + shellQuote(host("C:\\BIN\\EDIT.SH"));
   }
   // The file name the editor was given, as its only argument.
@@ -69,7 +81,8 @@ TEST_F(EditReplyTest, EscapeAtTheFirstQuestionLeavesTheMarkForEdit) {
 
 // A source of one item is handed over to its last byte.
 TEST_F(EditReplyTest, OnlyItemIsEditedToTheEndOfTheFile) {
-  const std::string source = "From: a\r\nSubject: b\r\n\r\n" + std::string(120, 'x') + "\r\nno line end";
+  const std::string source =
+      "From: a\r\nSubject: b\r\n\r\n" + std::string(120, 'x') + "\r\nno line end";
   show(source, {"F5", "Enter", "Esc"});
   EXPECT_EQ(readFile("C:\\SEEN"), source);
 }
@@ -86,7 +99,7 @@ TEST_F(EditReplyTest, NewTargetNameIsSplitAndTakesTheText) {
   writeMail();
   readMail(typing("F5 Enter x", "  D:\\REPLIES\\OUT.TXT ", "Enter"));
   EXPECT_EQ(readFile("D:\\REPLIES\\OUT.TXT"), withLf(item(mail(), 1)) + "added by the editor\n");
-  EXPECT_EQ(state.copyTarget, "D:\\REPLIES\\OUT.TXT");
+  EXPECT_EQ(program.output.copyTarget, "D:\\REPLIES\\OUT.TXT");
   EXPECT_EQ(state.pathParts.driveDir, "D:\\REPLIES\\");
   EXPECT_FALSE(exists(temp));
 }
@@ -95,12 +108,12 @@ TEST_F(EditReplyTest, PatternAsNewTargetNameIsPickedInTheBrowser) {
   writeFile("D:\\REPLY.TXT", "old\n");
   writeMail();
   readMail(typing("F5 Enter x", "D:\\*.TXT", "Enter Enter"));
-  EXPECT_EQ(state.copyTarget, "D:\\REPLY.TXT");
+  EXPECT_EQ(program.output.copyTarget, "D:\\REPLY.TXT");
   EXPECT_EQ(readFile("D:\\REPLY.TXT"), "old\n" + withLf(item(mail(), 1)) + "added by the editor\n");
 }
 
 TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
-  state.copyTarget = "";
+  program.output.copyTarget = "";
   showMail("F5 Enter x Enter");
   EXPECT_EQ(bottom(),
             " No name given for target file / edited text not saved !  [any key to go on]");
@@ -110,7 +123,7 @@ TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
 // A target that cannot take the text: said on the bottom row, the text
 // stays, and the question comes back for another name.
 TEST_F(EditReplyTest, FailedAppendKeepsTheEditedText) {
-  state.copyTarget = "C:\\MAIL";
+  program.output.copyTarget = "C:\\MAIL";
   showMail("F5 Enter Enter");
   EXPECT_EQ(bottom(),
             " Text kept in mvr-temp.$$$, not appended (Is a directory): C:\\MAIL  [any key]");
@@ -177,7 +190,7 @@ TEST_F(EditReplyTest, TypedTargetReachesTheEditorAsOneNameAndStays) {
   writeMail();
   readMail(typing("F5 x", name, "Enter"));
   EXPECT_EQ(editedFile(), "1\n" + host(name) + "\n");
-  EXPECT_EQ(state.copyTarget, name);
+  EXPECT_EQ(program.output.copyTarget, name);
   EXPECT_FALSE(exists("C:\\PWNED"));
   EXPECT_FALSE(fsys::exists("PWNED"));
   type("F4 Enter");
@@ -198,7 +211,8 @@ TEST_F(EditReplyTest, EditorIsAskedForWhenNoneIsSet) {
 }
 
 TEST_F(EditReplyTest, EditorPickedInTheBrowserStays) {
-  writeFile("D:\\EDITOR.SH", "#!/bin/sh\nexec sh " + shellQuote(host("C:\\BIN\\EDIT.SH")) + " \"$@\"\n");
+  writeFile("D:\\EDITOR.SH",
+            "#!/bin/sh\nexec sh " + shellQuote(host("C:\\BIN\\EDIT.SH")) + " \"$@\"\n");
   fsys::permissions(host("D:\\EDITOR.SH"), fsys::perms::owner_exec, fsys::perm_options::add);
   state.editorCommand = "";
   state.pathParts.driveDir = "D:\\";

@@ -2,8 +2,20 @@
 // when no printer is configured.
 #include <filesystem>
 
+#include "core/namespaces.h"
 #include "mainLoop.h"
 #include "output/OutputTest.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -40,7 +52,7 @@ TEST_F(PrintTest, PrintQueuePipesTheBlockToItsCommand) {
   Env lpt{{"MAVRINO_PRINT_LPT1", "cat >> " + shellQuote(printed())}};
   Program& p = withSpoolers(lpt, "Right F9 " + toRow(7) + " F1 " + toRow(9) + " F2 F9");
   EXPECT_EQ(readFile("C:\\PRINTED"), withLf(item(mail(), 2)) + "Line two\nLine three\n");
-  EXPECT_EQ(p.state.commandCode, 0);
+  EXPECT_EQ(p.state.commandCode, Command::None);
   EXPECT_EQ(p.state.markTop, 0);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
 }
@@ -61,8 +73,8 @@ TEST_F(PrintTest, WholeItemIsPrintedWithLfLineEnds) {
 }
 
 TEST_F(PrintTest, WithoutPrinterTheTypedDeviceBecomesThePrinter) {
-  const std::pair<std::string, std::string> devices[] = {
-      {"C:\\PRN.TXT", "C:\\PRN.TXT"}, {"com1:", "C:\\PRINTED"}};
+  const std::pair<std::string, std::string> devices[] = {{"C:\\PRN.TXT", "C:\\PRN.TXT"},
+                                                         {"com1:", "C:\\PRINTED"}};
   for (const auto& [device, output] : devices) {
     state.printerPort = 0;
     Env com{{"MAVRINO_PRINT_COM1", "cat >> " + shellQuote(printed())}};
@@ -88,7 +100,7 @@ TEST_F(PrintTest, SpoolerThatFailsIsReported) {
   state.printerDevice = "LPT2:";
   Program& p = withSpoolers({{"MAVRINO_PRINT_LPT2", "exit 1"}}, "F9");
   EXPECT_EQ(bottom(), " Print failed, printer not ready: LPT2:  [any key]");
-  EXPECT_EQ(p.state.commandCode, 9);
+  EXPECT_EQ(p.state.commandCode, Command::Print);
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ class HtmlCleanupTest : public ProgramTest {
   HtmlCleanupTest() {
     writeFile("C:\\WEB\\PAGE.HTM", "<html>page</html>\n");
     program.env["MAVRINO_HTMSTRIP"] = "cp";
-    state.modeNewsMail = 0;
-    state.htmlMode = 1;
+    state.format = Format::Html;
     state.sourceName = "C:\\WEB\\PAGE.HTM";
     press({"x"});
     run([&] { htmlCheckPhase(program); });
@@ -37,7 +36,7 @@ class HtmlCleanupTest : public ProgramTest {
 };
 
 TEST_F(HtmlCleanupTest, OffersToDeleteOrRename) {
-  ASSERT_EQ(state.htmlMode, 2);
+  ASSERT_EQ(formatFlags(state), "0002");
   // Other screens may split paths while the text is shown.
   state.pathParts.spec = "D:\\ELSE\\X.Y";
   EXPECT_EQ(leave(), Phase::End);
@@ -56,13 +55,14 @@ TEST_F(HtmlCleanupTest, RenamePromptOfALongPageNameShowsTheAnswer) {
   run([&] { htmlCheckPhase(program); });
   press({"F7", "MAIL.TXT"});
   leave();
-  EXPECT_EQ(bottom(), " Rename text-version of ..\\..ng name.html as (filename.ext only!): MAIL.TXT");
+  EXPECT_EQ(bottom(),
+            " Rename text-version of ..\\..ng name.html as (filename.ext only!): MAIL.TXT");
 }
 
 TEST_F(HtmlCleanupTest, OneCharacterKeyKeepsTheTextAndGoesToTheBrowser) {
   press({"x"});
   EXPECT_EQ(leave(), Phase::Browse);
-  EXPECT_EQ(state.htmlMode, 2);
+  EXPECT_EQ(formatFlags(state), "0002");
   EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
   EXPECT_EQ(state.pathParts.spec, "C:\\WEB\\*.*");
   EXPECT_EQ(state.sourceName, "");
@@ -77,13 +77,13 @@ TEST_F(HtmlCleanupTest, DeleteOnlyWithY) {
     EXPECT_EQ(leave(), Phase::Browse) << answer;
     EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$")) << answer;
     state.sourceName = "C:\\WEB\\MVR-TEMP.$$$";
-    state.htmlMode = 2;
+    setFormat(state, "0002");
   }
   press({"F6", "Y"});
   EXPECT_EQ(leave(), Phase::Browse);
   EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
   EXPECT_TRUE(exists("C:\\WEB\\PAGE.HTM"));
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
 }
 
 TEST_F(HtmlCleanupTest, ShortNameRenamesTheTextBesideThePage) {
@@ -91,7 +91,7 @@ TEST_F(HtmlCleanupTest, ShortNameRenamesTheTextBesideThePage) {
   EXPECT_EQ(leave(), Phase::Browse);
   EXPECT_EQ(readFile("C:\\WEB\\MAIL.TXT"), "<html>page</html>\n");
   EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
   EXPECT_TRUE(beeps().empty());
 }
 
@@ -100,11 +100,11 @@ TEST_F(HtmlCleanupTest, RefusedNamesSendTheUserBackToThePage) {
     std::size_t beepsBefore = beeps().size();
     press({"F7", name, "Enter"});
     EXPECT_EQ(leave(), Phase::View) << name;
-    EXPECT_EQ(bottom(), std::string(" Given Filename: ") + name +
-                            " not valid !   Press [ESC] again !")
+    EXPECT_EQ(bottom(),
+              std::string(" Given Filename: ") + name + " not valid !   Press [ESC] again !")
         << name;
     EXPECT_EQ(beeps().size(), beepsBefore + 1) << name;
-    EXPECT_EQ(state.htmlMode, 2) << name;
+    EXPECT_EQ(formatFlags(state), "0002") << name;
     EXPECT_EQ(state.sourceName, "C:\\WEB\\MVR-TEMP.$$$") << name;
     EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$")) << name;
   }
@@ -138,13 +138,13 @@ TEST_F(HtmlCleanupTest, EmptyAnswerOrOtherExtendedKeyKeepsTheText) {
   press({"F7", "Enter"});
   EXPECT_EQ(leave(), Phase::Browse);
   EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
-  EXPECT_EQ(state.htmlMode, 1);
-  state.htmlMode = 2;
+  EXPECT_EQ(formatFlags(state), "0001");
+  setFormat(state, "0002");
   state.sourceName = "C:\\WEB\\MVR-TEMP.$$$";
   press({"Down"});
   EXPECT_EQ(leave(), Phase::Browse);
   EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
 }
 
 // A directory nobody may create files in, root included (who passes any
@@ -192,8 +192,7 @@ TEST_F(HtmlPrivateTextTest, PageInAnUnwritableDirectoryIsConvertedElsewhere) {
     program.env.erase("XDG_RUNTIME_DIR");
     program.env[variable] = host("C:\\RUN");
     std::filesystem::remove_all(host(own));
-    state.modeNewsMail = 0;
-    state.htmlMode = 1;
+    state.format = Format::Html;
     state.sourceName = "C:\\DOC\\PAGE.HTM";
     press({"x"});
     run([&] { htmlCheckPhase(program); });

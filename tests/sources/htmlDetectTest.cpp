@@ -13,10 +13,7 @@ namespace fsys = std::filesystem;
 
 class HtmlCheckTest : public ProgramTest {
  protected:
-  HtmlCheckTest() {
-    state.modeNewsMail = 0;
-    state.htmlMode = 1;
-  }
+  HtmlCheckTest() { state.format = Format::Html; }
   // Runs the HTML check on a page; Phase::End while it waits for a key.
   Phase check(const std::string& name) {
     state.sourceName = name;
@@ -55,9 +52,9 @@ TEST_F(HtmlCheckTest, MarkupInTheFirstTenLinesWithText) {
   };
   for (const auto& [bytes, isHtml] : cases) {
     page(bytes);
-    state.htmlMode = 1;
+    setFormat(state, "0001");
     Phase next = check("C:\\WEB\\PAGE.HTM");
-    EXPECT_EQ(state.htmlMode, isHtml ? 2 : 1) << bytes.substr(0, 60);
+    EXPECT_EQ(formatFlags(state), isHtml ? "0002" : "0001") << bytes.substr(0, 60);
     EXPECT_EQ(next, isHtml ? Phase::End : Phase::Read) << bytes.substr(0, 60);
   }
 }
@@ -80,7 +77,7 @@ TEST_F(HtmlCheckTest, AnswerALoadsThePageAsItIs) {
     press({answer});
     EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
     EXPECT_EQ(row(5), " (No HTML interpretation)");
-    EXPECT_EQ(state.htmlMode, 1);
+    EXPECT_EQ(formatFlags(state), "0001");
     EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
   }
   EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
@@ -109,7 +106,7 @@ TEST_F(HtmlCheckTest, MissingConverterIsReported) {
   EXPECT_EQ(beeps(), std::vector<int>{800});
   press({"x", "x"});
   EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
   EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
   press({"x", "Esc"});
   check("C:\\WEB\\PAGE.HTM");
@@ -123,7 +120,7 @@ TEST_F(HtmlCheckTest, ConverterThatWritesNothingIsReported) {
   EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::End);
   EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
   EXPECT_EQ(beeps(), std::vector<int>{800});
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
   press({"x", "x"});
   EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
   EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
@@ -136,7 +133,7 @@ TEST_F(HtmlCheckTest, ConvertedTextIsReadInPlaceOfThePage) {
   program.env["MAVRINO_HTMSTRIP"] = "cp";
   press({"x"});
   EXPECT_EQ(check("C:\\WEB\\it's a page.htm"), Phase::Read);
-  EXPECT_EQ(state.htmlMode, 2);
+  EXPECT_EQ(formatFlags(state), "0002");
   EXPECT_EQ(state.sourceName, "C:\\WEB\\MVR-TEMP.$$$");
   EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "<html>it's</html>\n");
   EXPECT_EQ(state.pathParts.driveDir, "C:\\WEB\\");
@@ -258,16 +255,16 @@ TEST_F(HtmlCheckTest, InterruptedConverterLeavesThePageAsText) {
   EXPECT_EQ(bottom(), " ■■■");  // shown while the converter ran
   EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
   EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
 }
 
 TEST_F(HtmlCheckTest, PlainTextFormatWithoutMarkupAsksNothing) {
   writeFile("C:\\DOC\\README", "Just text.\n");
   EXPECT_EQ(check("C:\\DOC\\README"), Phase::Read);
   EXPECT_EQ(state.sourceName, "C:\\DOC\\README");
-  state.htmlMode = 2;
+  setFormat(state, "0002");
   EXPECT_EQ(check("C:\\DOC\\README"), Phase::Read);
-  EXPECT_EQ(state.htmlMode, 1);
+  EXPECT_EQ(formatFlags(state), "0001");
 }
 
 }  // namespace

@@ -63,12 +63,12 @@ TEST_F(IndexCommandTest, MissingOrUnreadableFileIsAnError) {
     std::vector<std::string> args;
     std::string message;
   };
-  for (const Case& c : {Case{{"--index", host("C:\\NONE.TXT")}, "no such file"},
-                        Case{{"--index", host("C:\\DIR")}, "is a directory"},
-                        // Opens as a regular file, but every read of it fails.
-                        Case{{"--index", "/proc/self/mem"}, "cannot be read"},
-                        Case{{"--index"}, "no file named"},
-                        Case{{"--index", "/x", host("C:\\DIR")}, "unexpected argument"}}) {
+  for (const Case& c :
+       {Case{{"--index", host("C:\\NONE.TXT")}, "no such file"},
+        Case{{"--index", host("C:\\DIR")}, "is a directory"},
+        // Opens as a regular file, but every read of it fails.
+        Case{{"--index", "/proc/self/mem"}, "cannot be read"}, Case{{"--index"}, "no file named"},
+        Case{{"--index", "/x", host("C:\\DIR")}, "unexpected argument"}}) {
     EXPECT_EQ(index(c.args), 1);
     EXPECT_EQ(out, "");
     EXPECT_NE(err.find(c.message), std::string::npos) << err;

@@ -8,7 +8,19 @@
 #include <fstream>
 #include <string>
 
+#include "core/namespaces.h"
 #include "viewer/ViewerTest.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -30,8 +42,8 @@ TEST_F(LoadItemTest, LongLineIsCutIntoRowsOf80Columns) {
 TEST_F(LoadItemTest, LineEndsAnywhereAndExactWidthLines) {
   std::string x80(80, 'x'), y100(100, 'y');
   show("abc\rdef\r\n" + x80 + "\r\n" + y100 + "\ndef\n\rend");
-  const std::string expected[] = {"abc", "def", x80, y100.substr(0, 80), y100.substr(80),
-                                  "def", "",  "end"};
+  const std::string expected[] = {"abc",           "def", x80, y100.substr(0, 80),
+                                  y100.substr(80), "def", "",  "end"};
   for (int r = 1; r <= 8; ++r) EXPECT_EQ(row(r), expected[r - 1]) << r;
   EXPECT_EQ(state.loadedLineCount, 8);
 }
@@ -71,11 +83,11 @@ TEST_F(LoadItemTest, ItemThatIsNotUtf8IsShownAsCodePage437Throughout) {
 
 TEST_F(LoadItemTest, BufferIsSizedFromTheLongestItemOrTheWholeSource) {
   show(numbered(1, 20) + ".\n" + numbered(1, 40) + ".\n");
-  EXPECT_EQ(state.maxItemLines, 41);
-  EXPECT_EQ(state.itemBufferLines, 45);
+  EXPECT_EQ(program.reader.maxItemLines, 41);
+  EXPECT_EQ(program.reader.itemBufferLines, 45);
   show(numbered(1, 20));
-  EXPECT_EQ(state.singleBufferLines, 30);
-  EXPECT_EQ(state.lowMemoryMode, 0);
+  EXPECT_EQ(program.reader.singleBufferLines, 30);
+  EXPECT_EQ(program.reader.lowMemoryMode, 0);
 }
 
 class LowMemoryTest : public LoadItemTest {
@@ -91,8 +103,8 @@ TEST_F(LowMemoryTest, WarnsThatTheDisplaySlows) {
   EXPECT_EQ(bottom(),
             " One or more LONG items: MAVRINO display slows, lines cut to max.80  [any key]");
   EXPECT_EQ(beeps(), std::vector<int>{800});
-  EXPECT_EQ(state.lowMemoryMode, 1);
-  EXPECT_EQ(state.reducedBufferLines, 10);
+  EXPECT_EQ(program.reader.lowMemoryMode, 1);
+  EXPECT_EQ(program.reader.reducedBufferLines, 10);
 }
 
 TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
@@ -105,7 +117,7 @@ TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
   EXPECT_EQ(row(1), std::string(80, 'w'));  // one row per source line, cut to 80
   EXPECT_EQ(row(2), "line 2");
   EXPECT_EQ(row(24), "line 24");
-  EXPECT_EQ(state.linePositionMode, 0);  // the next item tries the buffer again
+  EXPECT_EQ(program.reader.linePositionMode, 0);  // the next item tries the buffer again
   press({"PgDn"});
   runFrom(Phase::View);
   EXPECT_EQ(row(1), "line 25");
@@ -151,9 +163,9 @@ TEST_F(LoadItemTest, OneHugeLineIsSizedByWhatLoadingItCosts) {
   std::string line;
   for (int i = 0; i < (2 << 20); ++i) line += static_cast<char>('a' + i % 26);
   show(line + "\n", {"x"});
-  EXPECT_EQ(state.lowMemoryMode, 1);
+  EXPECT_EQ(program.reader.lowMemoryMode, 1);
   EXPECT_EQ(state.showFromFile, 1);
-  EXPECT_EQ(state.linePositionMode, 1);  // a reduced buffer would still hold the line
+  EXPECT_EQ(program.reader.linePositionMode, 1);  // a reduced buffer would still hold the line
   EXPECT_EQ(row(1), line.substr(0, 80));
 }
 

@@ -12,8 +12,7 @@ class ReadingPassTest : public ProgramTest {
   void read(std::string_view bytes, bool poorFormat = false) {
     writeFile("C:\\MAIL\\SOURCE.TXT", bytes);
     state.sourceName = "C:\\MAIL\\SOURCE.TXT";
-    state.modeNewsMail = poorFormat ? 0 : 1;
-    state.modeFuzzyMail = poorFormat ? 1 : 0;
+    state.format = poorFormat ? Format::FuzzyMail : Format::NewsMail;
     ASSERT_TRUE(runReadingPass(program));
   }
   std::vector<std::int64_t> offsets() const {
@@ -33,7 +32,8 @@ TEST_F(ReadingPassTest, NewsFileOfThreeItemsGivesTheirStartsAndRecords) {
   std::string news = fixture("reader-news3.txt");
   read(news);
   EXPECT_EQ(state.itemCount, 3);
-  EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(news, "\n.\n", 1), after(news, "\n.\n", 2)}));
+  EXPECT_EQ(offsets(),
+            (std::vector<std::int64_t>{1, after(news, "\n.\n", 1), after(news, "\n.\n", 2)}));
   ASSERT_EQ(program.indexLines.size(), 4u);
   EXPECT_EQ(program.indexLines[1],
             "  1. 03 Jun 2024  Alice Archer <alice@  First news item                        ");
@@ -45,7 +45,7 @@ TEST_F(ReadingPassTest, NewsFileOfThreeItemsGivesTheirStartsAndRecords) {
 TEST_F(ReadingPassTest, OnlyALineOfOnePeriodEndsAnItem) {
   read("a\n .\nb\n..\nc\n.\nd\n. \ne\n");
   EXPECT_EQ(state.itemCount, 1);
-  EXPECT_EQ(state.totalLines, 9);
+  EXPECT_EQ(program.reader.totalLines, 9);
 }
 
 TEST_F(ReadingPassTest, NewsHeaderIsDoneAfterThreeHeaderLines) {
@@ -70,7 +70,7 @@ TEST_F(ReadingPassTest, FileWithoutPeriodLineIsOneItemWithABlankRecord) {
 TEST_F(ReadingPassTest, EmptySourceIsOneItem) {
   read("");
   EXPECT_EQ(state.itemCount, 1);
-  EXPECT_EQ(state.totalLines, 0);
+  EXPECT_EQ(program.reader.totalLines, 0);
 }
 
 TEST_F(ReadingPassTest, PoorFormatMessagesBeginAfterTheBlankBeforeTheirHeader) {
@@ -80,15 +80,18 @@ TEST_F(ReadingPassTest, PoorFormatMessagesBeginAfterTheBlankBeforeTheirHeader) {
   EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(mail, "First message.\n\n", 1),
                                                   after(mail, "Second message.\n\n", 1)}));
   EXPECT_EQ(program.indexLines[1].substr(0, 45), "  1. 06 Jun 2024  ann@example.com       Poor ");
-  EXPECT_EQ(program.indexLines[2].substr(0, 48), "  2. 07 Jun 2024  ben@example.com       Poor two");
-  EXPECT_EQ(program.indexLines[3].substr(0, 50), "  3. 08 Jun 2024  cid@example.com       Poor three");
+  EXPECT_EQ(program.indexLines[2].substr(0, 48),
+            "  2. 07 Jun 2024  ben@example.com       Poor two");
+  EXPECT_EQ(program.indexLines[3].substr(0, 50),
+            "  3. 08 Jun 2024  cid@example.com       Poor three");
 }
 
 TEST_F(ReadingPassTest, PoorFormatRepeatedToLineDelaysTheNextItem) {
-  read("From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\n\nbody\n\n"
-       "From: b\nTo: t\nSubject: s2\nDate: 2 Jan 2024\n\nbody\n\n"
-       "From: c\nTo: u\nSubject: s3\nDate: 3 Jan 2024\n\nbody\n",
-       true);
+  read(
+      "From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\n\nbody\n\n"
+      "From: b\nTo: t\nSubject: s2\nDate: 2 Jan 2024\n\nbody\n\n"
+      "From: c\nTo: u\nSubject: s3\nDate: 3 Jan 2024\n\nbody\n",
+      true);
   // The second message counts three fields only; the fourth is the next From: line.
   EXPECT_EQ(state.itemCount, 2);
   EXPECT_EQ(program.indexLines[2].substr(0, 21), "  2.  2 Jan 2024  c  ");
@@ -118,9 +121,10 @@ TEST_F(ReadingPassTest, PoorFormatBodyFromLineAndTheEmptyLinesAfterIt) {
 }
 
 TEST_F(ReadingPassTest, PoorFormatForwardedHeaderSetStartsAnItem) {
-  read("From: a\nTo: t\nSubject: s\nDate: 1 Jan 2024\n\nLook at this:\n\n"
-       "From: f\nTo: g\nSubject: fwd\nDate: 2 Jan 2024\n\ntext\n",
-       true);
+  read(
+      "From: a\nTo: t\nSubject: s\nDate: 1 Jan 2024\n\nLook at this:\n\n"
+      "From: f\nTo: g\nSubject: fwd\nDate: 2 Jan 2024\n\ntext\n",
+      true);
   EXPECT_EQ(state.itemCount, 2);
 }
 
@@ -128,13 +132,13 @@ TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
   std::string lf = fixture("reader-news3.txt");
   read(lf);
   IndexLines expected = program.indexLines;
-  std::int64_t lines = state.totalLines;
+  std::int64_t lines = program.reader.totalLines;
   for (std::string end : {"\r\n", "\r"}) {
     std::string other;
     for (char c : lf) other += c == '\n' ? end : std::string(1, c);
     read(other);
     EXPECT_EQ(program.indexLines, expected) << (end == "\r" ? "CR" : "CR LF");
-    EXPECT_EQ(state.totalLines, lines);
+    EXPECT_EQ(program.reader.totalLines, lines);
     EXPECT_EQ(state.itemCount, 3);
   }
 }
@@ -149,14 +153,16 @@ TEST_F(ReadingPassTest, PoorFormatItemStartsFollowTheLineEnds) {
     read(mail, true);
     EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(mail, "First message." + end + end, 1),
                                                     after(mail, "Second message." + end + end, 1)}))
-        << (end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+        << (end == "\r"   ? "CR"
+            : end == "\n" ? "LF"
+                          : "CR LF");
   }
 }
 
 TEST_F(ReadingPassTest, WideLineCountsItsScreenRowsAndIsTrimmedForHeaderTests) {
   read("   Subject: " + std::string(200, 'x') + "   \nFrom: f\nDate: 1 Jan 2024\n.\n");
   // One for the line, then (columns + 79) / 80 + 1 for its rows: 212 columns.
-  EXPECT_EQ(state.maxItemLines, 4 + (212 + 79) / 80 + 1);
+  EXPECT_EQ(program.reader.maxItemLines, 4 + (212 + 79) / 80 + 1);
   EXPECT_EQ(program.indexLines[1].substr(40, 4), "xxxx");
 }
 

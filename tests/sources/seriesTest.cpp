@@ -15,8 +15,7 @@ class SeriesTest : public ProgramTest {
                              "OTHER.001", "NOTES.TXT", ".hidden"})
       writeFile(std::string("C:\\MAIL\\") + name, name);
     makeDir("C:\\MAIL\\SUB");
-    state.modeNewsMail = 0;
-    state.modeFileSeries = 1;
+    state.format = Format::FileSeries;
   }
   // Enter at the file-series prompt, then the kind; the phase that follows.
   Phase startSeries(const std::string& source, const char* kind) {
@@ -53,7 +52,7 @@ TEST_F(SeriesTest, ThreeKindsFromOneSource) {
     EXPECT_EQ(startSeries("C:\\MAIL\\LOADFILE.001", c.key), Phase::Check) << c.key;
     EXPECT_EQ(state.seriesKind, c.kind);
     EXPECT_EQ(state.seriesFileNo, 1);
-    EXPECT_EQ(state.seriesDir, "C:\\MAIL\\");
+    EXPECT_EQ(program.sources.seriesDir, "C:\\MAIL\\");
     EXPECT_EQ(state.seriesRoot, "LOADFILE");
     EXPECT_EQ(state.seriesExt, "001");
     auto expected = inDirectoryOrder(c.take);
@@ -66,7 +65,8 @@ TEST_F(SeriesTest, ThreeKindsFromOneSource) {
 // The series always starts at its file 1, which need not be the source.
 TEST_F(SeriesTest, SeriesStartsAtItsFirstFileAndIsReadWithoutPrompts) {
   Phase next = startSeries("C:\\MAIL\\LOADFILE.002", "r");
-  auto expected = inDirectoryOrder([](const DirEntry& e) { return e.name.starts_with("LOADFILE"); });
+  auto expected =
+      inDirectoryOrder([](const DirEntry& e) { return e.name.starts_with("LOADFILE"); });
   EXPECT_EQ(state.sourceName, "C:\\MAIL\\" + expected[1]);
   run([&] {
     next = checkPhase(program);

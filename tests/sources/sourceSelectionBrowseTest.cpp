@@ -11,7 +11,9 @@ const char* const mailPrompt =
 
 class SourceBrowseTest : public ProgramTest {
  protected:
-  bool listed(const std::string& name) const { return screen.text().find(name) != std::string::npos; }
+  bool listed(const std::string& name) const {
+    return screen.text().find(name) != std::string::npos;
+  }
 };
 
 TEST_F(SourceBrowseTest, EnterAtTheEmptyPromptListsTheCurrentDirectory) {
@@ -58,7 +60,8 @@ TEST_F(SourceBrowseTest, WildcardSourceOnTheCommandLineListsItsWholeDirectory) {
 
 TEST_F(SourceBrowseTest, TypedHostAndDosPathsListTheSameDirectory) {
   makeDir("C:\\home\\me\\mail");
-  for (const std::string& typed : {host("C:\\home\\me\\mail") + "/", std::string("C:\\home\\me\\mail\\")}) {
+  for (const std::string& typed :
+       {host("C:\\home\\me\\mail") + "/", std::string("C:\\home\\me\\mail\\")}) {
     press({"x", typed, "Enter"});
     runFrom(Phase::SourcePrompt);
     EXPECT_EQ(row(3), " Directory: C:\\home\\me\\mail\\") << typed;

@@ -32,17 +32,14 @@ class FormatChoiceTest : public ProgramTest {
   // A series of two files in C:\MAIL\ as the viewer leaves it after
   // stepping to file 2.
   void steppedToSecondOf(const std::string& first, const std::string& second) {
-    state.seriesDir = "C:\\MAIL\\";
+    program.sources.seriesDir = "C:\\MAIL\\";
     program.seriesList = {"", first, second};
     state.seriesFileCount = 2;
     state.seriesFileNo = 2;
     state.seriesKind = 1;
     state.sourceName = seriesFileName(program, 2);
   }
-  std::string formats() const {
-    return std::to_string(state.modeNewsMail) + std::to_string(state.modeFuzzyMail) +
-           std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
-  }
+  std::string formats() const { return formatFlags(state); }
 };
 
 TEST_F(FormatChoiceTest, OtherKeysCycleThroughTheFourFormats) {
@@ -63,15 +60,14 @@ TEST_F(FormatChoiceTest, EscapeMovesTheFormatOnAndGoesBackToTheSourcePrompt) {
   press({"Esc"});
   EXPECT_EQ(choose(), Phase::SourcePrompt);
   EXPECT_EQ(formats(), "0100");
-  state.htmlMode = 2;
-  state.modeFuzzyMail = 0;
+  setFormat(state, "0002");
   press({"Esc"});
   EXPECT_EQ(choose(), Phase::SourcePrompt);
   EXPECT_EQ(formats(), "1000");
 }
 
 TEST_F(FormatChoiceTest, NoFormatSetStartsAtNewsMail) {
-  state.modeNewsMail = 0;
+  state.format = Format::None;
   EXPECT_EQ(choose(), Phase::End);
   EXPECT_EQ(bottom(), mailPrompt);
   EXPECT_EQ(formats(), "1000");
@@ -89,8 +85,7 @@ TEST_F(FormatChoiceTest, EnterGoesToTheReadStep) {
 }
 
 TEST_F(FormatChoiceTest, SeriesQuestionWithoutAKindReturnsToTheSeriesPrompt) {
-  state.modeNewsMail = 0;
-  state.modeFileSeries = 1;
+  state.format = Format::FileSeries;
   for (const char* answer : {"Esc", "x", "F1"}) {
     press({"Enter"});
     EXPECT_EQ(choose(), Phase::End);
@@ -113,7 +108,7 @@ TEST_F(FormatChoiceTest, FileOfASeriesIsReadWithoutPrompts) {
   Phase next = Phase::Browse;
   run([&] {
     while (next == Phase::Browse || next == Phase::Check || next == Phase::FormatChoice)
-      next = next == Phase::Browse ? browsePhase(program)
+      next = next == Phase::Browse  ? browsePhase(program)
              : next == Phase::Check ? checkPhase(program)
                                     : formatChoicePhase(program);
   });

@@ -25,7 +25,8 @@ TEST_F(SourcePromptTest, NoSourceOffersTheDirectorySplitLast) {
 
   state.pathParts.driveDir = "C:\\ABCDEFGHIJ\\KLMNOPQRST\\UV\\";
   runFrom(Phase::SourcePrompt);
-  EXPECT_EQ(bottom(), " Source: ..C:\\ABCDEFGHIJ\\KLMNOP*.*   [ENTER] - other key for new - [ESC]: exit");
+  EXPECT_EQ(bottom(),
+            " Source: ..C:\\ABCDEFGHIJ\\KLMNOP*.*   [ENTER] - other key for new - [ESC]: exit");
 }
 
 TEST_F(SourcePromptTest, EscapeAtTheEmptySourcePromptEnds) {
@@ -106,9 +107,9 @@ TEST_F(SourceCheckTest, FailedCheckOffersADirectoryToBrowse) {
   makeDir("C:\\MAIL\\OLD");
   ASSERT_EQ(::mkfifo(host("C:\\MAIL\\PIPE").c_str(), 0600), 0);
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\MAIL\\EMPTY.TXT", "C:\\MAIL\\"},   {"C:\\MAIL\\MISSING.TXT", "C:\\MAIL\\"},
-      {"C:\\MAIL\\PIPE", "C:\\MAIL\\"},        {"C:\\MAIL\\OLD", "C:\\MAIL\\OLD\\"},
-      {"C:\\MAIL\\OLD\\", "C:\\MAIL\\OLD\\"},  {"D:", "D:\\"},
+      {"C:\\MAIL\\EMPTY.TXT", "C:\\MAIL\\"},  {"C:\\MAIL\\MISSING.TXT", "C:\\MAIL\\"},
+      {"C:\\MAIL\\PIPE", "C:\\MAIL\\"},       {"C:\\MAIL\\OLD", "C:\\MAIL\\OLD\\"},
+      {"C:\\MAIL\\OLD\\", "C:\\MAIL\\OLD\\"}, {"D:", "D:\\"},
   };
   for (const auto& [name, dir] : cases) {
     state.sourceName = name;
@@ -119,8 +120,8 @@ TEST_F(SourceCheckTest, FailedCheckOffersADirectoryToBrowse) {
     EXPECT_EQ(state.sourceName, "") << name;
     EXPECT_EQ(state.seriesFileNo, 0) << name;
     EXPECT_EQ(state.seriesKind, 0) << name;
-    EXPECT_EQ(bottom(), " Source: " + std::string(dir) +
-                            "*.*   [ENTER] - other key for new - [ESC]: exit")
+    EXPECT_EQ(bottom(),
+              " Source: " + std::string(dir) + "*.*   [ENTER] - other key for new - [ESC]: exit")
         << name;
   }
 }

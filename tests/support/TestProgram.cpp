@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/startUp.h"
 #include "mainLoop.h"
+#include "program/startUp.h"
 
 namespace fsys = std::filesystem;
 
@@ -43,7 +43,9 @@ ProgramTest::ProgramTest(int displayRows)
   state.editorCommand = "vi";
 }
 
-void ProgramTest::press(std::initializer_list<std::string_view> tokens) { keySource.add(keys(tokens)); }
+void ProgramTest::press(std::initializer_list<std::string_view> tokens) {
+  keySource.add(keys(tokens));
+}
 
 void ProgramTest::run(const std::function<void()>& screenFunction) {
   try {
@@ -82,7 +84,9 @@ void ProgramTest::writeFile(std::string_view dosPath, std::string_view bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void ProgramTest::makeDir(std::string_view dosPath) { fsys::create_directories(host(dosPath)); }
+void ProgramTest::makeDir(std::string_view dosPath) {
+  fsys::create_directories(host(dosPath));
+}
 
 std::string ProgramTest::readFile(std::string_view dosPath) const {
   std::ifstream in(host(dosPath), std::ios::binary);
@@ -106,4 +110,25 @@ std::string fixture(std::string_view name) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string formatFlags(const ProgramState& state) {
+  std::string flags = "0000";
+  switch (state.format) {
+    case Format::NewsMail: flags[0] = '1'; break;
+    case Format::FuzzyMail: flags[1] = '1'; break;
+    case Format::FileSeries: flags[2] = '1'; break;
+    case Format::Html: flags[3] = state.convertedText ? '2' : '1'; break;
+    case Format::None: break;
+  }
+  return flags;
+}
+
+void setFormat(ProgramState& state, std::string_view flags) {
+  const Format formats[] = {Format::NewsMail, Format::FuzzyMail, Format::FileSeries, Format::Html};
+  state.format = Format::None;
+  state.convertedText = false;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (flags[i] != '0') state.format = formats[i];
+  state.convertedText = flags[3] == '2';
 }

@@ -11,12 +11,24 @@
 #include <vector>
 
 #include "core/Console.h"
-#include "core/Program.h"
 #include "core/ScriptedKeys.h"
 #include "core/keys.h"
+#include "core/namespaces.h"
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
+#include "program/Program.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 // A directory removed with everything in it when the object goes.
 class TempDir {
@@ -74,6 +86,12 @@ class ProgramTest : public ::testing::Test {
  private:
   bool ended_ = false;
 };
+
+// The format as four digits, News/Mail, poor-format mail, file series and
+// Html ("1000"; "0000" for none), the Html digit 2 for a converted page's
+// text; setFormat takes the same digits.
+std::string formatFlags(const ProgramState& state);
+void setFormat(ProgramState& state, std::string_view flags);
 
 // Reads a fixture of tests/fixtures.
 std::string fixture(std::string_view name);

@@ -1,9 +1,21 @@
 // The item index behind F6: its screen, its pages and the number typed.
 #include <algorithm>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "viewer/ViewerTest.h"
 #include "viewer/itemIndex.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -68,7 +80,7 @@ TEST_F(ItemIndexTest, PagesMoveByTheFixedStepsFromWhereTheyStart) {
       {30, false, "F6 PgDn PgUp", span(1, 20)},
   };
   for (const Case& c : cases) {
-    program.output.indexFirstShown = c.opened ? 1 : 0;
+    program.viewer.indexFirstShown = c.opened ? 1 : 0;
     showAt(c.items, c.items == 100 ? 57 : 1, c.keys);
     EXPECT_EQ(listed(), c.listed) << c.items << " items, " << c.keys;
   }
@@ -76,8 +88,9 @@ TEST_F(ItemIndexTest, PagesMoveByTheFixedStepsFromWhereTheyStart) {
 
 TEST_F(ItemIndexTest, TypedNumberChoosesTheItem) {
   const std::pair<const char*, int> cases[] = {
-      {"F6 7 Enter", 7},        {"F6 0 Enter", 1},   {"F6 Enter", 57},
-      {"F6 Esc", 57},           {"F6 5 Bksp 8 Enter", 8}, {"F6 9 9 9 Enter", 100},
+      {"F6 7 Enter", 7},         {"F6 0 Enter", 1},
+      {"F6 Enter", 57},          {"F6 Esc", 57},
+      {"F6 5 Bksp 8 Enter", 8},  {"F6 9 9 9 Enter", 100},
       {"F6 PgDn 4 2 Enter", 42}, {"F6 F1 x 3 Enter", 3},
   };
   for (auto [keys, chosen] : cases) {
@@ -108,7 +121,7 @@ TEST_F(ItemIndexTest, NumberTakesAsManyDigitsAsTheItemCount) {
 
 TEST_F(ItemIndexTest, OnlyTheMailFormatsHaveAnIndex) {
   show(items(3), {});
-  state.modeNewsMail = 0;
+  state.format = Format::None;
   state.itemNo = 2;
   EXPECT_EQ(showItemIndex(program), 2);
   EXPECT_EQ(row(2).find("Index"), std::string::npos);

@@ -1,5 +1,17 @@
 // F1, F2 and F3 in the viewer: which lines the marks cover and how they show.
+#include "core/namespaces.h"
 #include "viewer/ViewerTest.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 

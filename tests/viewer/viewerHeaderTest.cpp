@@ -1,5 +1,17 @@
 // The condensed header of mail and news items.
+#include "core/namespaces.h"
 #include "viewer/ViewerTest.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -24,8 +36,8 @@ TEST_F(HeaderTest, NewsItemShowsDateFromNewsgroupsSubjectThenTheBody) {
 
 TEST_F(HeaderTest, ShortMailHeaderGrowsToTheCondensedOneWithoutLosingTheBody) {
   show("From: a\nSubject: b\n\nHello\n");
-  EXPECT_EQ(rows(*this, screen, 7),
-            (std::vector<std::string>{"(no Date:)", "From: a", "(Mail)", "Subject: b", "", "Hello", ""}));
+  EXPECT_EQ(rows(*this, screen, 7), (std::vector<std::string>{"(no Date:)", "From: a", "(Mail)",
+                                                              "Subject: b", "", "Hello", ""}));
   EXPECT_EQ(state.itemLineCount, 6);
   show("From: a\nNewsgroups: x.y\nSubject: b\n\nHello\n");
   EXPECT_EQ(row(3), "Newsgroups: x.y");
@@ -48,8 +60,7 @@ TEST_F(HeaderTest, ItemsShownUnchanged) {
   show("From: a\nSubject: b\n\nHello\n");
   EXPECT_EQ(row(1), "From: a");
   state.showFullHeader = 0;
-  state.modeNewsMail = 0;
-  state.htmlMode = 1;
+  state.format = Format::Html;
   show("From: a\nSubject: b\n\nHello\n");
   EXPECT_EQ(row(1), "From: a");
   EXPECT_EQ(state.itemLineCount, 4);
@@ -73,8 +84,7 @@ TEST_F(HeaderTest, NoEmptyLineKeepsTheWholeItemAfterAnEmptyLine) {
 }
 
 TEST_F(HeaderTest, PoorFormatMailAlwaysShowsTheFullHeader) {
-  state.modeNewsMail = 0;
-  state.modeFuzzyMail = 1;
+  state.format = Format::FuzzyMail;
   show(fixture("reader-poor3.txt"));
   EXPECT_EQ(state.showFullHeader, 1);
   EXPECT_EQ(row(1), "From: ann@example.com");

@@ -1,5 +1,17 @@
 // Scrolling and cursor keys of the viewer on an item of 30 lines.
+#include "core/namespaces.h"
 #include "viewer/ViewerTest.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -14,11 +26,11 @@ TEST_F(PagingTest, PgDnFromTheTopShowsTheLastSixLines) {
   EXPECT_EQ(row(6), "line 30");
   EXPECT_EQ(row(7), "");
   then({"PgDn"});
-  EXPECT_EQ(state.pageOffset, 6);
+  EXPECT_EQ(program.viewer.pageOffset, 6);
   EXPECT_EQ(row(1), "line 7");
   EXPECT_EQ(row(24), "line 30");
   then({"PgDn"});  // 6 + 24 is not above 30
-  EXPECT_EQ(state.pageOffset, 30);
+  EXPECT_EQ(program.viewer.pageOffset, 30);
   EXPECT_EQ(screen.text().find("line"), std::string::npos);
   then({"PgUp"});
   EXPECT_EQ(row(1), "line 7");
@@ -38,12 +50,12 @@ TEST_F(PagingTest, DownScrollsTheLastLineOffAndUpBringsItBack) {
   showThirty({"C-PgDn"});
   for (int i = 0; i < 30; ++i) press({"Down"});
   then({});
-  EXPECT_EQ(state.pageOffset, 30);
+  EXPECT_EQ(program.viewer.pageOffset, 30);
   EXPECT_EQ(row(1), "");
   then({"Up"});
   EXPECT_EQ(row(1), "line 30");
   then({"C-PgUp", "Up"});  // at the top: nothing changes
-  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(program.viewer.pageOffset, 0);
   EXPECT_EQ(row(1), "line 1");
 }
 
@@ -58,11 +70,11 @@ TEST_F(PagingTest, KeysAtTheirLimitDoNotRedraw) {
   for (const Case& c : {Case{{}, "Up", 1}, Case{{"C-PgDn", "PgDn"}, "Down", 1},
                         Case{{"End", "Home"}, "Home", 1}, Case{{"C-End"}, "End", 24}}) {
     showThirty(c.before);
-    const std::int64_t offset = state.pageOffset;
+    const std::int64_t offset = program.viewer.pageOffset;
     screen.cell(2, 1).ch = U'#';
     then({c.key});
     EXPECT_EQ(screen.cell(2, 1).ch, U'#') << c.key;
-    EXPECT_EQ(state.pageOffset, offset) << c.key;
+    EXPECT_EQ(program.viewer.pageOffset, offset) << c.key;
     EXPECT_EQ(cursorRow(), c.cursor) << c.key;
   }
 }
@@ -76,14 +88,14 @@ TEST_F(PagingTest, CursorKeysMoveTheRowWithoutScrolling) {
   EXPECT_EQ(cursorRow(), 24);
   then({"C-Home"});
   EXPECT_EQ(cursorRow(), 1);
-  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(program.viewer.pageOffset, 0);
 }
 
 TEST_F(PagingTest, ScrollingKeepsTheCursorRow) {
   showThirty({"End", "End", "Down", "Down"});
   EXPECT_EQ(row(1), "line 3");
   EXPECT_EQ(cursorRow(), 3);
-  EXPECT_EQ(state.viewerRow, 3);
+  EXPECT_EQ(program.viewer.viewerRow, 3);
 }
 
 }  // namespace

@@ -1,6 +1,19 @@
 // The status line and the key-help pages.
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
 #include "viewer/ViewerTest.h"
-#include "viewer/statusLine.h"
+#include "viewer/keyHelp.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -23,9 +36,9 @@ TEST_F(StatusLineTest, CountsItemsOrSeriesFiles) {
     std::int64_t item, items, file, files;
     std::string start;
   };
-  for (const Case& c : {Case{1, 1, 0, 0, " Msg.# 1  of 1  Type:"},
-                        Case{3, 4, 2, 5, " File# 2  of 5  Type:"},
-                        Case{1, 1, 7, 7, " File# 7  of 7  Type:"}}) {
+  for (const Case& c :
+       {Case{1, 1, 0, 0, " Msg.# 1  of 1  Type:"}, Case{3, 4, 2, 5, " File# 2  of 5  Type:"},
+        Case{1, 1, 7, 7, " File# 7  of 7  Type:"}}) {
     state.itemNo = c.item, state.itemCount = c.items;
     state.seriesFileNo = c.file, state.seriesFileCount = c.files;
     run([&] { drawStatusLine(program); });
@@ -43,14 +56,12 @@ TEST_F(StatusLineTest, LongNameStopsBeforeTheKeyHint) {
 
 TEST_F(StatusLineTest, FormatNameFollowsTheFlags) {
   struct Case {
-    int news, fuzzy, series, html;
+    std::string format;
     std::string name;
   };
-  for (const Case& c : {Case{1, 0, 0, 0, "News/Mail"}, Case{0, 1, 0, 0, "Mail/fuzzy"},
-                        Case{0, 0, 1, 0, "File-Series"}, Case{0, 0, 0, 2, "Html/ASCII"}}) {
-    state.formatName = "Mail/headed";
-    state.modeNewsMail = c.news, state.modeFuzzyMail = c.fuzzy;
-    state.modeFileSeries = c.series, state.htmlMode = c.html;
+  for (const Case& c : {Case{"1000", "News/Mail"}, Case{"0100", "Mail/fuzzy"},
+                        Case{"0010", "File-Series"}, Case{"0002", "Html/ASCII"}}) {
+    setFormat(state, c.format);
     run([&] { drawStatusLine(program); });
     EXPECT_NE(bottom().find("Type: " + c.name + "  File:"), std::string::npos) << c.name;
   }
@@ -75,11 +86,11 @@ TEST_F(KeyHelpTest, PagesFollowOneAnother) {
   EXPECT_EQ(bottom(),
             " ↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
   help({"F1"});
-  EXPECT_EQ(bottom(), " Press [F1] to mark first line to copy/print" + std::string(25, ' ') +
-                          "[ESC|more]");
+  EXPECT_EQ(bottom(),
+            " Press [F1] to mark first line to copy/print" + std::string(25, ' ') + "[ESC|more]");
   help({"F2"});
-  EXPECT_EQ(bottom(), " Press [F2] to mark last line to copy/print" + std::string(26, ' ') +
-                          "[ESC|more]");
+  EXPECT_EQ(bottom(),
+            " Press [F2] to mark last line to copy/print" + std::string(26, ' ') + "[ESC|more]");
   EXPECT_TRUE(screen.hasInverted(25));
 }
 
@@ -88,15 +99,15 @@ TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
     std::initializer_list<std::string_view> keys;
     int code;
   };
-  for (const Case& c : {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5},
-                        Case{{"x", "F6"}, 6}, Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8},
-                        Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
-                        Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6},
-                        Case{{"x", "x", "q", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
-                        Case{{"x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
-    state.commandCode = -1;
+  for (const Case& c :
+       {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5}, Case{{"x", "F6"}, 6},
+        Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8}, Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
+        Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6}, Case{{"x", "x", "q", "F4"}, 4},
+        Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0}, Case{{"x", "x", "Esc"}, 0},
+        Case{{"F1", "Esc"}, 0}}) {
+    state.commandCode = static_cast<Command>(-1);  // none of the commands
     help(c.keys);
-    EXPECT_EQ(state.commandCode, c.code);
+    EXPECT_EQ(keyOfCommand(state.commandCode), c.code);
     EXPECT_TRUE(bottom().starts_with(" Msg.#"));
     EXPECT_EQ(cursorRow(), 1);
     EXPECT_FALSE(console.isInverted());

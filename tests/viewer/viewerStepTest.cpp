@@ -1,7 +1,19 @@
 // Moving between items and series files: Left, Right, the go-to prompt,
 // the index, the source-format key and leaving.
+#include "core/namespaces.h"
+#include "page/drawPage.h"
 #include "viewer/ViewerTest.h"
-#include "viewer/drawPage.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+using namespace mavrino::viewer;
 
 namespace {
 
@@ -22,7 +34,7 @@ TEST_F(StepTest, RightAndLeftLoadTheNeighbourAndStopAtTheEnds) {
 TEST_F(StepTest, LeftAtTheFirstItemShowsItAgainFromItsTop) {
   show(numbered(1, 30) + ".\n" + items(1), {"PgDn", "End", "Left"});
   EXPECT_EQ(row(1), "line 1");
-  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(program.viewer.pageOffset, 0);
   EXPECT_EQ(cursorRow(), 1);
 }
 
@@ -42,9 +54,9 @@ TEST_F(StepTest, GoToNumberIsLimitedToTheItemsThereAre) {
     std::initializer_list<std::string_view> keys;
     std::int64_t item;
   };
-  for (const Case& c : {Case{{"99999", "Enter"}, 12}, Case{{"0", "Enter"}, 1},
-                        Case{{"0", "5", "Enter"}, 5},
-                        Case{{"123456789012345678901234567890", "Enter"}, 12}}) {
+  for (const Case& c :
+       {Case{{"99999", "Enter"}, 12}, Case{{"0", "Enter"}, 1}, Case{{"0", "5", "Enter"}, 5},
+        Case{{"123456789012345678901234567890", "Enter"}, 12}}) {
     show(items(12), {"Right", "Right"});
     then(c.keys);
     EXPECT_EQ(state.itemNo, c.item);
@@ -70,9 +82,10 @@ TEST_F(StepTest, IndexGivingBackTheSameItemOnlyRedraws) {
 }
 
 TEST_F(StepTest, IndexGivingBackAnotherItemLoadsItAtItsTop) {
-  show(numbered(1, 30) + ".\n" + numbered(1, 30) + ".\n", {"PgDn", "End", "End", "F6", "2", "Enter"});
+  show(numbered(1, 30) + ".\n" + numbered(1, 30) + ".\n",
+       {"PgDn", "End", "End", "F6", "2", "Enter"});
   EXPECT_EQ(state.itemNo, 2);
-  EXPECT_EQ(state.pageOffset, 0);
+  EXPECT_EQ(program.viewer.pageOffset, 0);
   EXPECT_EQ(row(1), "line 1");
   EXPECT_EQ(cursorRow(), 1);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2  of 2 "));
@@ -92,7 +105,7 @@ TEST_F(StepTest, SourceFormatKeyEndsTheSeriesAndAsksForTheFormatAgain) {
 
 TEST_F(StepTest, EscapeLeavesTheViewerWithItsRowSaved) {
   show(items(3), {"End", "End", "Esc"});
-  EXPECT_EQ(state.viewerRow, 3);
+  EXPECT_EQ(program.viewer.viewerRow, 3);
   EXPECT_EQ(program.phase, Phase::Browse);
   EXPECT_EQ(state.pathParts.driveDir, "C:\\MAIL\\");  // the browser opens on the source's directory
 }
@@ -100,9 +113,10 @@ TEST_F(StepTest, EscapeLeavesTheViewerWithItsRowSaved) {
 class SeriesStepTest : public ViewerTest {
  protected:
   void startSeries(std::int64_t fileNo, std::initializer_list<std::string_view> keys) {
-    for (std::string name : {"A", "B", "C"}) writeFile("C:\\S\\" + name + ".TXT", "file " + name + "\n");
+    for (std::string name : {"A", "B", "C"})
+      writeFile("C:\\S\\" + name + ".TXT", "file " + name + "\n");
     show("one file\n");
-    state.seriesDir = "C:\\S\\";
+    program.sources.seriesDir = "C:\\S\\";
     program.seriesList = {"", "A.TXT", "B.TXT", "C.TXT"};
     state.seriesFileCount = 3;
     state.seriesFileNo = fileNo;

@@ -26,11 +26,13 @@ long numberAttribute(const GumboNode* n, const char* name, long fallback, long l
   return std::clamp(value, low, high);
 }
 
-bool isElement(const GumboNode* n, GumboTag tag) { return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag; }
+bool isElement(const GumboNode* n, GumboTag tag) {
+  return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag;
+}
 
 bool isList(const GumboNode* n) {
-  return n != nullptr && (isElement(n, GUMBO_TAG_UL) || isElement(n, GUMBO_TAG_OL) || isElement(n, GUMBO_TAG_MENU) ||
-                          isElement(n, GUMBO_TAG_DIR));
+  return n != nullptr && (isElement(n, GUMBO_TAG_UL) || isElement(n, GUMBO_TAG_OL) ||
+                          isElement(n, GUMBO_TAG_MENU) || isElement(n, GUMBO_TAG_DIR));
 }
 
 std::vector<const GumboNode*> elementChildren(const GumboNode* n) {
@@ -80,7 +82,8 @@ int Renderer::flushWrapped(std::string_view text) {
     const std::size_t nl = rest.find('\n');
     const std::string_view segment = trimSpaces(rest.substr(0, nl));
     if (segment.empty()) out_.blank();
-    for (const std::string& line : wrapText(segment, out_.textWidth())) widest = std::max(widest, out_.line(line));
+    for (const std::string& line : wrapText(segment, out_.textWidth()))
+      widest = std::max(widest, out_.line(line));
     if (nl == std::string_view::npos) return widest;
     rest.remove_prefix(nl + 1);
   }
@@ -106,7 +109,8 @@ void Renderer::heading(const GumboNode* n, char underline) {
   breakParagraph();
   children(n);
   const int width = flush();
-  if (underline != 0 && width > 0) out_.line(std::string(static_cast<std::size_t>(width), underline));
+  if (underline != 0 && width > 0)
+    out_.line(std::string(static_cast<std::size_t>(width), underline));
   breakParagraph();
 }
 
@@ -121,7 +125,8 @@ void Renderer::list(const GumboNode* n, bool ordered) {
   if (ordered) {
     long count = 0;
     for (const GumboNode* kid : elementChildren(n)) count += isElement(kid, GUMBO_TAG_LI) ? 1 : 0;
-    l.numberWidth = std::max(std::to_string(l.next).size(), std::to_string(l.next + std::max(count - 1, 0L)).size());
+    l.numberWidth = std::max(std::to_string(l.next).size(),
+                             std::to_string(l.next + std::max(count - 1, 0L)).size());
   }
   lists_.push_back(l);
   children(n);
@@ -137,7 +142,8 @@ std::string Renderer::nextMarker(const GumboNode* item) {
   if (lists_.empty()) return "* ";
   List& l = lists_.back();
   if (!l.ordered) {
-    const auto depth = std::count_if(lists_.begin(), lists_.end(), [](const List& x) { return !x.ordered; });
+    const auto depth =
+        std::count_if(lists_.begin(), lists_.end(), [](const List& x) { return !x.ordered; });
     return std::string(1, "*-+"[(depth - 1) % 3]) + " ";
   }
   l.next = numberAttribute(item, "value", l.next, -999999, 999999);
@@ -195,22 +201,23 @@ void Renderer::table(const GumboNode* n) {
   std::vector<TableRow> rows;
   collectRows(n, rows);
   flush();
-  const auto render = [this](const void* cell, int width) { return renderCell(static_cast<const GumboNode*>(cell), width); };
-  for (const std::string& line : layoutTable(std::move(rows), out_.textWidth(), render)) out_.line(line);
+  const auto render = [this](const void* cell, int width) {
+    return renderCell(static_cast<const GumboNode*>(cell), width);
+  };
+  for (const std::string& line : layoutTable(std::move(rows), out_.textWidth(), render))
+    out_.line(line);
   breakParagraph();
 }
 
 void Renderer::collectRows(const GumboNode* n, std::vector<TableRow>& rows) {
   for (const GumboNode* kid : elementChildren(n)) {
     switch (kid->v.element.tag) {
-      case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT:
-        collectRows(kid, rows);
-        break;
-      case GUMBO_TAG_TR:
-        rows.push_back(collectCells(kid));
-        break;
-      case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL:
-        break;
+      case GUMBO_TAG_THEAD:
+      case GUMBO_TAG_TBODY:
+      case GUMBO_TAG_TFOOT: collectRows(kid, rows); break;
+      case GUMBO_TAG_TR: rows.push_back(collectCells(kid)); break;
+      case GUMBO_TAG_COLGROUP:
+      case GUMBO_TAG_COL: break;
       default:  // a caption, or anything else the parser left in the table
         node(kid);
     }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::size_t kMetaScanBytes = 8192;
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string lowered(std::string_view s) {
   std::string out(s);
@@ -22,7 +24,9 @@ std::string lowered(std::string_view s) {
   return out;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 bool startsWithNoCase(std::string_view s, std::size_t pos, std::string_view prefix) {
   if (s.size() - pos < prefix.size()) return false;
@@ -42,7 +46,8 @@ bool readAttribute(std::string_view s, std::size_t& pos, std::string& name, std:
   while (pos < s.size() && (isSpace(s[pos]) || s[pos] == '/')) ++pos;
   if (pos >= s.size() || s[pos] == '>') return false;
   const std::size_t nameStart = pos++;
-  while (pos < s.size() && !isSpace(s[pos]) && s[pos] != '=' && s[pos] != '>' && s[pos] != '/') ++pos;
+  while (pos < s.size() && !isSpace(s[pos]) && s[pos] != '=' && s[pos] != '>' && s[pos] != '/')
+    ++pos;
   name = lowered(s.substr(nameStart, pos - nameStart));
   value.clear();
   while (pos < s.size() && isSpace(s[pos])) ++pos;
@@ -65,7 +70,8 @@ bool readAttribute(std::string_view s, std::size_t& pos, std::string& name, std:
 // The charset parameter of a Content-Type value such as "text/html; charset=x".
 std::string charsetFromContentType(std::string_view content) {
   const std::string low = lowered(content);
-  for (std::size_t at = low.find("charset"); at != std::string::npos; at = low.find("charset", at + 1)) {
+  for (std::size_t at = low.find("charset"); at != std::string::npos;
+       at = low.find("charset", at + 1)) {
     std::size_t pos = at + 7;
     while (pos < low.size() && isSpace(low[pos])) ++pos;
     if (pos >= low.size() || low[pos] != '=') continue;
@@ -73,7 +79,9 @@ std::string charsetFromContentType(std::string_view content) {
     while (pos < low.size() && isSpace(low[pos])) ++pos;
     if (pos < low.size() && (low[pos] == '"' || low[pos] == '\'')) ++pos;
     std::size_t end = pos;
-    while (end < low.size() && !isSpace(low[end]) && low[end] != ';' && low[end] != '"' && low[end] != '\'') ++end;
+    while (end < low.size() && !isSpace(low[end]) && low[end] != ';' && low[end] != '"' &&
+           low[end] != '\'')
+      ++end;
     return low.substr(pos, end - pos);
   }
   return {};
@@ -101,19 +109,27 @@ struct Encoding {
 // cannot be true, so it means UTF-8.
 Encoding encodingFor(std::string_view label) {
   static const std::pair<std::string_view, std::string_view> kAliases[] = {
-      {"iso-8859-9", "WINDOWS-1254"}, {"latin5", "WINDOWS-1254"},   {"gb2312", "GBK"},
-      {"x-gbk", "GBK"},               {"ks_c_5601-1987", "CP949"},  {"tis-620", "CP874"},
-      {"shift_jis", "CP932"},         {"x-sjis", "CP932"},          {"big5", "BIG5-HKSCS"},
+      {"iso-8859-9", "WINDOWS-1254"},
+      {"latin5", "WINDOWS-1254"},
+      {"gb2312", "GBK"},
+      {"x-gbk", "GBK"},
+      {"ks_c_5601-1987", "CP949"},
+      {"tis-620", "CP874"},
+      {"shift_jis", "CP932"},
+      {"x-sjis", "CP932"},
+      {"big5", "BIG5-HKSCS"},
   };
   if (label.empty()) return {Encoding::Unknown, {}};
-  if (label == "utf-8" || label == "utf8" || label.substr(0, 6) == "utf-16") return {Encoding::Utf8, {}};
-  for (std::string_view l : {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1", "iso_8859-1",
-                             "latin1", "l1", "us-ascii", "ascii", "cp819", "ibm819"})
+  if (label == "utf-8" || label == "utf8" || label.substr(0, 6) == "utf-16")
+    return {Encoding::Utf8, {}};
+  for (std::string_view l : {"windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1",
+                             "iso_8859-1", "latin1", "l1", "us-ascii", "ascii", "cp819", "ibm819"})
     if (label == l) return {Encoding::Windows1252, {}};
   for (const auto& [alias, name] : kAliases)
     if (label == alias) return {Encoding::Iconv, std::string(name)};
   const bool plain = std::all_of(label.begin(), label.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' ||
+           c == ':';
   });
   if (!plain || label.size() > 40) return {Encoding::Unknown, {}};
   return {Encoding::Iconv, std::string(label)};
@@ -165,7 +181,8 @@ std::string decodeUnlabelled(std::string_view bytes) {
 
 std::string findMetaCharset(std::string_view bytes) {
   const std::string_view head = bytes.substr(0, kMetaScanBytes);
-  for (std::size_t pos = head.find('<'); pos != std::string_view::npos; pos = head.find('<', pos + 1)) {
+  for (std::size_t pos = head.find('<'); pos != std::string_view::npos;
+       pos = head.find('<', pos + 1)) {
     if (head.substr(pos, 4) == "<!--") {
       // Markup inside comments does not count; "<!-->" is an empty comment.
       pos = head.find("-->", pos + 2);
@@ -197,19 +214,18 @@ std::string decodeWindows1252(std::string_view bytes) {
 
 std::string pageToUtf8(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return repairUtf8(bytes.substr(3));
-  if (bytes.substr(0, 2) == "\xFF\xFE") return convertWithIconv(bytes.substr(2), "UTF-16LE").value_or("");
-  if (bytes.substr(0, 2) == "\xFE\xFF") return convertWithIconv(bytes.substr(2), "UTF-16BE").value_or("");
+  if (bytes.substr(0, 2) == "\xFF\xFE")
+    return convertWithIconv(bytes.substr(2), "UTF-16LE").value_or("");
+  if (bytes.substr(0, 2) == "\xFE\xFF")
+    return convertWithIconv(bytes.substr(2), "UTF-16BE").value_or("");
   const Encoding enc = encodingFor(findMetaCharset(bytes));
   switch (enc.kind) {
-    case Encoding::Utf8:
-      return repairUtf8(bytes);
-    case Encoding::Windows1252:
-      return decodeWindows1252(bytes);
+    case Encoding::Utf8: return repairUtf8(bytes);
+    case Encoding::Windows1252: return decodeWindows1252(bytes);
     case Encoding::Iconv:
       if (auto converted = convertWithIconv(bytes, enc.iconvName)) return *converted;
       break;
-    case Encoding::Unknown:
-      break;
+    case Encoding::Unknown: break;
   }
   return decodeUnlabelled(bytes);
 }

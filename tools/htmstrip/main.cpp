@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -59,7 +59,8 @@ std::string readPage(const std::string& path) {
 // and rewritten, a new one is private to the user.
 void writeText(const std::string& path, const std::string& text) {
   const std::string what = "cannot write " + path;
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+               0600));
   if (fd.get() < 0 && errno == ELOOP) throw std::runtime_error(what + ": is a symbolic link");
   if (fd.get() < 0) fail(what, errno);
   struct stat st {};

@@ -25,8 +25,26 @@ class LinkTable {
 };
 
 enum class Kind {
-  Inline, Skip, Line, Paragraph, Heading1, Heading2, Heading, Bullets, Numbers, Item,
-  Definitions, Description, Quote, Pre, Rule, Break, Link, Image, Table, Cell,
+  Inline,
+  Skip,
+  Line,
+  Paragraph,
+  Heading1,
+  Heading2,
+  Heading,
+  Bullets,
+  Numbers,
+  Item,
+  Definitions,
+  Description,
+  Quote,
+  Pre,
+  Rule,
+  Break,
+  Link,
+  Image,
+  Table,
+  Cell,
 };
 
 Kind kindOf(const GumboNode* element);

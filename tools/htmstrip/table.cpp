@@ -19,8 +19,7 @@ int naturalWidth(const TableCell& cell) {
 }
 
 void dropEmptyCells(std::vector<TableRow>& rows) {
-  for (auto& row : rows)
-    std::erase_if(row, [](const TableCell& c) { return c.lines.empty(); });
+  for (auto& row : rows) std::erase_if(row, [](const TableCell& c) { return c.lines.empty(); });
   std::erase_if(rows, [](const TableRow& r) { return r.empty(); });
 }
 
@@ -53,16 +52,21 @@ std::vector<int> columnWidths(const std::vector<TableRow>& rows, int columns) {
   std::vector<int> widths(static_cast<std::size_t>(columns), 0);
   for (const auto& row : rows)
     for (const auto& c : row)
-      if (c.span == 1) widths[static_cast<std::size_t>(c.column)] = std::max(widths[static_cast<std::size_t>(c.column)], naturalWidth(c));
+      if (c.span == 1)
+        widths[static_cast<std::size_t>(c.column)] =
+            std::max(widths[static_cast<std::size_t>(c.column)], naturalWidth(c));
   // A spanning cell wider than its columns widens the last of them.
   for (const auto& row : rows)
     for (const auto& c : row)
-      if (c.span > 1) widths[static_cast<std::size_t>(c.column + c.span - 1)] += std::max(0, naturalWidth(c) - spanWidth(widths, c));
+      if (c.span > 1)
+        widths[static_cast<std::size_t>(c.column + c.span - 1)] +=
+            std::max(0, naturalWidth(c) - spanWidth(widths, c));
   return widths;
 }
 
 int totalWidth(const std::vector<int>& widths) {
-  return std::accumulate(widths.begin(), widths.end(), 0) + kGap * (static_cast<int>(widths.size()) - 1);
+  return std::accumulate(widths.begin(), widths.end(), 0) +
+         kGap * (static_cast<int>(widths.size()) - 1);
 }
 
 // Narrows the widest column one column at a time; false when the table
@@ -71,11 +75,13 @@ bool shrinkToFit(std::vector<int>& widths, int width) {
   int floor = kGap * (static_cast<int>(widths.size()) - 1);
   for (int w : widths) floor += std::min(w, kMinColumn);
   if (floor > width) return false;
-  for (int total = totalWidth(widths); total > width; --total) --*std::max_element(widths.begin(), widths.end());
+  for (int total = totalWidth(widths); total > width; --total)
+    --*std::max_element(widths.begin(), widths.end());
   return true;
 }
 
-void appendRowLines(const TableRow& row, const std::vector<int>& offsets, std::vector<std::string>& out) {
+void appendRowLines(const TableRow& row, const std::vector<int>& offsets,
+                    std::vector<std::string>& out) {
   std::size_t height = 0;
   for (const auto& c : row) height = std::max(height, c.lines.size());
   for (std::size_t i = 0; i < height; ++i) {
@@ -94,9 +100,11 @@ void appendRowLines(const TableRow& row, const std::vector<int>& offsets, std::v
   }
 }
 
-std::vector<std::string> aligned(const std::vector<TableRow>& rows, const std::vector<int>& widths) {
+std::vector<std::string> aligned(const std::vector<TableRow>& rows,
+                                 const std::vector<int>& widths) {
   std::vector<int> offsets(widths.size(), 0);
-  for (std::size_t c = 1; c < widths.size(); ++c) offsets[c] = offsets[c - 1] + widths[c - 1] + kGap;
+  for (std::size_t c = 1; c < widths.size(); ++c)
+    offsets[c] = offsets[c - 1] + widths[c - 1] + kGap;
   const bool tall = std::any_of(rows.begin(), rows.end(), [](const TableRow& r) {
     return std::any_of(r.begin(), r.end(), [](const TableCell& c) { return c.lines.size() > 1; });
   });
@@ -119,7 +127,8 @@ std::vector<std::string> stacked(const std::vector<TableRow>& rows) {
 
 }  // namespace
 
-std::vector<std::string> layoutTable(std::vector<TableRow> rows, int width, const CellRenderer& render) {
+std::vector<std::string> layoutTable(std::vector<TableRow> rows, int width,
+                                     const CellRenderer& render) {
   dropEmptyCells(rows);
   if (rows.empty()) return {};
   std::vector<int> widths = columnWidths(rows, compactColumns(rows));

@@ -22,6 +22,7 @@ using CellRenderer = std::function<std::vector<std::string>(const void* source, 
 // gets its widest columns narrowed and their cells rendered again; if even
 // that cannot fit, every cell goes on lines of its own. Empty rows and
 // columns are dropped. An empty string in the result is a blank line.
-std::vector<std::string> layoutTable(std::vector<TableRow> rows, int width, const CellRenderer& render);
+std::vector<std::string> layoutTable(std::vector<TableRow> rows, int width,
+                                     const CellRenderer& render);
 
 }  // namespace htmstrip

@@ -48,9 +48,13 @@ void TextOut::blank() {
 
 // Deep nesting would leave no room for text, so past a limit only the
 // innermost part of the prefix is kept.
-int TextOut::maxPrefix() const { return width_ - std::min(width_, std::max(8, width_ * 2 / 5)); }
+int TextOut::maxPrefix() const {
+  return width_ - std::min(width_, std::max(8, width_ * 2 / 5));
+}
 
-int TextOut::textWidth() const { return width_ - std::min(prefixWidth_, maxPrefix()); }
+int TextOut::textWidth() const {
+  return width_ - std::min(prefixWidth_, maxPrefix());
+}
 
 std::string TextOut::prefix(bool consumeFirst, std::size_t depth) {
   std::string p;
@@ -65,7 +69,8 @@ std::string TextOut::prefix(bool consumeFirst, std::size_t depth) {
 }
 
 int TextOut::line(std::string_view text) {
-  std::string body = text.find('\xC2') == std::string_view::npos ? std::string(text) : withPlainSpaces(text);
+  std::string body =
+      text.find('\xC2') == std::string_view::npos ? std::string(text) : withPlainSpaces(text);
   trimRight(body);
   if (body.empty()) {
     blank();

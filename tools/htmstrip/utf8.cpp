@@ -7,7 +7,9 @@ namespace htmstrip {
 
 namespace {
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool isContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 // Length of a well-formed sequence starting at s[i], or 0 if malformed.
 // Rejects overlong forms, surrogates and values above U+10FFFF.
@@ -44,7 +46,8 @@ char32_t decodeUtf8(std::string_view s, std::size_t& i) {
     return c;
   }
   char32_t cp = c & (0x7F >> len);
-  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  for (std::size_t k = 1; k < len; ++k)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
   i += len;
   return cp;
 }
@@ -72,7 +75,8 @@ bool isValidUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     // Skip ASCII eight bytes at a time; pages are mostly markup.
     std::uint64_t chunk;
-    if (s.size() - i >= 8 && (std::memcpy(&chunk, s.data() + i, 8), (chunk & 0x8080808080808080ULL) == 0)) {
+    if (s.size() - i >= 8 &&
+        (std::memcpy(&chunk, s.data() + i, 8), (chunk & 0x8080808080808080ULL) == 0)) {
       i += 8;
       continue;
     }

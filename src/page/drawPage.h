@@ -1,0 +1,24 @@
+// Drawing the page of the current item, and reading its lines.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::page {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+
+// Rows 1 to `pageRows` from `pageOffset`, marked lines inverted; the cursor
+// ends at row `viewerRow`, column 1.
+void drawPage(const Program& program);
+// Line n (from 1) of the item as shown, trailing blanks removed; empty
+// beyond `itemLineCount`.
+std::string itemLine(const Program& program, std::int64_t n);
+
+}  // namespace mavrino::page

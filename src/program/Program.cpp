@@ -1,0 +1,26 @@
+#include "program/Program.h"
+
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+void endProgram(Program& program) {
+  closeAllFiles(program);
+  throw ProgramEnd{};
+}
+
+void closeAllFiles(Program& program) {
+  program.sourceFile.reset();
+}
+
+ShellResult runCommand(Program& program, const std::string& commandLine) {
+  program.console.suspendTerminal();
+  ShellResult result = program.shell.run(commandLine);
+  program.console.resumeTerminal();
+  return result;
+}
+
+}  // namespace mavrino::program

@@ -1,0 +1,101 @@
+// The running program as data: the state record, the shared tables and the
+// services every screen uses. Screens are free functions taking Program&.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Console.h"
+#include "core/namespaces.h"
+#include "platform/HostFs.h"
+#include "platform/Printer.h"
+#include "platform/Shell.h"
+#include "program/BrowserState.h"
+#include "program/ConfigState.h"
+#include "program/OutputState.h"
+#include "program/ProgramState.h"
+#include "program/ReaderState.h"
+#include "program/SourceState.h"
+#include "program/ViewerState.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+// Byte positions (from 1) where the items of the source begin; entry 0 unused.
+using ItemOffsets = std::vector<std::int64_t>;
+// The loaded item as display lines of at most 80 columns; entry 0 stays empty.
+using TextBuffer = std::vector<std::string>;
+// Line-position mode: byte positions (from 1) of the item's lines; entry 0 unused.
+using LineOffsets = std::vector<std::int64_t>;
+// One index line per item; entry 0 unused.
+using IndexLines = std::vector<std::string>;
+// The names (no directory) of the files of a series, in directory order; entry 0 unused.
+using SeriesList = std::vector<std::string>;
+
+// The program's own temporary files (NAME.$$$) are always their exact
+// names: the editor's "mvr-temp.$$$" and a converted page's "MVR-TEMP.$$$"
+// in one directory are two files and must never be taken for each other.
+inline bool isTemporaryName(std::string_view name) {
+  return name.ends_with(".$$$");
+}
+
+enum class Phase {
+  SourcePrompt,
+  Browse,
+  Check,
+  FormatChoice,
+  HtmlCheck,
+  Read,
+  Load,
+  View,
+  End,
+};
+
+struct Program {
+  Program(Console& console, HostFs& fs, Shell& shell, Printer& printer, Env env)
+      : console(console), fs(fs), shell(shell), printer(printer), env(std::move(env)) {
+    fs.setExactNames(isTemporaryName);
+  }
+
+  ProgramState state;
+  Console& console;
+  HostFs& fs;
+  Shell& shell;
+  Printer& printer;
+  Env env;
+  // Where the htmstrip converter is looked for first.
+  std::string toolDirectory;
+
+  ItemOffsets itemOffsets{0, 1};
+  TextBuffer textBuffer;
+  LineOffsets lineOffsets;
+  IndexLines indexLines;
+  SeriesList seriesList;
+  // The open source ("file 1") from the reading pass until the viewer is left.
+  std::unique_ptr<InputFile> sourceFile;
+
+  BrowserState browser;
+  ReaderState reader;
+  SourceState sources;
+  ViewerState viewer;
+  OutputState output;
+  ConfigState config;
+
+  Phase phase = Phase::SourcePrompt;
+};
+
+// Thrown to end the program; the main loop catches it and returns 0.
+struct ProgramEnd {};
+[[noreturn]] void endProgram(Program& program);
+
+// Closes the source and every other file the program holds open.
+void closeAllFiles(Program& program);
+
+// Runs an outside command with the terminal handed over; the screen is
+// drawn anew afterwards.
+ShellResult runCommand(Program& program, const std::string& commandLine);
+
+}  // namespace mavrino::program

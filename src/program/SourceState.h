@@ -1,0 +1,20 @@
+// State of the sources screens that lives for the whole run.
+#pragma once
+#include <string>
+
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+struct SourceState {
+  // The page whose converted text is being read: the clean-up offer names
+  // it and renames the text beside it, whatever PathParts hold by then.
+  std::string convertedPage;
+  // The directory of the file series being read.
+  std::string seriesDir;
+};
+
+}  // namespace mavrino::program

@@ -1,0 +1,21 @@
+// State of the viewer screens that lives for the whole run.
+#pragma once
+#include <cstdint>
+
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+struct ViewerState {
+  // The page position (lines above row 1) and the cursor row.
+  std::int64_t pageOffset = 0;
+  int viewerRow = 1;
+  // The item on the first list row of the index's next page; 0 until the
+  // index is opened for the first time, which starts it at item 1.
+  std::int64_t indexFirstShown = 0;
+};
+
+}  // namespace mavrino::program

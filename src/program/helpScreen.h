@@ -1,0 +1,22 @@
+// The help screen listing the command-line switches.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/namespaces.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+struct Program;
+
+// The 24 text rows, each 80 columns wide.
+std::vector<std::string> helpScreenRows();
+// Shows the screen and waits for a key; Escape ends the program.
+void showHelpScreen(Program& program);
+// The switch list printed by --help.
+std::string switchListText();
+
+}  // namespace mavrino::program

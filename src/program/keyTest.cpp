@@ -1,0 +1,28 @@
+#include "program/keyTest.h"
+
+#include "core/keys.h"
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+void runKeyTest(Program& program) {
+  Console& c = program.console;
+  c.setNormal();
+  c.clearScreen();
+  c.write(" MAVRINO key test: press keys; [ESC] twice ends.");
+  Key previous;
+  for (;;) {
+    Key k = c.readKey();
+    c.clearRow(3);
+    c.write("key: " + keyName(k) + "  as text: ");
+    if (!k.isExtended()) c.write(k.bytes());
+    if (k == key::Escape && previous == key::Escape) return;
+    previous = k;
+  }
+}
+
+}  // namespace mavrino::program

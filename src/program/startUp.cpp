@@ -1,0 +1,29 @@
+#include "program/startUp.h"
+
+#include "core/namespaces.h"
+#include "program/Program.h"
+#include "program/commandLine.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+std::string defaultEditor(const Env& env) {
+  for (const char* name : {"VISUAL", "EDITOR"}) {
+    if (auto editor = environmentValue(env, name); editor && !editor->empty()) return *editor;
+  }
+  return "vi";
+}
+
+void initialiseState(Program& program) {
+  program.state.editorCommand = defaultEditor(program.env);
+  program.state.configFileName = defaultConfigFileName(program);
+}
+
+void applyScreenInversion(Program& program) {
+  ProgramState& s = program.state;
+  program.console.setColours(s.screenInverted ? 7 : 0, s.screenInverted ? 0 : 7);
+}
+
+}  // namespace mavrino::program

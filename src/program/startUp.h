@@ -1,0 +1,23 @@
+// Start values that come from the environment, and the start-up sequence.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "platform/HostFs.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+struct Program;
+
+// Editor from $VISUAL / $EDITOR, configuration file at the XDG place.
+void initialiseState(Program& program);
+// The colour pair from `screenInverted`.
+// $VISUAL, else $EDITOR, else "vi".
+std::string defaultEditor(const Env& env);
+void applyScreenInversion(Program& program);
+
+}  // namespace mavrino::program

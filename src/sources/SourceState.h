@@ -1,9 +1,0 @@
-// State of the sources screens that lives for the whole run.
-#pragma once
-#include <string>
-
-struct SourceState {
-  // The page whose converted text is being read: the clean-up offer names
-  // it and renames the text beside it, whatever PathParts hold by then.
-  std::string convertedPage;
-};

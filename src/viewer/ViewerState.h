@@ -1,4 +1,0 @@
-// State of the viewer screens that lives for the whole run.
-#pragma once
-
-struct ViewerState {};

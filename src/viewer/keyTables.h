@@ -1,0 +1,29 @@
+// Every screen's table of keys, by name, so that lists of keys written for
+// users (the guide's) can be checked against what the tables hold.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/namespaces.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+
+struct KeyTable {
+  std::string_view screen;
+  std::vector<std::string> keys;  // notation names ("F1", "C-PgDn", "Esc")
+};
+
+// The viewer, the browser's listing and the viewer's option bar.
+std::vector<KeyTable> keyTables();
+
+}  // namespace mavrino::viewer
