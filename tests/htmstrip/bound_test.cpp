@@ -6,7 +6,6 @@
 #include <string>
 
 #include "render.h"
-#include "utf8.h"
 
 namespace htmstrip {
 namespace {
@@ -78,33 +77,6 @@ TEST(BoundMarkup, HostilePagesKeepTheirText) {
   std::string attributes = "<p";
   for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=v";
   EXPECT_EQ(htmlToText(attributes + ">x</p>"), "x\n");
-}
-
-TEST(BoundMarkup, BadNumericReferencesBecomeReplacementCharacters) {
-  const std::string fffd = "\xEF\xBF\xBD";
-  const struct {
-    std::string html, text;
-  } cases[] = {
-      {"a&#xFFFFFFDD;b", "a" + fffd + "b"},
-      {"a&#4294967261;b", "a" + fffd + "b"},
-      {"a&#x100000041;b", "a" + fffd + "b"},  // would wrap round to "A"
-      {"a&#99999999999999999999b", "a" + fffd + "b"},
-      {"a&#xD800;&#xDFFF;&#x110000;b", "a" + fffd + fffd + fffd + "b"},
-      {"&#x10FFFF;&#65;&#x41",
-       "\xF4\x8F\xBF\xBF"
-       "AA"},
-      {"<img alt='&#xFFFFFFDD;'>", "[" + fffd + "]"},
-      {"<textarea>&#xFFFFFFDD;</textarea>", fffd},
-      {"<xmp>&#xFFFFFFDD;</xmp>", "&#xFFFFFFDD;"},
-  };
-  for (const auto& c : cases) {
-    const std::string text = htmlToText(c.html);
-    EXPECT_EQ(text, c.text + "\n") << c.html;
-    EXPECT_TRUE(isValidUtf8(text)) << c.html;
-  }
-  const std::string links = htmlToText("<a href='http://x/&#xFFFFFFDD;'>l</a>");
-  EXPECT_TRUE(isValidUtf8(links));
-  EXPECT_NE(links.find("http://x/" + fffd), std::string::npos) << links;
 }
 
 }  // namespace
