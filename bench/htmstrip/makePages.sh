@@ -4,6 +4,7 @@
 #   bench/htmstrip/makePages.sh DIR
 #
 # bench.html      5 MB of headings, paragraphs, lists, tables and links
+# nested.html     the same inside the containers documentation pages use
 # comments.html   the same kind of page with 20,000 comments between blocks
 # plain.html      comments.html without its comments
 # tables.html     100,000 nested <table><tr><td>x
@@ -61,6 +62,9 @@ prose() {
 repeat() { awk -v n="$1" -v s="$2" 'BEGIN { for (i = 0; i < n; i++) printf "%s", s }'; }
 
 prose 5000000 0 > "$dir/bench.html"
+sed -e 's|^<body>$|<body><div class="document"><nav>menu</nav><main><div class="body" role="main">|' \
+    -e 's|^<h2>|</section><section><h2>|' -e 's|^</body></html>$|</section></div></main></div></body></html>|' \
+    "$dir/bench.html" > "$dir/nested.html"
 prose 5000000 20000 > "$dir/comments.html"
 grep -v '^<!-- block ' "$dir/comments.html" > "$dir/plain.html"
 

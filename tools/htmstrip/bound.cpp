@@ -256,7 +256,11 @@ class Bounder {
     // An <a> or <nobr> closes the one before it, so they cannot pile up.
     const bool piles = formatting && id != GUMBO_TAG_A && id != GUMBO_TAG_NOBR;
     // Raw text never nests, and dropping its tag would show its content.
-    if (opens && ((!kRawTextTags[id] && stack_.size() >= bounds_.depth) ||
+    // gumbo 0.10 fails an assertion on a foreign element named "select"
+    // met again as an HTML <select> in a table; selects in SVG and MathML
+    // are of no use to a reader.
+    const bool brittle = id == GUMBO_TAG_SELECT && inForeign;
+    if (opens && (brittle || (!kRawTextTags[id] && stack_.size() >= bounds_.depth) ||
                   (piles && pendingFormatting() >= bounds_.formatting))) {
       replace(t.begin, t.end, kInline[id] ? "" : " ");
       ++dropped(t);
