@@ -21,13 +21,15 @@ const TagSet kReopenable =
 // Far below the depth at which the renderer reads a tree as flat text.
 constexpr std::size_t kMaxReopened = 64;
 
-// Blocks a cut may be made before; each starts with a line break.
+// Blocks a cut may be made before; each starts with a line break. Not
+// tables: what the parser moves out of a table goes before it, onto the
+// line before the cut.
 const TagSet kStartsPiece = tagSet(
-    {GUMBO_TAG_P,       GUMBO_TAG_DIV,    GUMBO_TAG_H1,     GUMBO_TAG_H2,         GUMBO_TAG_H3,
-     GUMBO_TAG_H4,      GUMBO_TAG_H5,     GUMBO_TAG_H6,     GUMBO_TAG_UL,         GUMBO_TAG_OL,
-     GUMBO_TAG_DL,      GUMBO_TAG_TABLE,  GUMBO_TAG_PRE,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_SECTION,
-     GUMBO_TAG_ARTICLE, GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER, GUMBO_TAG_ASIDE,      GUMBO_TAG_NAV,
-     GUMBO_TAG_MAIN,    GUMBO_TAG_HR,     GUMBO_TAG_FIGURE, GUMBO_TAG_ADDRESS});
+    {GUMBO_TAG_P,      GUMBO_TAG_DIV,    GUMBO_TAG_H1,         GUMBO_TAG_H2,      GUMBO_TAG_H3,
+     GUMBO_TAG_H4,     GUMBO_TAG_H5,     GUMBO_TAG_H6,         GUMBO_TAG_UL,      GUMBO_TAG_OL,
+     GUMBO_TAG_DL,     GUMBO_TAG_PRE,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_SECTION, GUMBO_TAG_ARTICLE,
+     GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER, GUMBO_TAG_ASIDE,      GUMBO_TAG_NAV,     GUMBO_TAG_MAIN,
+     GUMBO_TAG_HR,     GUMBO_TAG_FIGURE, GUMBO_TAG_ADDRESS});
 
 // What may stand in <head> without starting the body.
 const TagSet kHeadContent =
@@ -248,15 +250,20 @@ class Scanner {
     if (t.tag == GUMBO_TAG_SVG || t.tag == GUMBO_TAG_MATH) ++foreign_;
   }
 
-  // In a <select> only options count; the parser ignores most other tags.
+  // In a <select> only options count; the parser ignores other tags but
+  // those that end the select, which the scan does not follow.
   void selectStart(const Token& t) {
-    if (t.tag == GUMBO_TAG_SCRIPT) {
+    const GumboTag id = t.tag;
+    if (id == GUMBO_TAG_SCRIPT) {
       push(t);
-      return rawText(t.tag);
+      return rawText(id);
     }
-    if (t.tag != GUMBO_TAG_OPTION && t.tag != GUMBO_TAG_OPTGROUP) return stop();
+    if (id == GUMBO_TAG_SELECT || id == GUMBO_TAG_INPUT || id == GUMBO_TAG_KEYGEN ||
+        id == GUMBO_TAG_TEXTAREA)
+      return stop();
+    if (id != GUMBO_TAG_OPTION && id != GUMBO_TAG_OPTGROUP) return;
     if (top() == GUMBO_TAG_OPTION) pop();
-    if (t.tag == GUMBO_TAG_OPTGROUP && top() == GUMBO_TAG_OPTGROUP) pop();
+    if (id == GUMBO_TAG_OPTGROUP && top() == GUMBO_TAG_OPTGROUP) pop();
     push(t);
   }
 
