@@ -77,6 +77,9 @@ TEST(BoundMarkup, HostilePagesKeepTheirText) {
   std::string attributes = "<p";
   for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=v";
   EXPECT_EQ(htmlToText(attributes + ">x</p>"), "x\n");
+  // gumbo 0.10 aborts on a MathML or SVG "select" met again as HTML in a table.
+  EXPECT_EQ(htmlToText("<table><math><select><mi><select><tr>x"), "x\n");
+  EXPECT_EQ(htmlToText("<table><svg><select><desc><select><td>x"), "x\n");
 }
 
 }  // namespace
