@@ -72,7 +72,8 @@ TEST(BoundMarkup, CountsWhatEndTagsLeaveOpen) {
   MarkupBounds small;
   small.depth = 16;
   for (const char* unit :
-       {"<b><div></b>x", "<span><div></span>x", "<div><b></div>x", "<a href=u><div></a>x"}) {
+       {"<b><div></b>x", "<span><div></span>x", "<div><b></div>x", "<a href=u><div></a>x",
+        "<dl><dd>x", "<blockquote><li>x", "<span><div><tr>x"}) {
     const std::string page = repeated(unit, 100), bounded = boundMarkup(page, small);
     EXPECT_LT(startTags(bounded), startTags(page) * 3 / 4) << unit;
     EXPECT_EQ(std::count(bounded.begin(), bounded.end(), 'x'), 100) << unit;

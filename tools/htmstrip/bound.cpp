@@ -312,6 +312,17 @@ class Bounder {
     }
   }
 
+  // A list item ends an open one unless a block other than address, div
+  // and p lies between.
+  void closeItem(GumboTag a, GumboTag b) {
+    for (std::size_t k = stack_.size(); k-- > 0;) {
+      const GumboTag tag = stack_[k].tag;
+      if (tag == a || tag == b) return popTo(k);
+      if (kSpecial[tag] && tag != GUMBO_TAG_ADDRESS && tag != GUMBO_TAG_DIV && tag != GUMBO_TAG_P)
+        return;
+    }
+  }
+
   void closeInScope(GumboTag tag, const TagSet& limits) {
     if (const std::size_t k = inScope(tag, limits); k != npos) popTo(k);
   }
@@ -319,9 +330,8 @@ class Bounder {
   // What a start tag closes before it opens.
   void closeImplied(const Token& t) {
     const GumboTag id = t.tag;
-    if (id == GUMBO_TAG_LI) closeInScope(GUMBO_TAG_LI, kListScope);
-    if (id == GUMBO_TAG_DD || id == GUMBO_TAG_DT)
-      popTo(std::min(inScope(GUMBO_TAG_DD, kScope), inScope(GUMBO_TAG_DT, kScope)));
+    if (id == GUMBO_TAG_LI) closeItem(GUMBO_TAG_LI, GUMBO_TAG_LI);
+    if (id == GUMBO_TAG_DD || id == GUMBO_TAG_DT) closeItem(GUMBO_TAG_DD, GUMBO_TAG_DT);
     if (kClosesParagraph[id] || id == GUMBO_TAG_TABLE) closeInScope(GUMBO_TAG_P, kButtonScope);
     if (kHeadings[id] && kHeadings[top()]) pop();
     if (id == GUMBO_TAG_TD || id == GUMBO_TAG_TH || id == GUMBO_TAG_TR)
@@ -353,11 +363,15 @@ class Bounder {
     if (!t.closed) return references(t.begin, t.end);
     const GumboTag id = t.tag;
     const bool inForeign = foreign_ > 0;
+    // Parts of a table outside one are ignored.
+    const bool ignored = kTableParts[id] && id != GUMBO_TAG_TABLE && !inForeign &&
+                         inScope(GUMBO_TAG_TABLE, kTableScope) == npos;
     const bool opens =
-        !kVoidTags[id] && id != GUMBO_TAG_HTML && id != GUMBO_TAG_HEAD && id != GUMBO_TAG_BODY &&
+        !ignored && !kVoidTags[id] && id != GUMBO_TAG_HTML && id != GUMBO_TAG_HEAD &&
+        id != GUMBO_TAG_BODY &&
         !(t.selfClosing && (inForeign || id == GUMBO_TAG_SVG || id == GUMBO_TAG_MATH));
-    if (!inForeign) closeImplied(t);
-    if (!inForeign && (!kSpecial[id] || kReconstructs[id])) reconstruct();
+    if (!inForeign && !ignored) closeImplied(t);
+    if (!inForeign && !ignored && (!kSpecial[id] || kReconstructs[id])) reconstruct();
     const bool formatting = kFormattingTags[id] && !inForeign;
     // An <a> or <nobr> closes the one before it, so they cannot pile up.
     const bool piles = formatting && id != GUMBO_TAG_A && id != GUMBO_TAG_NOBR;
