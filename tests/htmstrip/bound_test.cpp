@@ -53,6 +53,10 @@ TEST(BoundMarkup, DropsTagsPastTheBounds) {
       {"<p a=1 b=2>x", "<p a=1 b=2>x"},
   };
   for (const auto& c : cases) EXPECT_EQ(boundMarkup(c.page, small), c.bounded) << c.page;
+  MarkupBounds svg;
+  svg.foreignDepth = 2;
+  EXPECT_EQ(boundMarkup("<div><svg><g><g><g>x</g></g></g></svg><p>y", svg),
+            "<div><svg><g>  x  </g></svg><p>y");
   // Formatting the parser would reopen at every word, however deep.
   MarkupBounds formatting;
   formatting.formatting = 2;

@@ -140,7 +140,8 @@ class Bounder {
   void push(GumboTag tag, std::string_view name) {
     stack_.push_back({tag, name, newId()});
     ++open_[tag];
-    if (tag == GUMBO_TAG_SVG || tag == GUMBO_TAG_MATH) ++foreign_;
+    if ((tag == GUMBO_TAG_SVG || tag == GUMBO_TAG_MATH) && foreign_++ == 0)
+      foreignRoot_ = stack_.size() - 1;
     if (kMarkers[tag]) formatting_.push_back({GUMBO_TAG_LAST, {}, 0});
   }
 
@@ -380,7 +381,9 @@ class Bounder {
     // are of no use to a reader.
     const bool brittle = id == GUMBO_TAG_SELECT && inForeign;
     // Raw text never nests, and dropping its tag would show its content.
-    if (opens && (brittle || (!kRawTextTags[id] && stack_.size() >= bounds_.depth) ||
+    const bool deep = stack_.size() >= bounds_.depth ||
+                      (inForeign && stack_.size() >= foreignRoot_ + bounds_.foreignDepth);
+    if (opens && (brittle || (!kRawTextTags[id] && deep) ||
                   (piles && waitingFormatting() >= bounds_.formatting))) {
       replace(t.begin, t.end, kInline[id] ? "" : " ");
       ++dropped(t);
@@ -447,6 +450,7 @@ class Bounder {
   std::array<std::size_t, GUMBO_TAG_LAST + 1> droppedKnown_{};
   std::unordered_map<std::string, std::size_t> droppedUnknown_;
   int foreign_ = 0;
+  std::size_t foreignRoot_ = 0;  // where the outermost SVG or MathML element is
   std::string out_;
   std::size_t copied_ = 0;
   bool changed_ = false;
