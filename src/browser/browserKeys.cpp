@@ -135,12 +135,6 @@ const std::array<Binding, 18> bindings{{
 
 }  // namespace
 
-std::vector<std::string> browserKeys() {
-  std::vector<std::string> keys;
-  for (const Binding& b : bindings) keys.push_back(b.key.bytes());
-  return keys;
-}
-
 BrowseStep handleBrowserKey(BrowserSession& session, const Key& key) {
   for (const Binding& b : bindings) {
     if (b.key == key)

@@ -17,7 +17,5 @@ using namespace mavrino::program;
 BrowseStep handleBrowserKey(BrowserSession& session, const Key& key);
 // The names of the listing's keys, in the order of its table.
 std::vector<std::string> browserKeyNames();
-// Every key of the listing's table, for the user guide's key list.
-std::vector<std::string> browserKeys();
 
 }  // namespace mavrino::browser

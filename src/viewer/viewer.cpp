@@ -201,12 +201,4 @@ Phase viewPhase(Program& program) {
   }
 }
 
-// Escape and the digits of the go-to prompt, then the table.
-std::vector<std::string> viewerKeys() {
-  std::vector<std::string> keys{key::Escape.bytes()};
-  for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
-  for (const KeyBinding& binding : keyTable) keys.push_back(binding.key.bytes());
-  return keys;
-}
-
 }  // namespace mavrino::viewer

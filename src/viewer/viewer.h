@@ -26,7 +26,5 @@ Phase loadPhase(Program& program);
 std::vector<std::string> viewerKeyNames();
 // The key loop; leaves for another item, another source or the browser.
 Phase viewPhase(Program& program);
-// Every key the key loop acts on, for the user guide's key list.
-std::vector<std::string> viewerKeys();
 
 }  // namespace mavrino::viewer

@@ -11,14 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/browserKeys.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "platform/HostFs.h"
 #include "platform/environmentVariables.h"
 #include "sources/htmlMarkup.h"
-#include "viewer/viewer.h"
+#include "viewer/keyTables.h"
 
 using namespace mavrino;
 using namespace mavrino::core;
@@ -92,39 +91,34 @@ std::set<std::string> listedNames(const std::vector<std::string>& lines) {
   return names;
 }
 
-// A key as the guide writes it: "Ctrl+PgUp" for C-PgUp, "Backspace" for Bksp.
-std::string guideName(std::string_view k) {
-  std::string name = keyName(k);
+// A key name as the guide writes it: "Ctrl+PgUp" for C-PgUp, "Backspace" for Bksp.
+std::string guideName(std::string name) {
   if (name.starts_with("C-")) return "Ctrl+" + name.substr(2);
   if (name == "Bksp") return "Backspace";
   return name;
 }
 
-struct KeyTable {
-  std::string_view section;
-  std::vector<std::string> keys;
-};
-
-// The screens whose keys come from a table in the code. The option bar, the
-// index, the copy dialog and the configuration editor dispatch their keys
-// in code; each joins this list once its keys are a table too.
-std::vector<KeyTable> keyTables() {
-  return {
-      {"Keys of the viewer", viewerKeys()},
-      {"Keys of the browser", browserKeys()},
-  };
+// The keys a screen handles before its table: the viewer's Escape and the
+// digits that open its go-to prompt.
+std::vector<std::string> keysBeforeTheTable(std::string_view screen) {
+  if (screen != "viewer") return {};
+  std::vector<std::string> keys{"Esc"};
+  for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
+  return keys;
 }
 
 TEST(GuideTest, EveryKeyOfAKeyTableHasALineAndEveryLineAKey) {
   const auto lines = guideLines();
   for (const KeyTable& table : keyTables()) {
+    const std::string title = "Keys of the " + std::string(table.screen);
     std::set<std::string> inCode;
     for (const std::string& k : table.keys) inCode.insert(guideName(k));
-    const std::set<std::string> inGuide = listedNames(section(lines, table.section));
+    for (const std::string& k : keysBeforeTheTable(table.screen)) inCode.insert(guideName(k));
+    const std::set<std::string> inGuide = listedNames(section(lines, title));
     for (const std::string& name : inCode)
-      EXPECT_TRUE(inGuide.count(name)) << table.section << ": no line for " << name;
+      EXPECT_TRUE(inGuide.count(name)) << title << ": no line for " << name;
     for (const std::string& name : inGuide)
-      EXPECT_TRUE(inCode.count(name)) << table.section << ": the program has no key " << name;
+      EXPECT_TRUE(inCode.count(name)) << title << ": the program has no key " << name;
   }
 }
 
