@@ -1,0 +1,43 @@
+// The header block of one message as the reading pass meets it line by
+// line: from its first line up to the first empty line.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "mail/charsets.h"
+
+namespace mail {
+
+// "Name: value": a name of printable ASCII without blanks or colons.
+bool isFieldLine(std::string_view line);
+// A folded line goes on with the field above it.
+inline bool isContinuation(std::string_view line) {
+  return !line.empty() && (line.front() == ' ' || line.front() == '\t');
+}
+
+// The lines an index line is made of, decoded and unfolded, in the form
+// "Date: value", "From: value", "Subject: value"; empty when missing.
+struct IndexFields {
+  std::string dateLine, fromLine, subjectLine;
+};
+
+// Keeps the first Date:, From: and Subject: field of a header block (names
+// in any case, folded lines joined). A leading postmark line is skipped.
+class HeaderCollector {
+ public:
+  void reset() { *this = HeaderCollector(); }
+  void feed(std::string_view line);
+  bool inHeader() const { return inHeader_; }
+  IndexFields fields(const Fallback& fallback) const;
+
+ private:
+  // A giant folded field would otherwise grow without end.
+  static constexpr std::size_t maxValue = 4096;
+  std::string date_, from_, subject_;
+  bool haveDate_ = false, haveFrom_ = false, haveSubject_ = false;
+  std::string* current_ = nullptr;  // the field the next folded line goes on with
+  bool inHeader_ = true;
+  bool first_ = true;
+};
+
+}  // namespace mail

@@ -1,0 +1,17 @@
+// A text/html part turned into text by the program's own HTML converter.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace mail {
+
+struct HtmlText {
+  bool ok = false;
+  std::string text;  // UTF-8, lines ended by LF
+};
+
+// `charset` is the part's declared one, empty when it declares none (the
+// page's own <meta> or its bytes then decide).
+HtmlText htmlPartText(std::string_view bytes, std::string_view charset);
+
+}  // namespace mail

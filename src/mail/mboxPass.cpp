@@ -1,0 +1,42 @@
+#include "mail/mboxPass.h"
+
+#include "mail/postmark.h"
+
+namespace mail {
+
+bool isMboxSource(std::string_view firstLine) {
+  return isPostmark(firstLine);
+}
+
+void MboxPass::open(std::int64_t start, int lines) {
+  finished_ = header_.fields(fallback_);
+  header_.reset();
+  itemStart_ = start;
+  linesInItem_ = lines;
+}
+
+bool MboxPass::feed(std::string_view line, std::int64_t start) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  bool opened = false;
+  if (pendingStart_ != 0) {
+    if (isFieldLine(line)) {
+      open(pendingStart_, 2);
+      opened = true;
+    }
+    pendingStart_ = 0;
+  }
+  if (!opened && !first_ && line.starts_with("From ") && isPostmark(line)) {
+    if (afterEmpty_) {
+      open(start, 1);
+      opened = true;
+    } else if (!header_.inHeader()) {
+      pendingStart_ = start;
+    }
+  }
+  first_ = false;
+  afterEmpty_ = line.empty();
+  header_.feed(line);
+  return opened;
+}
+
+}  // namespace mail

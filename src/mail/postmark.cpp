@@ -1,0 +1,102 @@
+#include "mail/postmark.h"
+
+#include <array>
+#include <cstddef>
+
+namespace mail {
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view nextToken(std::string_view& rest) {
+  std::size_t i = 0;
+  while (i < rest.size() && isBlank(rest[i])) ++i;
+  std::size_t j = i;
+  while (j < rest.size() && !isBlank(rest[j])) ++j;
+  std::string_view token = rest.substr(i, j - i);
+  rest.remove_prefix(j);
+  return token;
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!isDigit(c)) return false;
+  return true;
+}
+
+// Three-letter names, first letter capital as every writer puts them.
+template <std::size_t N>
+bool isName(std::string_view token, const std::array<std::string_view, N>& names) {
+  for (std::string_view n : names)
+    if (token == n) return true;
+  return false;
+}
+
+constexpr std::array<std::string_view, 7> weekdays = {"Mon", "Tue", "Wed", "Thu",
+                                                      "Fri", "Sat", "Sun"};
+constexpr std::array<std::string_view, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool isDay(std::string_view t) {
+  return t.size() <= 2 && allDigits(t) && t != "0" && t != "00";
+}
+bool isYear(std::string_view t) {
+  return t.size() == 4 && allDigits(t);
+}
+
+// h:mm or hh:mm:ss
+bool isTime(std::string_view t) {
+  std::size_t colon = t.find(':');
+  if (colon == 0 || colon > 2 || colon == std::string_view::npos) return false;
+  if (!allDigits(t.substr(0, colon))) return false;
+  std::string_view rest = t.substr(colon + 1);
+  if (rest.size() != 2 && rest.size() != 5) return false;
+  if (!allDigits(rest.substr(0, 2))) return false;
+  return rest.size() == 2 || (rest[2] == ':' && allDigits(rest.substr(3)));
+}
+
+// +0000, -0500, UTC, GMT, PST and the like.
+bool isZone(std::string_view t) {
+  if (t.size() == 5 && (t[0] == '+' || t[0] == '-')) return allDigits(t.substr(1));
+  if (t.size() < 1 || t.size() > 5) return false;
+  for (char c : t)
+    if (c < 'A' || c > 'Z') return false;
+  return true;
+}
+
+// "Sep 17 00:00:00 [zone] 2001"
+bool ctimeDate(std::string_view rest) {
+  if (!isName(nextToken(rest), months) || !isDay(nextToken(rest)) || !isTime(nextToken(rest)))
+    return false;
+  std::string_view t = nextToken(rest);
+  if (isZone(t)) t = nextToken(rest);
+  return isYear(t);
+}
+
+// "17 Sep 2001 00:00:00 [zone]"
+bool messageDate(std::string_view rest) {
+  return isDay(nextToken(rest)) && isName(nextToken(rest), months) && isYear(nextToken(rest)) &&
+         isTime(nextToken(rest));
+}
+
+}  // namespace
+
+bool isPostmark(std::string_view line) {
+  if (!line.starts_with("From ")) return false;
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  std::string_view rest = line.substr(5);
+  if (rest.empty() || isBlank(rest.front())) return false;  // no sender
+  nextToken(rest);
+  std::string_view weekday = nextToken(rest);
+  if (weekday.ends_with(',')) weekday.remove_suffix(1);
+  if (!isName(weekday, weekdays)) return false;
+  return ctimeDate(rest) || messageDate(rest);
+}
+
+}  // namespace mail
