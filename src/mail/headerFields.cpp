@@ -1,6 +1,5 @@
 #include "mail/headerFields.h"
 
-#include "core/text.h"
 #include "mail/encodedWords.h"
 #include "mail/postmark.h"
 
@@ -11,12 +10,43 @@ void appendCapped(std::string& value, std::string_view more, std::size_t cap) {
   if (value.size() < cap) value.append(more.substr(0, cap - value.size()));
 }
 
-std::string fieldLine(std::string_view name, const std::string& raw, const Fallback& fallback) {
-  std::string value = decodeHeaderText(unfoldHeader(raw), fallback);
-  std::string line(name);
-  line += ": ";
-  line += trimBlanks(value);
-  return line;
+// Nearly every field is plain ASCII on one line: it needs no decoding.
+bool needsDecoding(std::string_view raw) {
+  bool controlOrHigh = false;
+  bool equals = false;
+  for (char c : raw) {
+    auto b = static_cast<unsigned char>(c);
+    controlOrHigh |= b >= 0x80 || b < 0x20;
+    equals |= c == '=';
+  }
+  return controlOrHigh || (equals && raw.find("=?") != std::string_view::npos);
+}
+
+// A kept "Name: raw value" line in its shown form.
+void finishLine(std::string& line, const Fallback& fallback) {
+  if (line.empty()) return;
+  std::size_t colon = line.find(':');
+  std::string_view raw = std::string_view(line).substr(colon + 2);
+  if (needsDecoding(raw)) {
+    std::string value = decodeHeaderText(unfoldHeader(raw), fallback);
+    line.replace(colon + 2, std::string::npos, value);
+  }
+  while (line.size() > colon + 2 && line.back() == ' ') line.pop_back();
+}
+
+std::string_view toLowerName(std::string_view shownName) {
+  return shownName == "Date" ? "date" : shownName == "From" ? "from" : "subject";
+}
+
+// Header names in any case, without the copies of a general case fold.
+bool sameName(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -31,6 +61,15 @@ bool isFieldLine(std::string_view line) {
   return true;
 }
 
+void HeaderCollector::reset() {
+  lines_.dateLine.clear();
+  lines_.fromLine.clear();
+  lines_.subjectLine.clear();
+  current_ = nullptr;
+  inHeader_ = first_ = true;
+  decoded_ = false;
+}
+
 void HeaderCollector::feed(std::string_view line) {
   if (!inHeader_) return;
   if (line.ends_with('\r')) line.remove_suffix(1);
@@ -42,38 +81,41 @@ void HeaderCollector::feed(std::string_view line) {
   }
   if (isContinuation(line)) {
     if (current_ != nullptr) {
-      appendCapped(*current_, "\n", maxValue);
-      appendCapped(*current_, line, maxValue);
+      appendCapped(*current_, "\n", maxLine);
+      appendCapped(*current_, line, maxLine);
     }
     return;
   }
   current_ = nullptr;
   if (first && isPostmark(line)) return;
-  if (!isFieldLine(line)) return;
-  std::size_t colon = line.find(':');
-  std::string_view name = line.substr(0, colon);
-  std::string_view value = line.substr(colon + 1);
-  auto take = [&](std::string& field, bool& have) {
-    if (have) return;
-    have = true;
-    appendCapped(field, value, maxValue);
-    current_ = &field;
-  };
-  if (equalsIgnoreCase(name, "date")) {
-    take(date_, haveDate_);
-  } else if (equalsIgnoreCase(name, "from")) {
-    take(from_, haveFrom_);
-  } else if (equalsIgnoreCase(name, "subject")) {
-    take(subject_, haveSubject_);
+  // Only three names matter; their first letter sends most lines away early.
+  std::string* kept = nullptr;
+  std::string_view shownName;
+  switch (line.front() | 0x20) {
+    case 'd': kept = &lines_.dateLine, shownName = "Date"; break;
+    case 'f': kept = &lines_.fromLine, shownName = "From"; break;
+    case 's': kept = &lines_.subjectLine, shownName = "Subject"; break;
+    default: return;
   }
+  if (line.size() <= shownName.size() || line[shownName.size()] != ':' ||
+      !sameName(line.substr(0, shownName.size()), toLowerName(shownName)) || !kept->empty())
+    return;
+  std::string_view value = line.substr(shownName.size() + 1);
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  kept->append(shownName);
+  *kept += ": ";
+  appendCapped(*kept, value, maxLine);
+  current_ = kept;
 }
 
-IndexFields HeaderCollector::fields(const Fallback& fallback) const {
-  IndexFields f;
-  if (haveDate_) f.dateLine = fieldLine("Date", date_, fallback);
-  if (haveFrom_) f.fromLine = fieldLine("From", from_, fallback);
-  if (haveSubject_) f.subjectLine = fieldLine("Subject", subject_, fallback);
-  return f;
+IndexFields& HeaderCollector::fields(const Fallback& fallback) {
+  if (!decoded_) {
+    finishLine(lines_.dateLine, fallback);
+    finishLine(lines_.fromLine, fallback);
+    finishLine(lines_.subjectLine, fallback);
+    decoded_ = true;
+  }
+  return lines_;
 }
 
 }  // namespace mail

@@ -23,21 +23,24 @@ struct IndexFields {
 
 // Keeps the first Date:, From: and Subject: field of a header block (names
 // in any case, folded lines joined). A leading postmark line is skipped.
+// The strings keep their room from message to message, so a reading pass
+// spends no allocation on them.
 class HeaderCollector {
  public:
-  void reset() { *this = HeaderCollector(); }
+  void reset();
   void feed(std::string_view line);
   bool inHeader() const { return inHeader_; }
-  IndexFields fields(const Fallback& fallback) const;
+  // The fields, decoded in place on the first call after the block.
+  IndexFields& fields(const Fallback& fallback);
 
  private:
   // A giant folded field would otherwise grow without end.
-  static constexpr std::size_t maxValue = 4096;
-  std::string date_, from_, subject_;
-  bool haveDate_ = false, haveFrom_ = false, haveSubject_ = false;
+  static constexpr std::size_t maxLine = 4096;
+  IndexFields lines_;  // "Name: " and the raw value while collecting
   std::string* current_ = nullptr;  // the field the next folded line goes on with
   bool inHeader_ = true;
   bool first_ = true;
+  bool decoded_ = false;
 };
 
 }  // namespace mail

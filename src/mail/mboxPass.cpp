@@ -1,5 +1,7 @@
 #include "mail/mboxPass.h"
 
+#include <utility>
+
 #include "mail/postmark.h"
 
 namespace mail {
@@ -9,7 +11,7 @@ bool isMboxSource(std::string_view firstLine) {
 }
 
 void MboxPass::open(std::int64_t start, int lines) {
-  finished_ = header_.fields(fallback_);
+  std::swap(finished_, header_.fields(fallback_));  // both keep their room
   header_.reset();
   itemStart_ = start;
   linesInItem_ = lines;

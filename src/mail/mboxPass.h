@@ -30,9 +30,9 @@ class MboxPass {
   int linesInItem() const { return linesInItem_; }
   // The index fields of the message that the new one ended (valid right
   // after feed() returned true).
-  const IndexFields& finishedItem() const { return finished_; }
+  IndexFields& finishedItem() { return finished_; }
   // The index fields of the message being read, for the last one at the end.
-  IndexFields currentItem() const { return header_.fields(fallback_); }
+  IndexFields& currentItem() { return header_.fields(fallback_); }
 
  private:
   void open(std::int64_t start, int lines);
