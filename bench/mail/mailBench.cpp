@@ -3,10 +3,12 @@
 //   mailBench passes NEWSFILE MBOXFILE the News/Mail reading pass beside an
 //                                      mbox pass over the same messages
 //   mailBench show                     loading and showing a 10 MB MIME item
+//                                      and one with a 100 MB attachment
 // Times are medians of several runs, in milliseconds.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -104,12 +106,13 @@ int passes(const char* news, const char* mbox) {
               static_cast<long long>(newsItems), newsMb, newsMs, newsMb / newsMs * 1e3);
   std::printf("mbox pass:      %lld items, %.0f MB in %.0f ms (%.0f MB/s)\n",
               static_cast<long long>(mboxItems), mboxMb, mboxMs, mboxMb / mboxMs * 1e3);
-  std::printf("messages per second, mbox / News/Mail: %.2f\n",
-              (static_cast<double>(mboxItems) / mboxMs) / (static_cast<double>(newsItems) / newsMs));
+  std::printf(
+      "messages per second, mbox / News/Mail: %.2f\n",
+      (static_cast<double>(mboxItems) / mboxMs) / (static_cast<double>(newsItems) / newsMs));
   return newsItems == mboxItems ? 0 : 1;
 }
 
-std::string tenMegabyteItem() {
+std::string itemWithAttachment(std::size_t textBytes, std::size_t attachmentBytes) {
   std::string item =
       "From: Ann <ann@example.org>\nSubject: =?utf-8?q?The_pictures?=\n"
       "Date: Mon, 4 Mar 2024 10:00:00 +0100\nMIME-Version: 1.0\n"
@@ -117,13 +120,14 @@ std::string tenMegabyteItem() {
       "--=-=bench=-=\nContent-Type: text/plain; charset=iso-8859-1\n"
       "Content-Transfer-Encoding: quoted-printable\n\n";
   std::string line = "Voil=E0 the text part of the message, with a few words on each line.\n";
-  while (item.size() < 500u * 1000) item += line;
-  item += "--=-=bench=-=\nContent-Type: image/jpeg; name=big.jpg\n"
-          "Content-Disposition: attachment; filename=big.jpg\n"
-          "Content-Transfer-Encoding: base64\n\n";
+  while (item.size() < textBytes) item += line;
+  item +=
+      "--=-=bench=-=\nContent-Type: image/jpeg; name=big.jpg\n"
+      "Content-Disposition: attachment; filename=big.jpg\n"
+      "Content-Transfer-Encoding: base64\n\n";
   static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::uint32_t r = 1;
-  const std::size_t decoded = 7u * 1024 * 1024;
+  const std::size_t decoded = attachmentBytes;
   for (std::size_t done = 0; done < decoded; done += 57) {
     for (int k = 0; k < 76; ++k) {
       r = r * 1103515245u + 12345u;
@@ -135,15 +139,15 @@ std::string tenMegabyteItem() {
   return item;
 }
 
-int show() {
-  std::string item = tenMegabyteItem();
+// Loads the item from a file and shows it as the viewer will: read, decode,
+// cut into display lines.
+double loadAndShow(const std::string& item, int runs, std::size_t& lines) {
   std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                      "/mavrino-mail-bench.eml";
   std::ofstream(path, std::ios::binary) << item;
   HeadlessProgram headless;
   auto file = headless.fs.openRead(headless.fs.fromUserInput(path));
-  std::size_t lines = 0;
-  double ms = medianMs(11, [&] {
+  double ms = medianMs(runs, [&] {
     std::string bytes(static_cast<std::size_t>(file->size()), '\0');
     file->readAt(0, bytes.data(), file->size());
     mail::ShownItem shown = mail::showItem(bytes, {});
@@ -152,7 +156,19 @@ int show() {
     lines = display.size();
   });
   std::remove(path.c_str());
-  std::printf("10 MB MIME item (%.1f MB, 7 MB attachment): loaded and shown in %.1f ms, %zu lines\n",
+  return ms;
+}
+
+int show() {
+  std::size_t lines = 0;
+  std::string item = itemWithAttachment(500u * 1000, 7u * 1024 * 1024);
+  double ms = loadAndShow(item, 11, lines);
+  std::printf(
+      "MIME item of %.1f MB (7 MB attachment, text part): loaded and shown in %.1f ms, %zu lines\n",
+      static_cast<double>(item.size()) / 1e6, ms, lines);
+  item = itemWithAttachment(1000, 100u * 1024 * 1024);
+  ms = loadAndShow(item, 3, lines);
+  std::printf("MIME item of %.1f MB (100 MB attachment): loaded and shown in %.1f ms, %zu lines\n",
               static_cast<double>(item.size()) / 1e6, ms, lines);
   return 0;
 }

@@ -36,7 +36,7 @@ class HeaderCollector {
  private:
   // A giant folded field would otherwise grow without end.
   static constexpr std::size_t maxLine = 4096;
-  IndexFields lines_;  // "Name: " and the raw value while collecting
+  IndexFields lines_;               // "Name: " and the raw value while collecting
   std::string* current_ = nullptr;  // the field the next folded line goes on with
   bool inHeader_ = true;
   bool first_ = true;

@@ -79,7 +79,7 @@ std::vector<HeaderView> headersOf(GMimeObject* object, const Fallback& fallback)
     GMimeHeader* h = g_mime_header_list_get_header_at(list, i);
     const char* name = g_mime_header_get_name(h);
     const char* raw = g_mime_header_get_raw_value(h);
-    out.push_back({name != nullptr ? name : "",
+    out.push_back({unitToUtf8(name != nullptr ? name : "", fallback),
                    decodeHeaderText(unfoldHeader(raw != nullptr ? raw : ""), fallback)});
   }
   return out;
@@ -212,10 +212,11 @@ void ItemWriter::leaf(GMimeObject* object) {
   }
 }
 
-std::string problemText(const DecodedContent& content) {
+std::string problemText(const DecodedContent& content, const Fallback& fallback) {
   switch (content.problem) {
     case ContentProblem::UnknownEncoding:
-      return "unknown transfer encoding " + content.encodingName + "; shown as it stands";
+      return "unknown transfer encoding " + decodeHeaderText(content.encodingName, fallback) +
+             "; shown as it stands";
     case ContentProblem::NotBase64: return "not valid base64; shown as it stands";
     case ContentProblem::CutShort: return "base64 text cut short; decoded as far as it goes";
     case ContentProblem::None: break;
@@ -239,7 +240,8 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
   std::string_view bytes = content.bytes;
   if (content.problem == ContentProblem::NotBase64) bytes = raw;
   separate(LineKind::Text);
-  if (content.problem != ContentProblem::None) notice(number, problemText(content));
+  if (content.problem != ContentProblem::None)
+    notice(number, problemText(content, options_.fallback));
   std::string charset = charsetOf(GMIME_OBJECT(part));
   if (html) {
     HtmlText text = htmlPartText(bytes, charset);
@@ -256,7 +258,7 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
     addText(converted.text, LineKind::Text, number);
     return;
   }
-  std::string name = unitToUtf8(charset, options_.fallback);
+  std::string name = decodeHeaderText(charset, options_.fallback);
   notice(number, converted.status == Conversion::UnknownCharset
                      ? "unknown charset " + name + "; shown as it stands"
                      : "text is not valid " + name + "; shown as it stands");
@@ -272,7 +274,7 @@ std::string fileNameOf(GMimeObject* object, const Fallback& fallback) {
 void ItemWriter::attachment(GMimeObject* object, int number) {
   Attachment a;
   a.part = number;
-  a.mimeType = mimeType(object);
+  a.mimeType = decodeHeaderText(mimeType(object), options_.fallback);
   a.fileName = fileNameOf(object, options_.fallback);
   if (GMIME_IS_PART(object)) {
     GMimePart* part = GMIME_PART(object);

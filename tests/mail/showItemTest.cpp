@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/text.h"
 #include "mail/showItem.h"
 
 namespace {
@@ -213,6 +214,28 @@ TEST(ShowItem, MimeHeadersAreFoundInTheHeaderBlockOnly) {
   EXPECT_TRUE(mail::hasMimeHeader("From a@b Mon Sep 17 00:00:00 2001\nContent-Type: text/plain\n"));
   EXPECT_FALSE(mail::hasMimeHeader("Subject: x\n\nContent-Type: text/plain\n"));
   EXPECT_FALSE(mail::hasMimeHeader("Subject: x\r\n\r\nMIME-Version: 1.0\r\n"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShowItem, EveryShownLineIsUtf8WhateverTheHeaderBytes) {
+  std::string item =
+      "D\xFF\xFF"
+      "ate: Mon, 4 Mar 2024 10:00:00 +0100\n"
+      "Subject: =?iso-2021-jp?b?GyRCRnxL\n"
+      "MIME-Version: 1.0\n"
+      "Content-Type: multipart/mixed; boundary=B\n\n"
+      "--B\nContent-Type: image/g\xE9if; name=\"f\xE9.gif\"\n\nxx\n"
+      "--B\nContent-Type: text/plain; charset=\"x-\xE9\"\n"
+      "Content-Transfer-Encoding: x-\xE9\n\nbody\n--B--\n";
+  for (bool full : {false, true}) {
+    mail::ShowOptions options;
+    options.fullHeader = full;
+    for (const mail::ShownLine& line : mail::showItem(item, options).lines)
+      EXPECT_TRUE(isValidUtf8(line.text)) << line.text;
+  }
 }
 
 }  // namespace
