@@ -200,16 +200,13 @@ void ItemWriter::leaf(GMimeObject* object) {
     attachment(object, number);
     return;
   }
-  GMimePart* part = GMIME_PART(object);
-  if (type == "text/html" && !attached) {
-    textPart(part, number, true);
-  } else if (isTextual(type)) {
-    // A text file sent as an attachment can be both read and saved.
-    if (attached) attachment(object, number);
-    textPart(part, number, false);
-  } else {
+  if (!isTextual(type)) {
     attachment(object, number);
+    return;
   }
+  // A text file sent as an attachment can be both read and saved.
+  if (attached) attachment(object, number);
+  textPart(GMIME_PART(object), number, type == "text/html");
 }
 
 std::string problemText(const DecodedContent& content, const Fallback& fallback) {

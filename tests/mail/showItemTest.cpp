@@ -193,6 +193,15 @@ TEST(ShowItem, AlternativesShowThePlainTextOrElseTheConvertedHtml) {
       "--A\nContent-Type: text/calendar\n\nBEGIN:VCALENDAR\n--A--\n";
   text = show(htmlOnly);
   EXPECT_TRUE(has(text, "déjà vu") && !has(text, "<p>") && !has(text, "VCALENDAR")) << text;
+  std::string attachedPage =
+      head +
+      "Content-Type: multipart/mixed; boundary=M\n\n"
+      "--M\nContent-Type: text/html\nContent-Disposition: attachment; filename=p.html\n\n"
+      "<p>page <b>text</b></p>\n--M--\n";
+  text = show(attachedPage);
+  EXPECT_TRUE(has(text, "[Attachment 1: p.html, text/html, ") && has(text, "page text") &&
+              !has(text, "<b>"))
+      << text;
 }
 
 TEST(ShowItem, SizesAndNames) {
