@@ -1,5 +1,8 @@
 #include "mail/headerFields.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "mail/encodedWords.h"
 #include "mail/postmark.h"
 
@@ -11,27 +14,37 @@ void appendCapped(std::string& value, std::string_view more, std::size_t cap) {
 }
 
 // Nearly every field is plain ASCII on one line: it needs no decoding.
+// Eight bytes at a time: a byte of 128 or more, a control (below 32) or an
+// "=" that may open an encoded word.
 bool needsDecoding(std::string_view raw) {
-  bool controlOrHigh = false;
+  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
   bool equals = false;
-  for (char c : raw) {
-    auto b = static_cast<unsigned char>(c);
-    controlOrHigh |= b >= 0x80 || b < 0x20;
-    equals |= c == '=';
+  std::size_t i = 0;
+  for (; i + 8 <= raw.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, raw.data() + i, 8);
+    if ((w & high) != 0 || ((w - 0x20 * ones) & ~w & high) != 0) return true;
+    std::uint64_t eq = w ^ (0x3D * ones);
+    equals = equals || ((eq - ones) & ~eq & high) != 0;
   }
-  return controlOrHigh || (equals && raw.find("=?") != std::string_view::npos);
+  for (; i < raw.size(); ++i) {
+    auto b = static_cast<unsigned char>(raw[i]);
+    if (b >= 0x80 || b < 0x20) return true;
+    equals = equals || b == '=';
+  }
+  return equals && raw.find("=?") != std::string_view::npos;
 }
 
 // A kept "Name: raw value" line in its shown form.
-void finishLine(std::string& line, const Fallback& fallback) {
+void finishLine(std::string& line, std::size_t nameLength, const Fallback& fallback) {
   if (line.empty()) return;
-  std::size_t colon = line.find(':');
-  std::string_view raw = std::string_view(line).substr(colon + 2);
+  std::size_t valueStart = nameLength + 2;
+  std::string_view raw = std::string_view(line).substr(valueStart);
   if (needsDecoding(raw)) {
     std::string value = decodeHeaderText(unfoldHeader(raw), fallback);
-    line.replace(colon + 2, std::string::npos, value);
+    line.replace(valueStart, std::string::npos, value);
   }
-  while (line.size() > colon + 2 && line.back() == ' ') line.pop_back();
+  while (line.size() > valueStart && line.back() == ' ') line.pop_back();
 }
 
 std::string_view toLowerName(std::string_view shownName) {
@@ -110,9 +123,9 @@ void HeaderCollector::feed(std::string_view line) {
 
 IndexFields& HeaderCollector::fields(const Fallback& fallback) {
   if (!decoded_) {
-    finishLine(lines_.dateLine, fallback);
-    finishLine(lines_.fromLine, fallback);
-    finishLine(lines_.subjectLine, fallback);
+    finishLine(lines_.dateLine, 4, fallback);
+    finishLine(lines_.fromLine, 4, fallback);
+    finishLine(lines_.subjectLine, 7, fallback);
     decoded_ = true;
   }
   return lines_;

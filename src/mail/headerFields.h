@@ -30,6 +30,8 @@ class HeaderCollector {
   void reset();
   void feed(std::string_view line);
   bool inHeader() const { return inHeader_; }
+  // The caller has seen that the block's first line is a postmark.
+  void skipPostmark() { first_ = false; }
   // The fields, decoded in place on the first call after the block.
   IndexFields& fields(const Fallback& fallback);
 

@@ -17,7 +17,7 @@ void MboxPass::open(std::int64_t start, int lines) {
   linesInItem_ = lines;
 }
 
-bool MboxPass::feed(std::string_view line, std::int64_t start) {
+bool MboxPass::feedLine(std::string_view line, std::int64_t start) {
   if (line.ends_with('\r')) line.remove_suffix(1);
   bool opened = false;
   if (pendingStart_ != 0) {
@@ -37,7 +37,11 @@ bool MboxPass::feed(std::string_view line, std::int64_t start) {
   }
   first_ = false;
   afterEmpty_ = line.empty();
-  header_.feed(line);
+  if (opened && linesInItem_ == 1) {
+    header_.skipPostmark();
+  } else if (header_.inHeader()) {
+    header_.feed(line);
+  }
   return opened;
 }
 

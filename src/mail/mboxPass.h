@@ -22,7 +22,15 @@ class MboxPass {
   // One line without its line end; `start` is the position of its first
   // byte (from 1). True when a new message begins with this line or, late,
   // with the line before it: see itemStart() and linesInItem().
-  bool feed(std::string_view line, std::int64_t start);
+  bool feed(std::string_view line, std::int64_t start) {
+    // Most lines are body text that can begin nothing: kept inline and short.
+    if (!line.empty() && line.front() != 'F' && line.front() != '\r' && pendingStart_ == 0 &&
+        !header_.inHeader()) {
+      first_ = afterEmpty_ = false;
+      return false;
+    }
+    return feedLine(line, start);
+  }
   // Where the message found by the last true feed() begins.
   std::int64_t itemStart() const { return itemStart_; }
   // Lines fed so far that belong to that message: 1, or 2 when its
@@ -35,6 +43,7 @@ class MboxPass {
   IndexFields& currentItem() { return header_.fields(fallback_); }
 
  private:
+  bool feedLine(std::string_view line, std::int64_t start);
   void open(std::int64_t start, int lines);
 
   Fallback fallback_;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace mail {
 namespace {
@@ -30,18 +31,28 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-// Three-letter names, first letter capital as every writer puts them.
+// Three-letter names, first letter capital as every writer puts them,
+// compared as numbers: a pass tests one postmark per message.
+constexpr std::uint32_t key(std::string_view t) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(t[0])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(t[1])) << 8 |
+         static_cast<unsigned char>(t[2]);
+}
+
 template <std::size_t N>
-bool isName(std::string_view token, const std::array<std::string_view, N>& names) {
-  for (std::string_view n : names)
-    if (token == n) return true;
+bool isName(std::string_view token, const std::array<std::uint32_t, N>& names) {
+  if (token.size() != 3) return false;
+  std::uint32_t k = key(token);
+  for (std::uint32_t n : names)
+    if (k == n) return true;
   return false;
 }
 
-constexpr std::array<std::string_view, 7> weekdays = {"Mon", "Tue", "Wed", "Thu",
-                                                      "Fri", "Sat", "Sun"};
-constexpr std::array<std::string_view, 12> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::uint32_t, 7> weekdays = {key("Mon"), key("Tue"), key("Wed"), key("Thu"),
+                                                   key("Fri"), key("Sat"), key("Sun")};
+constexpr std::array<std::uint32_t, 12> months = {key("Jan"), key("Feb"), key("Mar"), key("Apr"),
+                                                  key("May"), key("Jun"), key("Jul"), key("Aug"),
+                                                  key("Sep"), key("Oct"), key("Nov"), key("Dec")};
 
 bool isDay(std::string_view t) {
   return t.size() <= 2 && allDigits(t) && t != "0" && t != "00";
