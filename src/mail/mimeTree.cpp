@@ -124,12 +124,12 @@ void MimeTree::numberLeaves() {
       leaves_.push_back(object);
     }
   }
+  for (std::size_t i = 0; i < leaves_.size(); ++i) numbers_[leaves_[i]] = static_cast<int>(i) + 1;
 }
 
 int MimeTree::partNumber(GMimeObject* leaf) const {
-  for (std::size_t i = 0; i < leaves_.size(); ++i)
-    if (leaves_[i] == leaf) return static_cast<int>(i) + 1;
-  return 0;
+  auto found = numbers_.find(leaf);
+  return found != numbers_.end() ? found->second : 0;
 }
 
 std::string_view MimeTree::rawContent(GMimePart* part) {

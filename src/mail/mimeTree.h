@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace mail {
@@ -39,6 +40,7 @@ class MimeTree {
   GMimeParser* parser_ = nullptr;
   GMimeMessage* message_ = nullptr;
   std::vector<GMimeObject*> leaves_;
+  std::unordered_map<GMimeObject*, int> numbers_;
   std::deque<std::string> copies_;  // contents that were not in the item's own buffer
 };
 

@@ -99,3 +99,27 @@ TEST(MboxPass, IndexFieldsComeFromTheOwnHeaderBlockOnly) {
 }
 
 }  // namespace
+
+#include "core/text.h"
+#include "sources/indexLine.h"
+
+namespace {
+
+// The index columns of today's index line cut the decoded fields by screen
+// columns: a wide character that does not fit is left out whole.
+TEST(MboxPass, DecodedWideSubjectsFitTheIndexColumns) {
+  std::string text =
+      pm + "Subject: =?utf-8?b?" +
+      "5pel5pys6Kqe44Gu5Lu25ZCN44Gn44GZ44CC5pel5pys6Kqe44Gu5Lu25ZCN44Gn44GZ44CC5pel5pys6Kqe" +
+      "?=\nFrom: =?iso-8859-1?q?Andr=E9_Andr=E9_Andr=E9_Andr=E9?=\n\n";
+  Split s = split(text);
+  std::string subject = subjectField(s.fields[0].subjectLine);
+  std::string sender = senderField(s.fields[0].fromLine);
+  EXPECT_TRUE(isValidUtf8(subject));
+  EXPECT_EQ(displayWidth(subject), 39u);
+  EXPECT_TRUE(subject.starts_with("日本語の件名です。")) << subject;
+  EXPECT_EQ(subject.back(), ' ');  // the 20th wide character would need columns 40 and 41
+  EXPECT_EQ(sender, "André André André An");
+}
+
+}  // namespace
