@@ -66,10 +66,11 @@ std::int64_t mboxPass(Program& program) {
   mail::MboxPass pass;
   SourceLine line;
   HeaderLines header;
-  auto record = [&](const mail::IndexFields& f) {
-    header.fromLine.assign(f.fromLine);
-    header.subjectLine.assign(f.subjectLine);
-    header.dateLine.assign(f.dateLine);
+  // Swapped, not copied: both sides keep their room for the next message.
+  auto record = [&](mail::IndexFields& f) {
+    std::swap(header.fromLine, f.fromLine);
+    std::swap(header.subjectLine, f.subjectLine);
+    std::swap(header.dateLine, f.dateLine);
     writeHeaderRecord(program, header);
   };
   while (reader.next(line)) {
@@ -87,19 +88,25 @@ std::int64_t mboxPass(Program& program) {
   return s.itemNo;
 }
 
+// The two passes take turns, so a machine busy with other work slows both alike.
 int passes(const char* news, const char* mbox) {
   HeadlessProgram newsRun;
   newsRun.program.state.sourceName = newsRun.fs.fromUserInput(news);
   newsRun.program.state.modeNewsMail = 1;
-  std::int64_t newsItems = 0;
-  double newsMs = medianMs(3, [&] {
-    runReadingPass(newsRun.program);
-    newsItems = newsRun.program.state.itemCount;
-  });
   HeadlessProgram mboxRun;
   mboxRun.program.state.sourceName = mboxRun.fs.fromUserInput(mbox);
-  std::int64_t mboxItems = 0;
-  double mboxMs = medianMs(3, [&] { mboxItems = mboxPass(mboxRun.program); });
+  std::int64_t newsItems = 0, mboxItems = 0;
+  std::vector<double> newsTimes, mboxTimes;
+  for (int i = 0; i < 7; ++i) {
+    newsTimes.push_back(medianMs(1, [&] {
+      runReadingPass(newsRun.program);
+      newsItems = newsRun.program.state.itemCount;
+    }));
+    mboxTimes.push_back(medianMs(1, [&] { mboxItems = mboxPass(mboxRun.program); }));
+  }
+  std::sort(newsTimes.begin(), newsTimes.end());
+  std::sort(mboxTimes.begin(), mboxTimes.end());
+  double newsMs = newsTimes[newsTimes.size() / 2], mboxMs = mboxTimes[mboxTimes.size() / 2];
   double newsMb = static_cast<double>(newsRun.program.sourceFile->size()) / 1e6;
   double mboxMb = static_cast<double>(mboxRun.program.sourceFile->size()) / 1e6;
   std::printf("News/Mail pass: %lld items, %.0f MB in %.0f ms (%.0f MB/s)\n",
@@ -107,7 +114,7 @@ int passes(const char* news, const char* mbox) {
   std::printf("mbox pass:      %lld items, %.0f MB in %.0f ms (%.0f MB/s)\n",
               static_cast<long long>(mboxItems), mboxMb, mboxMs, mboxMb / mboxMs * 1e3);
   std::printf(
-      "messages per second, mbox / News/Mail: %.2f\n",
+      "messages per second, mbox / News/Mail: %.2f (medians of 7 runs each)\n",
       (static_cast<double>(mboxItems) / mboxMs) / (static_cast<double>(newsItems) / newsMs));
   return newsItems == mboxItems ? 0 : 1;
 }

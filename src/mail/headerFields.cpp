@@ -27,10 +27,12 @@ bool needsDecoding(std::string_view raw) {
     std::uint64_t eq = w ^ (0x3D * ones);
     equals = equals || ((eq - ones) & ~eq & high) != 0;
   }
-  for (; i < raw.size(); ++i) {
-    auto b = static_cast<unsigned char>(raw[i]);
-    if (b >= 0x80 || b < 0x20) return true;
-    equals = equals || b == '=';
+  if (i < raw.size()) {
+    std::uint64_t w = 0x41 * ones;  // the rest padded with "A", which needs nothing
+    std::memcpy(&w, raw.data() + i, raw.size() - i);
+    if ((w & high) != 0 || ((w - 0x20 * ones) & ~w & high) != 0) return true;
+    std::uint64_t eq = w ^ (0x3D * ones);
+    equals = equals || ((eq - ones) & ~eq & high) != 0;
   }
   return equals && raw.find("=?") != std::string_view::npos;
 }
@@ -83,7 +85,7 @@ void HeaderCollector::reset() {
   decoded_ = false;
 }
 
-void HeaderCollector::feed(std::string_view line) {
+void HeaderCollector::feedLine(std::string_view line) {
   if (!inHeader_) return;
   if (line.ends_with('\r')) line.remove_suffix(1);
   bool first = first_;

@@ -28,7 +28,18 @@ struct IndexFields {
 class HeaderCollector {
  public:
   void reset();
-  void feed(std::string_view line);
+  void feed(std::string_view line) {
+    // A line of another field (most of them) only ends the one above.
+    if (inHeader_ && !first_ && !line.empty()) {
+      char c = static_cast<char>(line.front() | 0x20);
+      if (c != 'd' && c != 'f' && c != 's' && line.front() != ' ' && line.front() != '\t' &&
+          line.front() != '\r') {
+        current_ = nullptr;
+        return;
+      }
+    }
+    feedLine(line);
+  }
   bool inHeader() const { return inHeader_; }
   // The caller has seen that the block's first line is a postmark.
   void skipPostmark() { first_ = false; }
@@ -36,6 +47,7 @@ class HeaderCollector {
   IndexFields& fields(const Fallback& fallback);
 
  private:
+  void feedLine(std::string_view line);
   // A giant folded field would otherwise grow without end.
   static constexpr std::size_t maxLine = 4096;
   IndexFields lines_;               // "Name: " and the raw value while collecting

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace mail {
 namespace {
@@ -10,15 +11,14 @@ namespace {
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
 
+// Postmarks are tested with TABs already turned into blanks, so a token
+// ends at the next blank, which memchr finds.
 std::string_view nextToken(std::string_view& rest) {
   std::size_t i = 0;
-  while (i < rest.size() && isBlank(rest[i])) ++i;
-  std::size_t j = i;
-  while (j < rest.size() && !isBlank(rest[j])) ++j;
+  while (i < rest.size() && rest[i] == ' ') ++i;
+  std::size_t j = rest.find(' ', i);
+  if (j == std::string_view::npos) j = rest.size();
   std::string_view token = rest.substr(i, j - i);
   rest.remove_prefix(j);
   return token;
@@ -101,8 +101,15 @@ bool messageDate(std::string_view rest) {
 bool isPostmark(std::string_view line) {
   if (!line.starts_with("From ")) return false;
   if (line.ends_with('\r')) line.remove_suffix(1);
+  std::string blanked;
+  if (line.find('\t') != std::string_view::npos) {
+    blanked.assign(line);
+    for (char& c : blanked)
+      if (c == '\t') c = ' ';
+    line = blanked;
+  }
   std::string_view rest = line.substr(5);
-  if (rest.empty() || isBlank(rest.front())) return false;  // no sender
+  if (rest.empty() || rest.front() == ' ') return false;  // no sender
   nextToken(rest);
   std::string_view weekday = nextToken(rest);
   if (weekday.ends_with(',')) weekday.remove_suffix(1);

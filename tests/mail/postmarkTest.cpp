@@ -17,6 +17,7 @@ TEST(Postmark, SenderAndDateMakeAPostmarkAndNothingElseDoes) {
       {"From me@example.org Thu Dec 19 10:39 2002", true},
       {"From me@example.org Thu, 19 Dec 2002 10:39:42 +0100", true},
       {"From me@example.org Wed Dec 23 13:43:34 2026\r", true},
+      {"From me@example.org\tWed Dec 23\t13:43:34 2026", true},
       {"From bob@host Fri Jun  2 09:00:00 PDT 2000 remote from host", true},
       {"From here on, Mon Sep 17 we meet at 10:00 in 2001", false},
       {"From the desk of the editor", false},
