@@ -68,9 +68,9 @@ std::int64_t mboxPass(Program& program) {
   HeaderLines header;
   // Swapped, not copied: both sides keep their room for the next message.
   auto record = [&](mail::IndexFields& f) {
-    std::swap(header.fromLine, f.fromLine);
-    std::swap(header.subjectLine, f.subjectLine);
-    std::swap(header.dateLine, f.dateLine);
+    header.fromLine.swap(f.fromLine);
+    header.subjectLine.swap(f.subjectLine);
+    header.dateLine.swap(f.dateLine);
     writeHeaderRecord(program, header);
   };
   while (reader.next(line)) {

@@ -37,20 +37,21 @@ bool needsDecoding(std::string_view raw) {
   return equals && raw.find("=?") != std::string_view::npos;
 }
 
-// A kept "Name: raw value" line in its shown form.
-void finishLine(std::string& line, std::size_t nameLength, const Fallback& fallback) {
+// A kept field line, as it stood, in its shown form "Name: value".
+void finishLine(std::string& line, std::string_view name, const Fallback& fallback) {
   if (line.empty()) return;
-  std::size_t valueStart = nameLength + 2;
-  std::string_view raw = std::string_view(line).substr(valueStart);
-  if (needsDecoding(raw)) {
-    std::string value = decodeHeaderText(unfoldHeader(raw), fallback);
-    line.replace(valueStart, std::string::npos, value);
+  std::string_view raw = std::string_view(line).substr(name.size() + 1);
+  bool shownForm = line.starts_with(name) && raw.starts_with(' ') &&
+                   (raw.size() == 1 || (raw[1] != ' ' && raw[1] != '\t'));
+  if (shownForm && !needsDecoding(raw.substr(1))) {
+    while (line.size() > name.size() + 2 && line.back() == ' ') line.pop_back();
+    return;
   }
-  while (line.size() > valueStart && line.back() == ' ') line.pop_back();
-}
-
-std::string_view toLowerName(std::string_view shownName) {
-  return shownName == "Date" ? "date" : shownName == "From" ? "from" : "subject";
+  std::string value =
+      needsDecoding(raw) ? decodeHeaderText(unfoldHeader(raw), fallback) : unfoldHeader(raw);
+  line.assign(name);
+  line += ": ";
+  line += value;
 }
 
 // Header names in any case, without the copies of a general case fold.
@@ -104,30 +105,28 @@ void HeaderCollector::feedLine(std::string_view line) {
   current_ = nullptr;
   if (first && isPostmark(line)) return;
   // Only three names matter; their first letter sends most lines away early.
+  // The line is kept as it stands (one copy, like the other splitters do);
+  // its name and blanks are put in shape when the block is done.
   std::string* kept = nullptr;
-  std::string_view shownName;
+  std::string_view lowerName;
   switch (line.front() | 0x20) {
-    case 'd': kept = &lines_.dateLine, shownName = "Date"; break;
-    case 'f': kept = &lines_.fromLine, shownName = "From"; break;
-    case 's': kept = &lines_.subjectLine, shownName = "Subject"; break;
+    case 'd': kept = &lines_.dateLine, lowerName = "date"; break;
+    case 'f': kept = &lines_.fromLine, lowerName = "from"; break;
+    case 's': kept = &lines_.subjectLine, lowerName = "subject"; break;
     default: return;
   }
-  if (line.size() <= shownName.size() || line[shownName.size()] != ':' ||
-      !sameName(line.substr(0, shownName.size()), toLowerName(shownName)) || !kept->empty())
+  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' || !kept->empty() ||
+      !sameName(line.substr(0, lowerName.size()), lowerName))
     return;
-  std::string_view value = line.substr(shownName.size() + 1);
-  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-  kept->append(shownName);
-  *kept += ": ";
-  appendCapped(*kept, value, maxLine);
+  kept->assign(line.substr(0, maxLine));
   current_ = kept;
 }
 
 IndexFields& HeaderCollector::fields(const Fallback& fallback) {
   if (!decoded_) {
-    finishLine(lines_.dateLine, 4, fallback);
-    finishLine(lines_.fromLine, 4, fallback);
-    finishLine(lines_.subjectLine, 7, fallback);
+    finishLine(lines_.dateLine, "Date", fallback);
+    finishLine(lines_.fromLine, "From", fallback);
+    finishLine(lines_.subjectLine, "Subject", fallback);
     decoded_ = true;
   }
   return lines_;

@@ -19,6 +19,12 @@ inline bool isContinuation(std::string_view line) {
 // "Date: value", "From: value", "Subject: value"; empty when missing.
 struct IndexFields {
   std::string dateLine, fromLine, subjectLine;
+  // String by string: cheaper than moving them through a temporary.
+  void swap(IndexFields& other) noexcept {
+    dateLine.swap(other.dateLine);
+    fromLine.swap(other.fromLine);
+    subjectLine.swap(other.subjectLine);
+  }
 };
 
 // Keeps the first Date:, From: and Subject: field of a header block (names

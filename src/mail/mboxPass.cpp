@@ -1,7 +1,5 @@
 #include "mail/mboxPass.h"
 
-#include <utility>
-
 #include "mail/postmark.h"
 
 namespace mail {
@@ -11,7 +9,7 @@ bool isMboxSource(std::string_view firstLine) {
 }
 
 void MboxPass::open(std::int64_t start, int lines) {
-  std::swap(finished_, header_.fields(fallback_));  // both keep their room
+  finished_.swap(header_.fields(fallback_));  // both keep their room
   header_.reset();
   itemStart_ = start;
   linesInItem_ = lines;

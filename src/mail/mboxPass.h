@@ -24,9 +24,9 @@ class MboxPass {
   // with the line before it: see itemStart() and linesInItem().
   bool feed(std::string_view line, std::int64_t start) {
     // Most lines are body text that can begin nothing: kept inline and short.
-    if (!line.empty() && line.front() != 'F' && line.front() != '\r' && pendingStart_ == 0 &&
-        !header_.inHeader()) {
+    if (!line.empty() && line.front() != 'F' && line.front() != '\r' && pendingStart_ == 0) {
       first_ = afterEmpty_ = false;
+      if (header_.inHeader()) header_.feed(line);
       return false;
     }
     return feedLine(line, start);

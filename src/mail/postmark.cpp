@@ -98,9 +98,22 @@ bool messageDate(std::string_view rest) {
 
 }  // namespace
 
+// "Mon Sep 17 00:00:00 2001" (the day may be " 3"): the form nearly every
+// postmark has, tested by its fixed columns.
+bool plainCtime(std::string_view t) {
+  if (t.size() != 24 || t[3] != ' ' || t[7] != ' ' || t[10] != ' ' || t[19] != ' ') return false;
+  if (!isName(t.substr(0, 3), weekdays) || !isName(t.substr(4, 3), months)) return false;
+  if ((t[8] != ' ' && !isDigit(t[8])) || !isDigit(t[9]) || t.substr(8, 2) == " 0" ||
+      t.substr(8, 2) == "00")
+    return false;
+  return isTime(t.substr(11, 8)) && isYear(t.substr(20, 4));
+}
+
 bool isPostmark(std::string_view line) {
   if (!line.starts_with("From ")) return false;
   if (line.ends_with('\r')) line.remove_suffix(1);
+  if (std::size_t sender = line.find(' ', 5); sender > 5 && sender + 1 + 24 == line.size())
+    if (plainCtime(line.substr(sender + 1))) return true;
   std::string blanked;
   if (line.find('\t') != std::string_view::npos) {
     blanked.assign(line);

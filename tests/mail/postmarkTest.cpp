@@ -27,6 +27,10 @@ TEST(Postmark, SenderAndDateMakeAPostmarkAndNothingElseDoes) {
       {"From  Wed Dec 23 13:43:34 2026", false},
       {"From me@example.org Wed Dex 23 13:43:34 2026", false},
       {"From me@example.org Wed Dec 23 13:43:34", false},
+      {"From me@example.org Wed Dec 00 13:43:34 2026", false},
+      {"From me@example.org Wed Dec 23 13:4x:34 2026", false},
+      {"From me@example.org Wed Dec 23 13:43:34 20x6", false},
+      {"From me@example.org Wed,Dec 23 13:43:34 2026", false},
       {"From ", false},
       {"From", false},
   };
