@@ -56,7 +56,7 @@ class HeaderCollector {
   void feedLine(std::string_view line);
   // A giant folded field would otherwise grow without end.
   static constexpr std::size_t maxLine = 4096;
-  IndexFields lines_;               // "Name: " and the raw value while collecting
+  IndexFields lines_;               // the field lines as they stand while collecting
   std::string* current_ = nullptr;  // the field the next folded line goes on with
   bool inHeader_ = true;
   bool first_ = true;

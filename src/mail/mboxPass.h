@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "mail/charsets.h"
 #include "mail/headerFields.h"
