@@ -4,6 +4,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
+#include <unordered_map>
 
 #include "core/text.h"
 #include "mail/gmimeLibrary.h"
@@ -93,7 +95,16 @@ FallbackChoice chooseFallback(std::optional<std::string_view> setting) {
 std::string fallbackToUtf8(std::string_view bytes, const Fallback& fallback) {
   std::string out;
   if (!fallback.name.empty()) {
-    Iconv cd(fallback.name);
+    // One converter per thread and name: a reading pass may convert the
+    // fields of every message.
+    thread_local std::string cachedName;
+    thread_local std::unique_ptr<Iconv> cached;
+    if (!cached || cachedName != fallback.name) {
+      cached = std::make_unique<Iconv>(fallback.name);
+      cachedName = fallback.name;
+    }
+    Iconv& cd = *cached;
+    if (cd.ok()) iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);  // back to the start state
     if (cd.ok() && convert(cd.get(), bytes, out, [](std::string& o, unsigned char b) {
           appendCp437(o, b);
           return true;
@@ -111,8 +122,16 @@ std::string unitToUtf8(std::string_view bytes, const Fallback& fallback) {
   return fallbackToUtf8(bytes, fallback);
 }
 
+// Remembered per thread: every encoded word asks. A file naming ever new
+// charsets only makes the memory start over.
 bool knownCharset(std::string_view charset) {
-  return Iconv(iconvName(charset)).ok();
+  thread_local std::unordered_map<std::string, bool> known;
+  std::string name(charset);
+  if (auto found = known.find(name); found != known.end()) return found->second;
+  if (known.size() >= 256) known.clear();
+  bool ok = Iconv(iconvName(charset)).ok();
+  known.emplace(std::move(name), ok);
+  return ok;
 }
 
 Converted convertToUtf8(std::string_view bytes, std::string_view charset) {
