@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/text.h"
 #include "mail/gmimeLibrary.h"
@@ -40,9 +43,48 @@ struct Base64Count {
   bool foreign = false;  // a byte that base64 does not use
 };
 
+// An attachment's size comes from this count, so it runs over every byte
+// of a large part each time its item is shown: sixteen bytes at a time.
 Base64Count countBase64(std::string_view raw) {
   Base64Count n;
-  for (unsigned char c : raw) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  auto in = [](__m128i v, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(low - 1))),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(high + 1))));
+  };
+  auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+  // Hits are counted per byte lane (a compare gives -1) and summed before a
+  // lane can overflow.
+  const __m128i zero = _mm_setzero_si128();
+  __m128i symbolLanes = zero, padLanes = zero, foreignLanes = zero;
+  int round = 0;
+  auto flush = [&] {
+    __m128i s = _mm_sad_epu8(symbolLanes, zero), p = _mm_sad_epu8(padLanes, zero);
+    n.symbols += _mm_cvtsi128_si64(s) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(s, s));
+    n.padding += _mm_cvtsi128_si64(p) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(p, p));
+    symbolLanes = padLanes = zero;
+    round = 0;
+  };
+  for (; i + 16 <= raw.size(); i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(raw.data() + i));
+    __m128i letter = in(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
+    __m128i symbol =
+        _mm_or_si128(_mm_or_si128(letter, in(v, '0', '9')), _mm_or_si128(is(v, '+'), is(v, '/')));
+    __m128i pad = is(v, '=');
+    __m128i blank =
+        _mm_or_si128(_mm_or_si128(is(v, ' '), is(v, '\t')), _mm_or_si128(is(v, '\r'), is(v, '\n')));
+    symbolLanes = _mm_sub_epi8(symbolLanes, symbol);
+    padLanes = _mm_sub_epi8(padLanes, pad);
+    foreignLanes = _mm_or_si128(
+        foreignLanes,
+        _mm_andnot_si128(_mm_or_si128(_mm_or_si128(symbol, pad), blank), _mm_set1_epi8(-1)));
+    if (++round == 255) flush();
+  }
+  flush();
+  n.foreign = _mm_movemask_epi8(foreignLanes) != 0;
+#endif
+  for (unsigned char c : raw.substr(i)) {
     signed char kind = base64Table[c];
     if (kind == 1) {
       ++n.symbols;

@@ -118,9 +118,9 @@ TEST(ShowItem, BadInputIsShownAsItStandsWithALineSayingWhy) {
        head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\naGVsbG8gd29y\nbG",
        {"[Part 1: base64 text cut short; decoded as far as it goes]", "hello wor"}},
       {"not base64",
-       head +
-           "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\nThis is plain text.\n",
-       {"[Part 1: not valid base64; shown as it stands]", "This is plain text."}},
+       head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\nHello, this is plain "
+              "text.\n",
+       {"[Part 1: not valid base64; shown as it stands]", "Hello, this is plain text."}},
       {"unknown transfer encoding",
        head + "Content-Type: text/plain\nContent-Transfer-Encoding: x-rot13\n\nuryyb\n",
        {"[Part 1: unknown transfer encoding x-rot13; shown as it stands]", "uryyb"}},
@@ -244,6 +244,41 @@ TEST(ShowItem, EveryShownLineIsUtf8WhateverTheHeaderBytes) {
     options.fullHeader = full;
     for (const mail::ShownLine& line : mail::showItem(item, options).lines)
       EXPECT_TRUE(isValidUtf8(line.text)) << line.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+std::string base64(std::string_view bytes) {
+  static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (i + 1 < bytes.size())
+      n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+    out += abc[(n >> 18) & 63];
+    out += abc[(n >> 12) & 63];
+    out += i + 1 < bytes.size() ? abc[(n >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? abc[n & 63] : '=';
+    if (i % 57 == 54) out += "\r\n";
+  }
+  return out;
+}
+
+TEST(ShowItem, AnAttachmentLineGivesTheDecodedSize) {
+  for (std::size_t size : {0u, 1u, 2u, 3u, 5000u, 70001u}) {
+    std::string data;
+    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>((i * 131 + 7) % 256);
+    std::string item =
+        head + "Content-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\n" +
+        base64(data) + "\n";
+    mail::ShownItem shown = mail::showItem(item, {});
+    ASSERT_EQ(shown.attachments.size(), 1u);
+    EXPECT_EQ(shown.attachments[0].size, static_cast<std::int64_t>(size));
+    EXPECT_EQ(mail::partBytes(item, 1), data) << size;
   }
 }
 
