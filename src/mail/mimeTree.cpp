@@ -128,7 +128,16 @@ MimeTree::MimeTree(std::string_view item) {
     postmark_ = std::string(firstLine(item));
     item = afterFirstLine(item);
   }
-  stream_ = g_mime_stream_mem_new_with_buffer(item.data(), item.size());
+  if (item.size() <= G_MAXUINT) {
+    // GMime reads the item where it lies: a large attachment is not copied.
+    // The stream only reads, and the array hands the bytes back unfreed.
+    borrowed_ = g_byte_array_new_take(reinterpret_cast<guint8*>(const_cast<char*>(item.data())),
+                                      item.size());
+    stream_ = g_mime_stream_mem_new_with_byte_array(borrowed_);
+    g_mime_stream_mem_set_owner(GMIME_STREAM_MEM(stream_), FALSE);
+  } else {
+    stream_ = g_mime_stream_mem_new_with_buffer(item.data(), item.size());
+  }
   parser_ = g_mime_parser_new_with_stream(stream_);
   g_mime_parser_set_format(parser_, GMIME_FORMAT_MESSAGE);
   message_ = g_mime_parser_construct_message(parser_, nullptr);
@@ -143,6 +152,7 @@ MimeTree::~MimeTree() {
   if (message_ != nullptr) g_object_unref(message_);
   if (parser_ != nullptr) g_object_unref(parser_);
   if (stream_ != nullptr) g_object_unref(stream_);
+  if (borrowed_ != nullptr) g_byte_array_steal(borrowed_, nullptr);
 }
 
 // Without recursion: a multipart may nest a thousand levels deep.

@@ -12,7 +12,7 @@
 
 namespace mail {
 
-// The parsed item; parts point into its own copy of the bytes.
+// The parsed item; parts point into the item's bytes, which must outlive it.
 class MimeTree {
  public:
   explicit MimeTree(std::string_view item);
@@ -36,6 +36,7 @@ class MimeTree {
   void numberLeaves();
 
   std::string postmark_;
+  GByteArray* borrowed_ = nullptr;  // the caller's bytes, not owned
   GMimeStream* stream_ = nullptr;
   GMimeParser* parser_ = nullptr;
   GMimeMessage* message_ = nullptr;
