@@ -12,3 +12,4 @@ namespace mavrino::page {}
 namespace mavrino::output {}
 namespace mavrino::config {}
 namespace mavrino::viewer {}
+namespace mavrino::mail {}

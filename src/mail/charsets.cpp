@@ -1,0 +1,162 @@
+#include "mail/charsets.h"
+
+#include <gmime/gmime.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+#include <unordered_map>
+
+#include "core/namespaces.h"
+#include "core/text.h"
+#include "mail/gmimeLibrary.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+namespace {
+
+class Iconv {
+ public:
+  explicit Iconv(const std::string& from) : cd_(iconv_open("UTF-8", from.c_str())) {}
+  ~Iconv() {
+    if (ok()) iconv_close(cd_);
+  }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+// The name iconv knows for a charset a mail declares ("latin1", "x-sjis").
+std::string iconvName(std::string_view charset) {
+  initGmime();
+  std::string name(charset);
+  const char* mapped = g_mime_charset_iconv_name(name.c_str());
+  return mapped != nullptr ? std::string(mapped) : name;
+}
+
+void appendCp437(std::string& out, unsigned char byte) {
+  if (byte < 0x80) {
+    out.push_back(static_cast<char>(byte));
+  } else {
+    appendUtf8(out, cp437Glyph(byte));
+  }
+}
+
+// Runs the conversion; a byte it refuses goes to `refused` (which may say
+// stop by returning false) and the conversion goes on after it.
+template <typename Refused>
+bool convert(iconv_t cd, std::string_view bytes, std::string& out, Refused refused) {
+  out.clear();
+  out.reserve(bytes.size() + bytes.size() / 2 + 16);
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char buffer[16384];
+  while (inLeft > 0) {
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    int err = errno;
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (err == E2BIG) continue;
+    if (err != EILSEQ && err != EINVAL) return false;
+    if (!refused(out, static_cast<unsigned char>(*in))) return false;
+    ++in;
+    --inLeft;
+  }
+  // A stateful charset (ISO-2022-JP) may still owe its return to the start state.
+  for (;;) {
+    char* o = buffer;
+    std::size_t oLeft = sizeof buffer;
+    std::size_t r = iconv(cd, nullptr, nullptr, &o, &oLeft);
+    int err = errno;
+    out.append(buffer, static_cast<std::size_t>(o - buffer));
+    if (r == static_cast<std::size_t>(-1) && err == E2BIG) continue;
+    return true;
+  }
+}
+
+}  // namespace
+
+FallbackChoice chooseFallback(std::optional<std::string_view> setting) {
+  FallbackChoice choice;
+  if (!setting || setting->empty()) return choice;
+  std::string name(*setting);
+  if (Iconv(name).ok()) {
+    choice.fallback.name = name;
+  } else {
+    choice.message = "MAVRINO_CHARSET: unknown charset " + name + ", code page 437 is used";
+  }
+  return choice;
+}
+
+std::string fallbackToUtf8(std::string_view bytes, const Fallback& fallback) {
+  std::string out;
+  if (!fallback.name.empty()) {
+    // One converter per thread and name: a reading pass may convert the
+    // fields of every message.
+    thread_local std::string cachedName;
+    thread_local std::unique_ptr<Iconv> cached;
+    if (!cached || cachedName != fallback.name) {
+      cached = std::make_unique<Iconv>(fallback.name);
+      cachedName = fallback.name;
+    }
+    Iconv& cd = *cached;
+    if (cd.ok()) iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);  // back to the start state
+    if (cd.ok() && convert(cd.get(), bytes, out, [](std::string& o, unsigned char b) {
+          appendCp437(o, b);
+          return true;
+        }))
+      return out;
+    out.clear();
+  }
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (unsigned char b : bytes) appendCp437(out, b);
+  return out;
+}
+
+std::string unitToUtf8(std::string_view bytes, const Fallback& fallback) {
+  if (isValidUtf8(bytes)) return std::string(bytes);
+  return fallbackToUtf8(bytes, fallback);
+}
+
+// Remembered per thread: every encoded word asks. A file naming ever new
+// charsets only makes the memory start over.
+bool knownCharset(std::string_view charset) {
+  thread_local std::unordered_map<std::string, bool> known;
+  std::string name(charset);
+  if (auto found = known.find(name); found != known.end()) return found->second;
+  if (known.size() >= 256) known.clear();
+  bool ok = Iconv(iconvName(charset)).ok();
+  known.emplace(std::move(name), ok);
+  return ok;
+}
+
+Converted convertToUtf8(std::string_view bytes, std::string_view charset) {
+  Converted result;
+  std::string name = iconvName(charset);
+  if (equalsIgnoreCase(name, "utf-8") || equalsIgnoreCase(name, "utf8")) {
+    result.status = isValidUtf8(bytes) ? Conversion::Done : Conversion::BadBytes;
+    if (result.status == Conversion::Done) result.text.assign(bytes);
+    return result;
+  }
+  Iconv cd(name);
+  if (!cd.ok()) {
+    result.status = Conversion::UnknownCharset;
+    return result;
+  }
+  bool whole =
+      convert(cd.get(), bytes, result.text, [](std::string&, unsigned char) { return false; });
+  if (!whole) {
+    result.status = Conversion::BadBytes;
+    result.text.clear();
+  }
+  return result;
+}
+
+}  // namespace mavrino::mail

@@ -1,0 +1,24 @@
+// Header text as it is shown: folds joined, RFC 2047 encoded words decoded.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/namespaces.h"
+#include "mail/charsets.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+
+// Line breaks with the blanks after them, and TABs, become one blank;
+// blanks at both ends go.
+std::string unfoldHeader(std::string_view raw);
+
+// A header value in UTF-8: the raw bytes as one unit (UTF-8 when valid,
+// else the fallback), then its encoded words ("=?charset?B|Q?text?=",
+// adjacent ones joined) decoded. A word that is malformed or names a charset
+// iconv does not know stays as it stands. Line breaks the words carry
+// become blanks.
+std::string decodeHeaderText(std::string_view raw, const Fallback& fallback);
+
+}  // namespace mavrino::mail

@@ -1,0 +1,19 @@
+#include "mail/gmimeLibrary.h"
+
+#include <gmime/gmime.h>
+
+#include "core/namespaces.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+
+void initGmime() {
+  static const bool started = [] {
+    g_mime_init();
+    return true;
+  }();
+  (void)started;
+}
+
+}  // namespace mavrino::mail

@@ -1,0 +1,138 @@
+#include "mail/headerFields.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "core/namespaces.h"
+#include "mail/encodedWords.h"
+#include "mail/postmark.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+namespace {
+
+void appendCapped(std::string& value, std::string_view more, std::size_t cap) {
+  if (value.size() < cap) value.append(more.substr(0, cap - value.size()));
+}
+
+// Nearly every field is plain ASCII on one line: it needs no decoding.
+// Eight bytes at a time: a byte of 128 or more, a control (below 32) or an
+// "=" that may open an encoded word.
+bool needsDecoding(std::string_view raw) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+  bool equals = false;
+  std::size_t i = 0;
+  for (; i + 8 <= raw.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, raw.data() + i, 8);
+    if ((w & high) != 0 || ((w - 0x20 * ones) & ~w & high) != 0) return true;
+    std::uint64_t eq = w ^ (0x3D * ones);
+    equals = equals || ((eq - ones) & ~eq & high) != 0;
+  }
+  if (i < raw.size()) {
+    std::uint64_t w = 0x41 * ones;  // the rest padded with "A", which needs nothing
+    std::memcpy(&w, raw.data() + i, raw.size() - i);
+    if ((w & high) != 0 || ((w - 0x20 * ones) & ~w & high) != 0) return true;
+    std::uint64_t eq = w ^ (0x3D * ones);
+    equals = equals || ((eq - ones) & ~eq & high) != 0;
+  }
+  return equals && raw.find("=?") != std::string_view::npos;
+}
+
+// A kept field line, as it stood, in its shown form "Name: value".
+void finishLine(std::string& line, std::string_view name, const Fallback& fallback) {
+  if (line.empty()) return;
+  std::string_view raw = std::string_view(line).substr(name.size() + 1);
+  bool shownForm = line.starts_with(name) && raw.starts_with(' ') &&
+                   (raw.size() == 1 || (raw[1] != ' ' && raw[1] != '\t'));
+  if (shownForm && !needsDecoding(raw.substr(1))) {
+    while (line.size() > name.size() + 2 && line.back() == ' ') line.pop_back();
+    return;
+  }
+  std::string value =
+      needsDecoding(raw) ? decodeHeaderText(unfoldHeader(raw), fallback) : unfoldHeader(raw);
+  line.assign(name);
+  line += ": ";
+  line += value;
+}
+
+// Header names in any case, without the copies of a general case fold.
+bool sameName(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool isFieldLine(std::string_view line) {
+  std::size_t colon = line.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    auto c = static_cast<unsigned char>(line[i]);
+    if (c <= ' ' || c >= 127) return false;
+  }
+  return true;
+}
+
+void HeaderCollector::reset() {
+  lines_.dateLine.clear();
+  lines_.fromLine.clear();
+  lines_.subjectLine.clear();
+  current_ = nullptr;
+  inHeader_ = first_ = true;
+  decoded_ = false;
+}
+
+void HeaderCollector::feedLine(std::string_view line) {
+  if (!inHeader_) return;
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  bool first = first_;
+  first_ = false;
+  if (line.empty()) {
+    inHeader_ = false;
+    return;
+  }
+  if (isContinuation(line)) {
+    if (current_ != nullptr) {
+      appendCapped(*current_, "\n", maxLine);
+      appendCapped(*current_, line, maxLine);
+    }
+    return;
+  }
+  current_ = nullptr;
+  if (first && isPostmark(line)) return;
+  // Only three names matter; their first letter sends most lines away early.
+  // The line is kept as it stands (one copy, like the other splitters do);
+  // its name and blanks are put in shape when the block is done.
+  std::string* kept = nullptr;
+  std::string_view lowerName;
+  switch (line.front() | 0x20) {
+    case 'd': kept = &lines_.dateLine, lowerName = "date"; break;
+    case 'f': kept = &lines_.fromLine, lowerName = "from"; break;
+    case 's': kept = &lines_.subjectLine, lowerName = "subject"; break;
+    default: return;
+  }
+  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' || !kept->empty() ||
+      !sameName(line.substr(0, lowerName.size()), lowerName))
+    return;
+  kept->assign(line.substr(0, maxLine));
+  current_ = kept;
+}
+
+IndexFields& HeaderCollector::fields(const Fallback& fallback) {
+  if (!decoded_) {
+    finishLine(lines_.dateLine, "Date", fallback);
+    finishLine(lines_.fromLine, "From", fallback);
+    finishLine(lines_.subjectLine, "Subject", fallback);
+    decoded_ = true;
+  }
+  return lines_;
+}
+
+}  // namespace mavrino::mail

@@ -1,0 +1,21 @@
+// A text/html part turned into text by the program's own HTML converter.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "core/namespaces.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+
+struct HtmlText {
+  bool ok = false;
+  std::string text;  // UTF-8, lines ended by LF
+};
+
+// `charset` is the part's declared one, empty when it declares none (the
+// page's own <meta> or its bytes then decide).
+HtmlText htmlPartText(std::string_view bytes, std::string_view charset);
+
+}  // namespace mavrino::mail

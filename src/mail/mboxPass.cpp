@@ -1,0 +1,49 @@
+#include "mail/mboxPass.h"
+
+#include "core/namespaces.h"
+#include "mail/postmark.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+
+bool isMboxSource(std::string_view firstLine) {
+  return isPostmark(firstLine);
+}
+
+void MboxPass::open(std::int64_t start, int lines) {
+  finished_.swap(header_.fields(fallback_));  // both keep their room
+  header_.reset();
+  itemStart_ = start;
+  linesInItem_ = lines;
+}
+
+bool MboxPass::feedLine(std::string_view line, std::int64_t start) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  bool opened = false;
+  if (pendingStart_ != 0) {
+    if (isFieldLine(line)) {
+      open(pendingStart_, 2);
+      opened = true;
+    }
+    pendingStart_ = 0;
+  }
+  if (!opened && !first_ && line.starts_with("From ") && isPostmark(line)) {
+    if (afterEmpty_) {
+      open(start, 1);
+      opened = true;
+    } else if (!header_.inHeader()) {
+      pendingStart_ = start;
+    }
+  }
+  first_ = false;
+  afterEmpty_ = line.empty();
+  if (opened && linesInItem_ == 1) {
+    header_.skipPostmark();
+  } else if (header_.inHeader()) {
+    header_.feed(line);
+  }
+  return opened;
+}
+
+}  // namespace mavrino::mail

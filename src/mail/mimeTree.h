@@ -1,0 +1,67 @@
+// One item parsed by GMime, and what its parts hold. Only the mail module
+// sees GMime's types.
+#pragma once
+#include <gmime/gmime.h>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/namespaces.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+
+// The parsed item; parts point into the item's bytes, which must outlive it.
+class MimeTree {
+ public:
+  explicit MimeTree(std::string_view item);
+  ~MimeTree();
+  MimeTree(const MimeTree&) = delete;
+  MimeTree& operator=(const MimeTree&) = delete;
+
+  // Null when the bytes hold no header that GMime could read.
+  GMimeMessage* message() const { return message_; }
+  // The mbox postmark line the item began with, or empty.
+  const std::string& postmark() const { return postmark_; }
+  // Every part that is neither a multipart nor a nested message, in the
+  // order they stand; part N is entry N - 1.
+  const std::vector<GMimeObject*>& leaves() const { return leaves_; }
+  int partNumber(GMimeObject* leaf) const;
+
+  // The bytes of a part as they stand in the item (still encoded).
+  std::string_view rawContent(GMimePart* part);
+
+ private:
+  void numberLeaves();
+
+  std::string postmark_;
+  GByteArray* borrowed_ = nullptr;  // the caller's bytes, not owned
+  GMimeStream* stream_ = nullptr;
+  GMimeParser* parser_ = nullptr;
+  GMimeMessage* message_ = nullptr;
+  std::vector<GMimeObject*> leaves_;
+  std::unordered_map<GMimeObject*, int> numbers_;
+  std::deque<std::string> copies_;  // contents that were not in the item's own buffer
+};
+
+// "type/subtype" in lower case.
+std::string mimeType(GMimeObject* object);
+
+enum class ContentProblem { None, UnknownEncoding, NotBase64, CutShort };
+struct DecodedContent {
+  std::string bytes;
+  ContentProblem problem = ContentProblem::None;
+  std::string encodingName;  // the header's word, for a message about it
+};
+// The part's bytes with their transfer encoding undone (bytes base64 does
+// not use are skipped, and said so in `problem`).
+DecodedContent decodeContent(GMimePart* part, std::string_view raw);
+// The size the decoded bytes will have, without keeping them.
+std::int64_t decodedSize(GMimePart* part, std::string_view raw);
+
+}  // namespace mavrino::mail

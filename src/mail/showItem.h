@@ -1,0 +1,64 @@
+// A whole mail item decoded for showing: its header (condensed or full),
+// its text parts in UTF-8 and one line for every other part.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "mail/charsets.h"
+
+namespace mavrino::mail {
+
+using namespace mavrino::core;
+
+struct ShowOptions {
+  bool fullHeader = false;
+  bool newsgroups = false;  // a News/Mail source: the condensed header shows Newsgroups:
+  Fallback fallback;
+};
+
+enum class LineKind { Header, Text, Attachment, Notice };
+
+struct ShownLine {
+  std::string text;  // UTF-8, no line end
+  LineKind kind = LineKind::Text;
+  int part = 0;  // the part it comes from (1 up), 0 for header lines
+};
+
+struct Attachment {
+  int part = 0;
+  std::string fileName;   // as the mail names it, decoded; may be empty
+  std::string mimeType;   // "image/gif"
+  std::int64_t size = 0;  // decoded bytes
+};
+
+struct ShownItem {
+  std::vector<ShownLine> lines;
+  std::vector<Attachment> attachments;
+};
+
+// Whether the item's header block declares MIME (MIME-Version: or a
+// Content-Type: or Content-Transfer-Encoding: field).
+bool hasMimeHeader(std::string_view item);
+
+// The item's bytes, from its first line (an mbox postmark or a header
+// field) to its end. Never fails: what cannot be decoded is shown as it
+// stands with a line that says why.
+ShownItem showItem(std::string_view item, const ShowOptions& options);
+
+// The decoded bytes of part `part` (as numbered in the shown lines), for
+// saving; nullopt when the item has no such part.
+std::optional<std::string> partBytes(std::string_view item, int part);
+
+// "[Attachment 2: dingusfish.gif, image/gif, 3.2 KB  (Enter: save)]"
+std::string attachmentLine(const Attachment& attachment);
+// "954 B", "3.2 KB", "7.0 MB"
+std::string sizeText(std::int64_t bytes);
+// The file name to propose for saving: the last of its directory parts,
+// without control characters; empty when nothing is left.
+std::string saveName(std::string_view fileName);
+
+}  // namespace mavrino::mail

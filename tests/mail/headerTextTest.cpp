@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "core/namespaces.h"
+#include "mail/charsets.h"
+#include "mail/encodedWords.h"
+
+using namespace mavrino;
+using namespace mavrino::core;
+
+namespace {
+
+TEST(EncodedWords, DecodeWhatIsWellFormedAndLeaveTheRest) {
+  struct Case {
+    const char* raw;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"=?iso-8859-1?q?caf=E9?=", "café"},
+      {"=?ISO-8859-1?Q?caf=E9?= =?iso-8859-1?q?_au_lait?=", "café au lait"},
+      {"=?utf-8?b?w6l0w6k=?=", "été"},
+      {"=?iso-2022-jp?b?GyRCRnxLXDhsGyhC?=", "日本語"},
+      {"Re: =?utf-8?q?na=C3=AFve?= idea", "Re: naïve idea"},
+      {"=?utf-8?b?YWJj?=  \t =?utf-8?b?ZGVm?=", "abcdef"},
+      {"=?x-no-such-charset?q?abc?= tail", "=?x-no-such-charset?q?abc?= tail"},
+      {"=?utf-8?b?!!!?= and =?utf-8?q?ok?=", "=?utf-8?b?!!!?= and ok"},
+      {"=?utf-8?b?broken", "=?utf-8?b?broken"},
+      {"=?utf-8?x?abc?=", "=?utf-8?x?abc?="},
+      {"=?utf-8?b?YQpi?=", "a b"},
+      {"plain text", "plain text"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mail::decodeHeaderText(c.raw, {}), c.shown) << c.raw;
+}
+
+TEST(EncodedWords, RawEightBitHeaderBytesAreOneUnit) {
+  // Valid UTF-8 stays; latin-1 goes through the fallback (code page 437 by default).
+  EXPECT_EQ(mail::decodeHeaderText("r\xC3\xA9sum\xC3\xA9", {}), "résumé");
+  EXPECT_EQ(mail::decodeHeaderText("r\xE9sum\xE9", {}), "rΘsumΘ");
+  EXPECT_EQ(mail::decodeHeaderText("r\xE9sum\xE9 =?utf-8?q?ok?=", mail::Fallback{"latin1"}),
+            "résumé ok");
+}
+
+TEST(EncodedWords, UnfoldingJoinsFoldsAndKeepsBlanksAsWritten) {
+  EXPECT_EQ(mail::unfoldHeader(" long\r\n   subject\n\tline  two "), "long subject line  two");
+  EXPECT_EQ(mail::unfoldHeader(" \r\n "), "");
+}
+
+TEST(Charsets, FallbackComesFromTheSettingOrStaysCodePage437) {
+  EXPECT_EQ(mail::chooseFallback(std::nullopt).fallback.name, "");
+  mail::FallbackChoice latin = mail::chooseFallback("windows-1252");
+  EXPECT_EQ(latin.fallback.name, "windows-1252");
+  EXPECT_EQ(latin.message, "");
+  mail::FallbackChoice bad = mail::chooseFallback("no-such-charset");
+  EXPECT_EQ(bad.fallback.name, "");
+  EXPECT_NE(bad.message.find("no-such-charset"), std::string::npos);
+  EXPECT_EQ(mail::fallbackToUtf8("\x93ok\x94", latin.fallback), "“ok”");
+  EXPECT_EQ(mail::fallbackToUtf8("\xC9\xCD\xBB", {}), "╔═╗");
+}
+
+TEST(Charsets, DeclaredCharsetsConvertOrSayWhyNot) {
+  mail::Converted latin = mail::convertToUtf8("l\xE0", "iso-8859-1");
+  EXPECT_EQ(latin.status, mail::Conversion::Done);
+  EXPECT_EQ(latin.text, "là");
+  EXPECT_EQ(mail::convertToUtf8("abc", "x-unknown").status, mail::Conversion::UnknownCharset);
+  EXPECT_EQ(mail::convertToUtf8("\xFF\xFE", "utf-8").status, mail::Conversion::BadBytes);
+  EXPECT_EQ(mail::convertToUtf8("ab\xFF", "iso-2022-jp").status, mail::Conversion::BadBytes);
+}
+
+}  // namespace
