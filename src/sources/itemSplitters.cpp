@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/namespaces.h"
+#include "mail/encodedWords.h"
+#include "mail/headerFields.h"
 
 namespace mavrino::sources {
 
@@ -55,16 +57,49 @@ void beginItem(Program& program, std::int64_t start) {
   program.reader.linesInItem = 0;
 }
 
+// A folded line goes on with the field kept just above it; any other
+// line ends that field.
 void newsHeaderLine(ReadingPass& pass, std::string_view line) {
   HeaderLines& h = pass.header;
-  if (line.starts_with("From:")) {
-    keepHeaderLine(pass, h.fromLine, line);
-  } else if (line.starts_with("Subject:")) {
-    keepHeaderLine(pass, h.subjectLine, line);
-  } else if (line.starts_with("Date:")) {
-    keepHeaderLine(pass, h.dateLine, line);
+  if (pass.lastField != nullptr && mail::isContinuation(line)) {
+    if (pass.lastField->size() < 4096) {
+      *pass.lastField += '\n';
+      pass.lastField->append(line);
+    }
+    return;
   }
-  if (pass.fieldCount >= 3) pass.headerDone = 1;
+  pass.lastField = nullptr;
+  if (pass.fieldCount >= 3) {
+    pass.headerDone = 1;
+    return;
+  }
+  std::string* kept = nullptr;
+  if (line.starts_with("From:")) {
+    kept = &h.fromLine;
+  } else if (line.starts_with("Subject:")) {
+    kept = &h.subjectLine;
+  } else if (line.starts_with("Date:")) {
+    kept = &h.dateLine;
+  }
+  if (kept != nullptr && keepHeaderLine(pass, *kept, line)) pass.lastField = kept;
+}
+
+bool mayNeedDecoding(std::string_view line) {
+  if (line.find("=?") != std::string_view::npos || line.find('\n') != std::string_view::npos)
+    return true;
+  for (char c : line)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+void decodeLine(std::string& line, const mail::Fallback& fallback) {
+  if (line.empty() || !mayNeedDecoding(line)) return;
+  std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return;
+  std::string value = mail::decodeHeaderText(mail::unfoldHeader(line.substr(colon + 1)), fallback);
+  line.resize(colon + 1);
+  line += ' ';
+  line += value;
 }
 
 void poorFormatBlank(ReadingPass& pass, std::int64_t positionAfter) {
@@ -92,10 +127,12 @@ void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
                    std::int64_t positionAfter) {
   if (pass.headerDone == 0) newsHeaderLine(pass, line);
   if (line.size() != 1 || line[0] != '.') return;
+  decodeHeaderLines(pass.header, program.reader.fallback);
   writeHeaderRecord(program, pass.header);
   pass.header.clear();
   pass.fieldCount = 0;
   pass.headerDone = 0;
+  pass.lastField = nullptr;
   beginItem(program, positionAfter);
 }
 
@@ -111,9 +148,46 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
   } else {
     beginItem(program, pass.lastBlankPos);
   }
+  decodeHeaderLines(pass.header, program.reader.fallback);
   writeHeaderRecord(program, pass.header);
   pass.fieldCount = 0;
   pass.blankRun = 0;
+}
+
+void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback) {
+  decodeLine(header.dateLine, fallback);
+  decodeLine(header.fromLine, fallback);
+  decodeLine(header.subjectLine, fallback);
+}
+
+namespace {
+
+void writeMboxRecord(Program& program, mail::IndexFields& fields, ReadingPass& scratch) {
+  HeaderLines& h = scratch.header;
+  h.dateLine.swap(fields.dateLine);
+  h.fromLine.swap(fields.fromLine);
+  h.subjectLine.swap(fields.subjectLine);
+  writeHeaderRecord(program, h);
+  // Back where they came from, so both keep their room.
+  h.dateLine.swap(fields.dateLine);
+  h.fromLine.swap(fields.fromLine);
+  h.subjectLine.swap(fields.subjectLine);
+}
+
+}  // namespace
+
+void splitMbox(Program& program, ReadingPass& scratch, mail::MboxPass& pass, std::string_view line,
+               std::int64_t start) {
+  if (!pass.feed(line, start)) return;
+  writeMboxRecord(program, pass.finishedItem(), scratch);
+  ReaderState& r = program.reader;
+  r.linesInItem -= pass.linesInItem();
+  beginItem(program, pass.itemStart());
+  r.linesInItem = pass.linesInItem();
+}
+
+void finishMbox(Program& program, ReadingPass& scratch, mail::MboxPass& pass) {
+  writeMboxRecord(program, pass.currentItem(), scratch);
 }
 
 }  // namespace mavrino::sources

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "core/namespaces.h"
+#include "mail/charsets.h"
+#include "mail/showItem.h"
 #include "program/bottomRow.h"
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
@@ -64,15 +68,21 @@ void loadPositions(Program& program, const ItemRange& span) {
 enum class Fill { Done, NotUtf8, Full };
 
 // Cuts the item's lines into display lines; stops early when a line is not
-// UTF-8 (the item is then shown as code page 437) or the buffer is full.
-Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::int64_t limit) {
+// UTF-8 (the item is then shown as code page 437, or through the chosen
+// fallback) or the buffer is full.
+Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
+                const mail::Fallback* convert) {
   TextBuffer& buffer = program.textBuffer;
   buffer.assign(1, std::string());
   LineReader reader(*program.sourceFile, span.begin, blockFor(span));
   SourceLine line;
   while (reader.next(line)) {
-    if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;
-    appendDisplayLines(buffer, line.text, charset);
+    if (convert != nullptr) {
+      appendDisplayLines(buffer, mail::fallbackToUtf8(line.text, *convert), Charset::Utf8);
+    } else {
+      if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;
+      appendDisplayLines(buffer, line.text, charset);
+    }
     if (limit >= 0 && static_cast<std::int64_t>(buffer.size()) - 1 > limit) return Fill::Full;
     if (itemComplete(span, line)) break;
   }
@@ -95,9 +105,10 @@ void reportOutOfMemory(Program& program) {
               true);
 }
 
-Fill fillWithin(Program& program, const ItemRange& span, Charset charset, std::int64_t limit) {
+Fill fillWithin(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
+                const mail::Fallback* convert = nullptr) {
   try {
-    return fillBuffer(program, span, charset, limit);
+    return fillBuffer(program, span, charset, limit, convert);
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(program);
     return Fill::Full;
@@ -109,7 +120,9 @@ bool loadLines(Program& program, const ItemRange& span) {
   std::int64_t limit = bufferLimit(program.reader);
   Charset charset = Charset::Utf8;
   Fill fill = fillWithin(program, span, charset, limit);
-  if (fill == Fill::NotUtf8) {
+  if (fill == Fill::NotUtf8 && !program.reader.fallback.name.empty()) {
+    fill = fillWithin(program, span, charset, limit, &program.reader.fallback);
+  } else if (fill == Fill::NotUtf8) {
     charset = Charset::Cp437;
     fill = fillWithin(program, span, charset, limit);
   }
@@ -119,6 +132,65 @@ bool loadLines(Program& program, const ItemRange& span) {
   s.loadedLineCount = static_cast<std::int64_t>(program.textBuffer.size()) - 1;
   s.showFromFile = false;
   return true;
+}
+
+// Enough of an item to hold its header block: whether it is MIME is told
+// without reading a large item whole.
+constexpr std::int64_t headerProbe = 64 * 1024;
+
+std::optional<std::string> readSpan(Program& program, std::int64_t begin, std::int64_t end) {
+  std::string bytes(static_cast<std::size_t>(end - begin), '\0');
+  std::int64_t at = 0;
+  while (at < end - begin) {
+    std::int64_t got = program.sourceFile->readAt(begin + at, bytes.data() + at, end - begin - at);
+    if (got <= 0) return std::nullopt;
+    at += got;
+  }
+  return bytes;
+}
+
+bool decodesAsMail(Program& program, const ItemRange& span) {
+  const ProgramState& s = program.state;
+  if (!isMailFormat(s.format)) return false;
+  if (program.reader.mboxSource) return true;
+  auto head = readSpan(program, span.begin, std::min(span.end, span.begin + headerProbe));
+  return head && mail::hasMimeHeader(*head);
+}
+
+// The item decoded by the mail module: display lines in UTF-8, each with
+// the kind and part of the line it was cut from.
+bool loadMailItem(Program& program, const ItemRange& span) {
+  ProgramState& s = program.state;
+  ReaderState& r = program.reader;
+  auto bytes = readSpan(program, span.begin, span.end);
+  if (!bytes) return false;
+  mail::ShowOptions options{s.showFullHeader, s.format == Format::NewsMail, r.fallback};
+  mail::ShownItem shown = mail::showItem(*bytes, options);
+  program.textBuffer.assign(1, std::string());
+  r.lineParts.assign(1, {});
+  for (const mail::ShownLine& line : shown.lines) {
+    appendDisplayLines(program.textBuffer, line.text, Charset::Utf8);
+    r.lineParts.resize(program.textBuffer.size(), {line.kind, line.part});
+  }
+  if (program.textBuffer.size() == 1) {
+    program.textBuffer.emplace_back();
+    r.lineParts.emplace_back();
+  }
+  r.attachments = std::move(shown.attachments);
+  r.itemCharset = Charset::Utf8;
+  r.mailDecoded = true;
+  s.loadedLineCount = static_cast<std::int64_t>(program.textBuffer.size()) - 1;
+  s.showFromFile = false;
+  return true;
+}
+
+bool loadAsMail(Program& program, const ItemRange& span) {
+  try {
+    return decodesAsMail(program, span) && loadMailItem(program, span);
+  } catch (const std::bad_alloc&) {
+    program.reader.mailDecoded = false;
+    return false;
+  }
 }
 
 }  // namespace
@@ -147,6 +219,11 @@ void loadItem(Program& program) {
     return;
   }
   const ItemRange span = itemRange(program);
+  ReaderState& r = program.reader;
+  r.mailDecoded = false;
+  r.lineParts.clear();
+  r.attachments.clear();
+  if (!(r.lowMemoryMode && r.linePositionMode) && loadAsMail(program, span)) return;
   if (program.reader.lowMemoryMode && program.reader.linePositionMode) {
     loadPositions(program, span);
     return;
