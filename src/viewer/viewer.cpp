@@ -7,6 +7,7 @@
 #include "core/namespaces.h"
 #include "output/copyPrint.h"
 #include "output/editReply.h"
+#include "output/saveAttachment.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
 #include "program/bottomRow.h"
@@ -101,6 +102,14 @@ KeyResult options(Program& program) {
   return redraw();
 }
 
+// Enter saves the attachment on the cursor row; elsewhere it does nothing.
+KeyResult enterOnLine(Program& program) {
+  int part = attachmentPartAt(program, program.viewer.pageOffset + program.viewer.viewerRow);
+  if (part == 0) return stay();
+  saveAttachment(program, part);
+  return redraw();
+}
+
 KeyResult keyHelp(Program& program);
 
 struct KeyBinding {
@@ -109,7 +118,7 @@ struct KeyBinding {
   KeyResult (*action)(Program&);
 };
 
-const std::array<KeyBinding, 22> keyTable{{
+const std::array<KeyBinding, 23> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -132,6 +141,7 @@ const std::array<KeyBinding, 22> keyTable{{
     {key::F8, true, options},
     {key::F9, true, print},
     {key::F10, true, keyHelp},
+    {key::Enter, true, enterOnLine},
 }};
 
 KeyResult runKey(Program& program, const Key& key) {
@@ -167,7 +177,7 @@ KeyResult handleKey(Program& program, const Key& k) {
     return leaveTo(leaveViewer(program));
   }
   if (k.isDigit()) return goToPrompt(program, k.first());
-  return k.isExtended() ? runKey(program, k) : stay();
+  return k.isExtended() || k == key::Enter ? runKey(program, k) : stay();
 }
 
 }  // namespace
