@@ -27,7 +27,14 @@ std::string proposedName(const Program& program, int part) {
                             [&](const mail::Attachment& a) { return a.part == part; });
   std::string name = found != list.end() ? mail::saveName(found->fileName) : std::string();
   if (name.empty()) name = "PART" + std::to_string(part) + ".BIN";
-  return program.state.pathParts.driveDir + name;
+  // Where F4 would append, else beside the source.
+  std::string directory = program.state.pathParts.driveDir;
+  if (directory.empty()) {
+    const std::string& source = program.state.sourceName;
+    std::size_t cut = source.find_last_of("\\:");
+    if (cut != std::string::npos) directory = source.substr(0, cut + 1);
+  }
+  return directory + name;
 }
 
 std::optional<std::string> itemBytes(Program& program) {

@@ -18,7 +18,8 @@ std::string defaultEditor(const Env& env) {
 }
 
 std::string chooseCharset(Program& program) {
-  mail::FallbackChoice choice = mail::chooseFallback(environmentValue(program.env, "MAVRINO_CHARSET"));
+  mail::FallbackChoice choice =
+      mail::chooseFallback(environmentValue(program.env, "MAVRINO_CHARSET"));
   program.reader.fallback = std::move(choice.fallback);
   return std::move(choice.message);
 }
