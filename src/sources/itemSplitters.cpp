@@ -1,6 +1,8 @@
 #include "sources/itemSplitters.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/namespaces.h"
 #include "mail/encodedWords.h"
@@ -84,11 +86,19 @@ void newsHeaderLine(ReadingPass& pass, std::string_view line) {
   if (kept != nullptr && keepHeaderLine(pass, *kept, line)) pass.lastField = kept;
 }
 
+// An encoded word, a fold or an 8-bit byte; most lines have none, checked
+// eight bytes at a time.
 bool mayNeedDecoding(std::string_view line) {
   if (line.find("=?") != std::string_view::npos || line.find('\n') != std::string_view::npos)
     return true;
-  for (char c : line)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) return true;
+  }
+  for (; i < line.size(); ++i)
+    if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
   return false;
 }
 
@@ -162,32 +172,23 @@ void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback) {
 
 namespace {
 
-void writeMboxRecord(Program& program, mail::IndexFields& fields, ReadingPass& scratch) {
-  HeaderLines& h = scratch.header;
-  h.dateLine.swap(fields.dateLine);
-  h.fromLine.swap(fields.fromLine);
-  h.subjectLine.swap(fields.subjectLine);
-  writeHeaderRecord(program, h);
-  // Back where they came from, so both keep their room.
-  h.dateLine.swap(fields.dateLine);
-  h.fromLine.swap(fields.fromLine);
-  h.subjectLine.swap(fields.subjectLine);
+void writeMboxRecord(Program& program, const mail::IndexFields& fields) {
+  writeIndexRecord(program, fields.dateLine, fields.fromLine, fields.subjectLine);
 }
 
 }  // namespace
 
-void splitMbox(Program& program, ReadingPass& scratch, mail::MboxPass& pass, std::string_view line,
-               std::int64_t start) {
+void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start) {
   if (!pass.feed(line, start)) return;
-  writeMboxRecord(program, pass.finishedItem(), scratch);
+  writeMboxRecord(program, pass.finishedItem());
   ReaderState& r = program.reader;
   r.linesInItem -= pass.linesInItem();
   beginItem(program, pass.itemStart());
   r.linesInItem = pass.linesInItem();
 }
 
-void finishMbox(Program& program, ReadingPass& scratch, mail::MboxPass& pass) {
-  writeMboxRecord(program, pass.currentItem(), scratch);
+void finishMbox(Program& program, mail::MboxPass& pass) {
+  writeMboxRecord(program, pass.currentItem());
 }
 
 }  // namespace mavrino::sources

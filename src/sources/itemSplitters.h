@@ -37,10 +37,9 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
 
 // An mbox source read as News/Mail: every line whole, `start` its position
 // (from 1). Items begin at postmarks; period lines are text.
-void splitMbox(Program& program, ReadingPass& scratch, mail::MboxPass& pass, std::string_view line,
-               std::int64_t start);
+void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start);
 // The last message has no terminator: its record is written at the end.
-void finishMbox(Program& program, ReadingPass& scratch, mail::MboxPass& pass);
+void finishMbox(Program& program, mail::MboxPass& pass);
 
 // Encoded words and 8-bit bytes of the kept lines in UTF-8 (the period-line
 // and poor formats keep them raw).

@@ -101,12 +101,12 @@ bool runReadingPass(Program& program) {
     if (fuzzy) {
       splitPoorFormat(program, pass, text, line.next + 1);
     } else if (mbox) {
-      splitMbox(program, pass, *mbox, line.text, line.start + 1);
+      splitMbox(program, *mbox, line.text, line.start + 1);
     } else if (news) {
       splitNewsMail(program, pass, text, line.next + 1);
     }
   }
-  if (mbox) finishMbox(program, pass, *mbox);
+  if (mbox) finishMbox(program, *mbox);
   finishPass(program);
   // A read that failed part-way leaves a cut index, not the source's.
   return !reader.failed();
