@@ -154,7 +154,12 @@ bool decodesAsMail(Program& program, const ItemRange& span) {
   if (!isMailFormat(s.format)) return false;
   if (program.reader.mboxSource) return true;
   auto head = readSpan(program, span.begin, std::min(span.end, span.begin + headerProbe));
-  return head && mail::hasMimeHeader(*head);
+  if (!head) return false;
+  if (mail::hasMimeHeader(*head)) return true;
+  // Encoded words in the header block are decoded as well.
+  std::string_view block = *head;
+  std::size_t end = std::min(block.find("\n\n"), block.find("\n\r\n"));
+  return block.substr(0, end).find("=?") != std::string_view::npos;
 }
 
 // The item decoded by the mail module: display lines in UTF-8, each with

@@ -110,6 +110,7 @@ TEST_F(MailItemTest, EncodedWordsAreDecodedInTheIndexOfEveryFormat) {
   setFormat(state, "1000");
   show(news);
   EXPECT_EQ(state.itemCount, 1);
+  EXPECT_EQ(row(4), "Subject: été folded");
   EXPECT_TRUE(
       program.indexLines[1].starts_with("  1. 01 Mar 2024  André <a@example.org  été folded"))
       << program.indexLines[1];
@@ -121,6 +122,7 @@ TEST_F(MailItemTest, EncodedWordsAreDecodedInTheIndexOfEveryFormat) {
   second.replace(second.find("To: b@"), 6, "To: c@");
   show(poor + "\n" + second);
   EXPECT_EQ(state.itemCount, 2);
+  EXPECT_NE(screen.text().find("Subject: café"), std::string::npos);  // the full header
   EXPECT_NE(program.indexLines[2].find("André <a@example.org  café"), std::string::npos);
 }
 
