@@ -181,6 +181,12 @@ bool loadMailItem(Program& program, const ItemRange& span) {
     program.textBuffer.emplace_back();
     r.lineParts.emplace_back();
   }
+  // The reduced buffer holds no more: the item is loaded as it stands.
+  std::int64_t limit = bufferLimit(r);
+  if (limit >= 0 && static_cast<std::int64_t>(program.textBuffer.size()) - 1 > limit) {
+    r.lineParts.clear();
+    return false;
+  }
   r.attachments = std::move(shown.attachments);
   r.itemCharset = Charset::Utf8;
   r.mailDecoded = true;
