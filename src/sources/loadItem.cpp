@@ -149,6 +149,17 @@ std::optional<std::string> readSpan(Program& program, std::int64_t begin, std::i
   return bytes;
 }
 
+// Cuts the last line off when it is a single period.
+bool endsWithPeriodLine(std::string_view& item) {
+  std::string_view rest = item;
+  while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
+  if (rest.empty() || rest.back() != '.') return false;
+  rest.remove_suffix(1);
+  if (!rest.empty() && rest.back() != '\n' && rest.back() != '\r') return false;
+  item = rest;
+  return true;
+}
+
 bool decodesAsMail(Program& program, const ItemRange& span) {
   const ProgramState& s = program.state;
   if (!isMailFormat(s.format)) return false;
@@ -170,7 +181,12 @@ bool loadMailItem(Program& program, const ItemRange& span) {
   auto bytes = readSpan(program, span.begin, span.end);
   if (!bytes) return false;
   mail::ShowOptions options{s.showFullHeader, s.format == Format::NewsMail, r.fallback};
-  mail::ShownItem shown = mail::showItem(*bytes, options);
+  // The period line that ends a News/Mail item is no part of its MIME body
+  // (a "." would break its base64); it is shown after the decoded text.
+  std::string_view item = *bytes;
+  bool periodLine = s.format == Format::NewsMail && !r.mboxSource && endsWithPeriodLine(item);
+  mail::ShownItem shown = mail::showItem(item, options);
+  if (periodLine) shown.lines.push_back({".", mail::LineKind::Text, 0});
   program.textBuffer.assign(1, std::string());
   r.lineParts.assign(1, {});
   for (const mail::ShownLine& line : shown.lines) {
