@@ -1,0 +1,51 @@
+// The configuration reader with a save and a second read: a saved
+// configuration reads back to the same settings and saves the same text.
+// Input: the file's name up to the first NUL, then its text. The check
+// "printer" (MAVRINO_FUZZ_SKIP) covers the drift of a bare "Printer=com".
+#include <string>
+
+#include "config/configLines.h"
+#include "fuzzSupport.h"
+
+using namespace fuzzing;
+
+namespace {
+
+// The settings a configuration file holds, as one text to compare. The rows
+// asked for are left out: a file that asks for none saves the rows in use,
+// which read back to the same rows.
+std::string settings(const Program& program) {
+  const ProgramState& s = program.state;
+  std::string out;
+  for (const std::string* text :
+       {&s.mailPath, &s.mailExt, &s.replyMailPath, &s.replyMailExt, &s.newsPath, &s.newsExt,
+        &s.newsReplyPath, &s.newsReplyExt, &s.printerDevice, &s.editorCommand})
+    out += escaped(*text, 1000) + "|";
+  for (int flag : {s.screenInverted, s.screenRows, s.pageRows, s.showFullHeader, s.modeNewsMail,
+                   s.modeFuzzyMail, s.modeFileSeries, s.htmlMode, s.printerPort})
+    out += std::to_string(flag) + "|";
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Input input(data, size);
+  std::string name(input.upTo('\0'));
+  FuzzProgram first;
+  first.program.state.configFileName = name;
+  readSettings(first.program, input.rest());
+  // A bare "com" reads as "COM:", which reads back as "COM::".
+  if (!checking("printer") && first.program.state.printerDevice == "COM:") return 0;
+  std::string saved = configurationText(first.program);
+
+  FuzzProgram second;
+  second.program.state.configFileName = name;
+  readSettings(second.program, saved);
+  require(settings(second.program) == settings(first.program),
+          "a saved configuration reads back to the same settings",
+          "saved:\n" + escaped(saved, 2000) + "\nread: " + settings(first.program) +
+              "\nread back: " + settings(second.program));
+  require(configurationText(second.program) == saved, "and saves the same text again");
+  return 0;
+}
