@@ -79,6 +79,7 @@ bool runReadingPass(Program& program) {
     ++s.totalLines;
     std::string_view text = mayBeWide(line) ? countWideLine(s, line) : line.text;
     if (fuzzy) {
+      pass.lineStart = line.start + 1;
       splitPoorFormat(program, pass, text, line.next + 1);
     } else if (news) {
       splitNewsMail(program, pass, text, line.next + 1);
