@@ -57,6 +57,21 @@ std::int64_t MemoryFile::readAt(std::int64_t position, char* buffer, std::int64_
   return count;
 }
 
+std::vector<PlainLine> plainLines(std::string_view bytes, std::int64_t from) {
+  std::vector<PlainLine> lines;
+  auto size = static_cast<std::int64_t>(bytes.size());
+  auto at = [&](std::int64_t i) { return bytes[static_cast<std::size_t>(i)]; };
+  for (std::int64_t start = from; start < size;) {
+    std::int64_t end = start;
+    while (end < size && at(end) != '\r' && at(end) != '\n') ++end;
+    std::int64_t next = end;
+    if (end < size) next += at(end) == '\r' && end + 1 < size && at(end + 1) == '\n' ? 2 : 1;
+    lines.push_back({start, end - start, next});
+    start = next;
+  }
+  return lines;
+}
+
 namespace {
 
 std::string makeScratch() {
@@ -108,6 +123,10 @@ void loadAndShowItem(Program& program) {
 }
 std::size_t displayLineColumns(std::string_view line, Program& program) {
   return lineColumns(line, program.reader.itemCharset);
+}
+
+std::size_t sourceLineColumns(std::string_view line) {
+  return lineColumns(line, charsetOf(line));
 }
 
 }  // namespace fuzzing

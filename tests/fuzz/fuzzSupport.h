@@ -66,6 +66,13 @@ class MemoryFile : public InputFile {
   std::string path_ = "(memory)";
 };
 
+// A line of a plain split of a file's bytes: a line ends at CR LF, CR or
+// LF; positions count from 0.
+struct PlainLine {
+  std::int64_t start, length, next;
+};
+std::vector<PlainLine> plainLines(std::string_view bytes, std::int64_t from = 0);
+
 // The host directory of drive C: for the whole run, made once, private.
 const std::string& scratchDirectory();
 
@@ -93,5 +100,7 @@ void sizeItemBuffers(Program& program);
 // Loads item `itemNo` and shows it: header filter, status line, first page.
 void loadAndShowItem(Program& program);
 std::size_t displayLineColumns(std::string_view line, Program& program);
+// Columns of a source line in its own charset, TABs expanded.
+std::size_t sourceLineColumns(std::string_view line);
 
 }  // namespace fuzzing

@@ -1,6 +1,7 @@
 // Replays saved inputs through a fuzz target without libFuzzer: every file
-// of the directories named, in name order. The first directory (the corpus)
-// must exist; a later one (saved crash inputs) may be missing.
+// of the directories named, in name order, or a file named itself. The
+// first directory (the corpus) must exist; a later one (saved crash inputs)
+// may be missing.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 namespace {
 
 std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& dir) {
+  if (std::filesystem::is_regular_file(dir)) return {dir};
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
   int replayed = 0;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path dir = argv[i];
-    if (!std::filesystem::is_directory(dir)) {
+    if (!std::filesystem::exists(dir)) {
       if (i == 1) {
         std::fprintf(stderr, "no corpus at %s\n", argv[i]);
         return 1;

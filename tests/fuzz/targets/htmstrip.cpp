@@ -2,6 +2,9 @@
 // control characters (LF ends lines), and parsing it in pieces gives the
 // text of one piece. Input: the piece size and thread count as one choice,
 // then the page's bytes.
+// Checks that MAVRINO_FUZZ_SKIP can leave out: utf8, controls (anywhere),
+// references (controls in the list of link targets), pieces.
+#include <algorithm>
 #include <string>
 
 #include "charset.h"
@@ -21,7 +24,9 @@ void requireCleanText(const std::string& text) {
   if (checking("utf8"))
     require(htmstrip::isValidUtf8(text), "the text is UTF-8", escaped(text, 2000));
   if (!checking("controls")) return;
-  for (std::size_t i = 0; i < text.size();) {
+  // The list of link targets comes last, under its heading.
+  std::size_t end = checking("references") ? text.size() : text.rfind("\nReferences\n");
+  for (std::size_t i = 0; i < std::min(end, text.size());) {
     std::size_t at = i;
     char32_t c = htmstrip::decodeUtf8(text, i);
     bool control = (c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0);

@@ -5,33 +5,10 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "fuzzSupport.h"
 
 using namespace fuzzing;
-
-namespace {
-
-struct Line {
-  std::int64_t start, length, next;
-};
-
-std::vector<Line> plainSplit(std::string_view bytes, std::int64_t from) {
-  std::vector<Line> lines;
-  auto size = static_cast<std::int64_t>(bytes.size());
-  for (std::int64_t at = from; at < size;) {
-    std::int64_t end = at;
-    while (end < size && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    std::int64_t next = end;
-    if (end < size) next += bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n' ? 2 : 1;
-    lines.push_back({at, end - at, next});
-    at = next;
-  }
-  return lines;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input input(data, size);
@@ -49,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LineReader reader(file, static_cast<std::int64_t>(from), block, limit);
   std::string_view all(bytes);
   SourceLine got;
-  for (const Line& want : plainSplit(all, static_cast<std::int64_t>(from))) {
+  for (const PlainLine& want : plainLines(all, static_cast<std::int64_t>(from))) {
     require(reader.next(got), "a line is missing at", std::to_string(want.start));
     std::string detail = "at " + std::to_string(want.start) + ": " + escaped(got.text);
     require(got.start == want.start && got.length == want.length && got.next == want.next,

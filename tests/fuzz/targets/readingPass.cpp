@@ -66,6 +66,33 @@ void checkLoadedItem(Program& program, std::int64_t fileSize) {
   }
 }
 
+// A line wider than a row is tested without its outer blanks.
+bool periodLine(std::string_view line) {
+  if (line.size() > 10 && sourceLineColumns(line) > 80) {
+    std::size_t first = line.find_first_not_of(' '), last = line.find_last_not_of(' ');
+    if (first != std::string_view::npos) line = line.substr(first, last - first + 1);
+  }
+  return line == ".";
+}
+
+// News/Mail: an item ends at a line of a single period; text after the
+// last such line belongs to the last item.
+void checkNewsItems(const Program& program, std::string_view bytes) {
+  const ProgramState& s = program.state;
+  std::vector<std::int64_t> starts{1};
+  for (const PlainLine& line : plainLines(bytes)) {
+    auto text =
+        bytes.substr(static_cast<std::size_t>(line.start), static_cast<std::size_t>(line.length));
+    if (periodLine(text)) starts.push_back(line.next + 1);
+  }
+  auto items = static_cast<std::int64_t>(std::max<std::size_t>(starts.size() - 1, 1));
+  require(s.itemCount == items, "one item per period line", offsetsText(program));
+  for (std::int64_t k = 1; k <= s.itemCount; ++k)
+    require(
+        program.itemOffsets[static_cast<std::size_t>(k)] == starts[static_cast<std::size_t>(k - 1)],
+        "an item begins after a period line", offsetsText(program));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(readingPass(program), "the source is read");
   auto fileSize = static_cast<std::int64_t>(bytes.size());
   checkItemTables(program, fileSize);
+  require(s.totalLines == static_cast<std::int64_t>(plainLines(bytes).size()),
+          "every line is counted");
+  if (s.modeNewsMail == 1) checkNewsItems(program, bytes);
   sizeItemBuffers(program);
   for (std::int64_t k = 1; k <= std::min(s.itemCount, itemsShown); ++k) {
     s.itemNo = k;
