@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buildInfo.h"
 #include "core/Program.h"
 #include "core/helpScreen.h"
 #include "core/keyTest.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!args.empty() && args[0] == "--version") {
-    std::cout << "mavrino " MAVRINO_VERSION "\n";
+    std::cout << "mavrino " << buildVersion() << "\n" << buildOrigin() << "\n";
     return 0;
   }
   if (!args.empty() && args[0] == "--index") return runIndexCommand(args);

@@ -133,6 +133,13 @@ int keyId(std::string_view k) {
 
 }  // namespace
 
+std::vector<std::string> browserKeys() {
+  std::vector<std::string> keys;
+  for (const Binding& b : bindings)
+    keys.push_back(b.key >= 0 ? extendedKey(b.key) : std::string(1, static_cast<char>(-b.key)));
+  return keys;
+}
+
 BrowseStep handleBrowserKey(BrowserSession& session, std::string_view key) {
   int id = keyId(key);
   for (const Binding& b : bindings) {

@@ -33,7 +33,9 @@ void readPrinterSetting(ProgramState& state, std::string_view value) {
   } else if (v == "lpt2" || v == "lpt2:") {
     setDevice(state, "LPT2:");
   } else if (v.starts_with("com")) {
-    setDevice(state, "COM" + toUpperAscii(v.substr(3, 1)) + ":");
+    // "com" alone is saved as "COM:", which must read back as itself.
+    std::string number = v.substr(3, 1) == ":" ? "" : toUpperAscii(v.substr(3, 1));
+    setDevice(state, "COM" + number + ":");
   }
 }
 

@@ -59,13 +59,10 @@ void reportConflict(Program& program) {
 
 std::string defaultConfigFileName(const Program& program) {
   std::string base;
-  if (auto it = program.env.find("XDG_CONFIG_HOME"); it != program.env.end() &&
-                                                     !it->second.empty() &&
-                                                     it->second[0] == '/') {
-    base = it->second;
+  if (auto xdg = environmentValue(program.env, "XDG_CONFIG_HOME"); xdg && xdg->starts_with('/')) {
+    base = *xdg;
   } else {
-    auto home = program.env.find("HOME");
-    base = (home != program.env.end() && !home->second.empty() ? home->second : "") + "/.config";
+    base = environmentValue(program.env, "HOME").value_or("") + "/.config";
   }
   std::string host = base + "/mavrino/mavrino.cfg";
   auto dos = program.fs.toDos(host);

@@ -5,7 +5,7 @@
 
 std::string defaultEditor(const Env& env) {
   for (const char* name : {"VISUAL", "EDITOR"}) {
-    if (auto it = env.find(name); it != env.end() && !it->second.empty()) return it->second;
+    if (auto editor = environmentValue(env, name); editor && !editor->empty()) return *editor;
   }
   return "vi";
 }

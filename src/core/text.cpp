@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "codePointWidth.h"
+
 namespace {
 
 // Code page 437 as Unicode; 0-31 and 127 are the glyphs the PC shows for them.
@@ -108,19 +110,18 @@ std::u32string decodeForDisplay(std::string_view bytes, Charset charset) {
   return out;
 }
 
+std::string printableText(std::string_view bytes) {
+  bool plain = true;
+  for (unsigned char c : bytes) plain = plain && c >= 32 && c < 127;
+  if (plain) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (char32_t cp : decodeForDisplay(bytes)) appendUtf8(out, cp);
+  return out;
+}
+
 int glyphWidth(char32_t cp) {
-  if ((cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x200B && cp <= 0x200F) ||
-      (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0xFEFF)
-    return 0;
-  if ((cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
-      (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
-      (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
-      (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-      (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-      (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1F64F) ||
-      (cp >= 0x1F900 && cp <= 0x1F9FF) || (cp >= 0x20000 && cp <= 0x3FFFD))
-    return 2;
-  return 1;
+  return unicode::codePointWidth(cp);
 }
 
 std::size_t displayWidth(std::string_view text, Charset charset) {

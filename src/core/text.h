@@ -21,6 +21,11 @@ inline std::u32string decodeForDisplay(std::string_view bytes) {
   return decodeForDisplay(bytes, charsetOf(bytes));
 }
 
+// The text as the screen shows it, in UTF-8: for whatever prints text of a
+// file outside the screen (standard output, messages), so that no control
+// code of the file reaches a terminal or a pipe.
+std::string printableText(std::string_view bytes);
+
 // Screen columns of one code point: 0 for combining marks, 2 for wide ones.
 int glyphWidth(char32_t cp);
 std::size_t displayWidth(std::string_view text, Charset charset);

@@ -91,8 +91,8 @@ std::map<char, std::string> HostFs::parseDrives(std::string_view spec) {
 
 HostFs HostFs::fromEnvironment(const Env& env) {
   std::map<char, std::string> drives{{'C', "/"}};
-  if (auto it = env.find("MAVRINO_DRIVES"); it != env.end()) {
-    for (auto& [letter, root] : parseDrives(it->second)) drives[letter] = root;
+  if (auto spec = environmentValue(env, "MAVRINO_DRIVES")) {
+    for (auto& [letter, root] : parseDrives(*spec)) drives[letter] = root;
   }
   std::string cwd = "/";
   if (char* p = ::getcwd(nullptr, 0)) {
@@ -235,6 +235,11 @@ bool HostFs::fileExists(std::string_view dosPath) const {
 
 bool HostFs::directoryExists(std::string_view dosPath) const {
   return kind(dosPath) == FileKind::Directory;
+}
+
+bool HostFs::canCreateIn(std::string_view dosDir) const {
+  auto host = hostPath(dosDir);
+  return host && directoryExists(dosDir) && ::access(host->c_str(), W_OK | X_OK) == 0;
 }
 
 std::optional<std::int64_t> HostFs::fileSize(std::string_view dosPath) const {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-using Env = std::map<std::string, std::string>;
+#include "platform/environmentVariables.h"
 
 struct DirEntry {
   std::string name;  // full host name
@@ -76,6 +76,8 @@ class HostFs {
   // A regular file that can be read.
   bool fileExists(std::string_view dosPath) const;
   bool directoryExists(std::string_view dosPath) const;
+  // A directory in which the user may create files.
+  bool canCreateIn(std::string_view dosDir) const;
   std::optional<std::int64_t> fileSize(std::string_view dosPath) const;
   std::optional<FileDate> fileDate(std::string_view dosPath) const;
   // Bytes free to the user on the drive, -1 when the drive does not exist.

@@ -76,6 +76,18 @@ void stayOnMainScreen() {
   clearok(curscr, TRUE);
 }
 
+// endwin leaves the cursor on the terminal's bottom row, inside the last
+// screen, where the shell's prompt would overwrite it: the cursor goes to
+// the start of the row below what the screen shows, scrolling the screen
+// up when the terminal has no such row.
+void leaveBelowScreen(int usedRows, int terminalRows) {
+  const char* cup = tigetstr("cup");
+  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1))
+    putp(tiparm(cup, std::min(usedRows, terminalRows - 1), 0));
+  std::fputs(usedRows >= terminalRows ? "\r\n" : "\r", stdout);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 std::optional<TerminalSize> queryTerminalSize() {
@@ -117,7 +129,17 @@ void NcursesTerminal::restore() {
   if (!active_) return;
   active_ = false;
   endwin();
+  leaveBelowScreen(usedRows(), LINES);
   if (activeTerminal == this) activeTerminal = nullptr;
+}
+
+int NcursesTerminal::usedRows() const {
+  for (std::size_t i = shown_.size(); i > 0; --i) {
+    const Cell& cell = shown_[i - 1];
+    if (cell.inverted || (cell.ch != U' ' && cell.ch != 0 && cell.ch != U'\xFFFF'))
+      return static_cast<int>((i - 1) / 80) + 1;
+  }
+  return shown_.empty() ? LINES : 0;
 }
 
 int NcursesTerminal::rows() const { return LINES; }

@@ -40,6 +40,8 @@ class NcursesTerminal : public Terminal, public KeySource {
  private:
   std::optional<std::string> decode(int status, unsigned int wch);
   void setPairs(int fg, int bg);
+  // The number of rows down to the last one that shows anything.
+  int usedRows() const;
 
   const Screen* lastScreen_ = nullptr;
   std::vector<Cell> shown_;

@@ -12,8 +12,8 @@ std::optional<std::string> Printer::queueName(std::string_view device) {
 }
 
 std::optional<std::string> Printer::spoolerFor(const std::string& queue) const {
-  if (auto it = env_.find("MAVRINO_PRINT_" + queue); it != env_.end() && !it->second.empty())
-    return it->second;
+  if (auto command = environmentValue(env_, "MAVRINO_PRINT_" + queue); command && !command->empty())
+    return command;
   if (shell_.onPath("lp")) return std::string("lp");
   if (shell_.onPath("lpr")) return std::string("lpr");
   return std::nullopt;

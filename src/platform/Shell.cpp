@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/environmentVariables.h"
+
 std::string shellQuote(std::string_view word) {
   std::string out = "'";
   for (char c : word) {
@@ -19,6 +21,12 @@ std::string shellQuote(std::string_view word) {
   }
   out += "'";
   return out;
+}
+
+bool isProgramFile(const std::string& hostPath) {
+  struct stat st {};
+  return ::stat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::access(hostPath.c_str(), X_OK) == 0;
 }
 
 namespace {
@@ -107,8 +115,7 @@ ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view
 }
 
 bool Shell::onPath(std::string_view program) const {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::string dirs = processVariable("PATH").value_or("/usr/bin:/bin");
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);

@@ -5,6 +5,8 @@
 #include <string_view>
 
 std::string shellQuote(std::string_view word);
+// A regular file at this host path that the user may execute.
+bool isProgramFile(const std::string& hostPath);
 
 struct ShellResult {
   bool started = false;  // false: fork/exec failed or the shell said 127

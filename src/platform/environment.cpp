@@ -1,8 +1,10 @@
 #include "platform/environment.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 extern char** environ;
@@ -27,8 +29,27 @@ std::string executableDirectory() {
 }
 
 std::string homeDirectory(const Env& env) {
-  if (auto it = env.find("HOME"); it != env.end() && !it->second.empty()) return it->second;
+  if (auto home = environmentValue(env, "HOME"); home && !home->empty()) return *home;
   if (passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
     return pw->pw_dir;
   return "/";
+}
+
+std::optional<std::string> privateDirectory(const Env& env) {
+  std::string base = "/tmp";
+  for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+    if (auto value = environmentValue(env, name); value && value->starts_with('/')) {
+      base = *value;
+      break;
+    }
+  }
+  std::string dir = base + "/mavrino-" + std::to_string(::getuid());
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+  // A name planted by someone else (a link, a directory others may enter)
+  // is never used.
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+      (st.st_mode & 077) != 0)
+    return std::nullopt;
+  return dir;
 }

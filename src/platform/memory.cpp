@@ -4,9 +4,9 @@
 #include <string>
 
 std::int64_t freeMemoryBytes(const Env& env) {
-  if (auto it = env.find("MAVRINO_FREE_MEMORY"); it != env.end()) {
+  if (auto bytes = environmentValue(env, "MAVRINO_FREE_MEMORY")) {
     try {
-      return std::stoll(it->second);
+      return std::stoll(*bytes);
     } catch (const std::exception&) {
     }
   }

@@ -11,6 +11,20 @@ constexpr std::int64_t memoryReserve = 65535;
 constexpr std::int64_t bytesPerLine = 80;
 constexpr std::int64_t reducedBufferCap = 3200;
 constexpr std::int64_t bytesPerPosition = 8;
+// What loading really takes: a display line is a heap string (about 128
+// bytes for 80 characters) plus its share of the table's growth, and the
+// longest source line is held whole by the reader, whose block doubles to
+// take it, and once more while its TABs are expanded.
+constexpr std::int64_t loadedBytesPerLine = 160;
+constexpr std::int64_t copiesOfLongestLine = 4;
+
+std::int64_t longestLineCost(const Program& program) {
+  return program.reader.longestLine * copiesOfLongestLine;
+}
+
+std::int64_t loadCost(const Program& program) {
+  return program.state.maxItemLines * loadedBytesPerLine + longestLineCost(program);
+}
 
 void showLowMemoryWarning(Program& program) {
   Console& c = program.console;
@@ -32,7 +46,8 @@ void enterLowMemoryMode(Program& program) {
   showLowMemoryWarning(program);
   s.linePositionMode = 0;
   s.reducedBufferReady = 0;
-  if (s.reducedBufferLines > 0 && bufferFits(s, s.reducedBufferLines)) {
+  if (s.reducedBufferLines > 0 && bufferFits(s, s.reducedBufferLines) &&
+      longestLineCost(program) <= room) {
     s.reducedBufferReady = 1;
   } else {
     s.linePositionMode = 1;
@@ -54,5 +69,5 @@ void sizeBuffers(Program& program) {
   s.singleBufferLines = s.totalLines + s.totalLines / 2;
   bool sized = s.itemCount <= 1 ? bufferFits(s, s.singleBufferLines)
                                 : s.itemBufferLines * bytesPerLine < s.freeBytes;
-  if (!sized) enterLowMemoryMode(program);
+  if (!sized || loadCost(program) > s.freeBytes) enterLowMemoryMode(program);
 }

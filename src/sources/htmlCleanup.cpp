@@ -52,7 +52,9 @@ bool renameText(Program& program) {
     c.write("Given Filename: " + fitTail(answer, 30) + " not valid !   Press [ESC] again ! ");
     return false;
   }
-  if (auto done = program.fs.renameFile(s.sourceName, parts.driveDir + answer); !done)
+  // The text keeps its directory: beside the page, or the private one.
+  std::string dir = s.sourceName.substr(0, s.sourceName.rfind('\\') + 1);
+  if (auto done = program.fs.renameFile(s.sourceName, dir + answer); !done)
     reportFailure(program, "Cannot rename to " + answer + ": " + done.error);
   return true;
 }

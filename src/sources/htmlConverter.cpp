@@ -1,24 +1,34 @@
 #include "sources/htmlConverter.h"
 
+#include <vector>
+
 #include "core/text.h"
 
 namespace {
 
 // Status of a command the shell found but could not execute.
 constexpr int notExecutable = 126;
+// Statuses above this are a command ended by a signal (128 + its number).
+constexpr int interruptedAbove = 128;
+
+// Beside the program (a build tree), then in libexec beside its bin
+// directory (an installed program).
+std::vector<std::string> converterPlaces(std::string directory) {
+  if (!directory.ends_with('/')) directory += '/';
+  std::string parent = directory.substr(0, directory.find_last_of('/', directory.size() - 2) + 1);
+  return {directory + "htmstrip", parent + "libexec/mavrino/htmstrip"};
+}
 
 }  // namespace
 
 std::string converterCommand(const Program& program) {
-  if (auto it = program.env.find("MAVRINO_HTMSTRIP");
-      it != program.env.end() && !trimBlanks(it->second).empty())
-    return it->second;
+  if (auto command = environmentValue(program.env, "MAVRINO_HTMSTRIP");
+      command && !trimBlanks(*command).empty())
+    return *command;
+  // The program's own directory is a host path, on a drive or not.
   if (!program.toolDirectory.empty()) {
-    std::string beside = program.toolDirectory;
-    if (!beside.ends_with('/')) beside += '/';
-    beside += "htmstrip";
-    if (auto dos = program.fs.toDos(beside); dos && program.fs.kind(*dos) == FileKind::Regular)
-      return shellQuote(beside);
+    for (const std::string& place : converterPlaces(program.toolDirectory))
+      if (isProgramFile(place)) return shellQuote(place);
   }
   return "htmstrip";
 }
@@ -39,5 +49,10 @@ Conversion convertPage(Program& program, const std::string& page, const std::str
       converterCommand(program) + "  " + shellQuote(*pageHost) + " " + shellQuote(*textHost);
   ShellResult result = runCommand(program, command);
   if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
+  // Stopped by a signal (Ctrl+C): whatever text it left is cut short.
+  if (result.status > interruptedAbove) {
+    fs.removeFile(textName);
+    return Conversion::NoText;
+  }
   return fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
 }

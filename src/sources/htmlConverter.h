@@ -7,7 +7,7 @@
 enum class Conversion { NotStarted, NoText, Converted };
 
 // The converter: $MAVRINO_HTMSTRIP as written, else htmstrip beside the
-// program, else htmstrip from PATH.
+// program, else in ../libexec/mavrino/ from it, else htmstrip from PATH.
 std::string converterCommand(const Program& program);
 // Converts the page (a DOS name) into the text file `textName`, which is
 // removed first, a link of that name included.

@@ -1,6 +1,7 @@
 #include "sources/htmlSource.h"
 
 #include "core/splitPath.h"
+#include "platform/environment.h"
 #include "sources/htmlConverter.h"
 #include "sources/htmlMarkup.h"
 
@@ -53,14 +54,30 @@ void reportNoText(Program& program) {
   readAsPlainText(program);
 }
 
-// The converted text is written beside the page and read in its place;
-// PathParts go on describing the page.
+// Beside the page; in the user's private directory when the page's own
+// cannot be written (system documentation, a mounted archive).
+std::string convertedTextPlace(Program& program) {
+  const std::string& dir = program.state.pathParts.driveDir;
+  if (program.fs.canCreateIn(dir.empty() ? "." : dir)) return dir + convertedTextName;
+  if (auto own = privateDirectory(program.env))
+    if (auto dos = program.fs.toDos(*own)) return *dos + "\\" + convertedTextName;
+  return dir + convertedTextName;
+}
+
+// The converted text is read in place of the page; PathParts go on
+// describing the page.
 void convert(Program& program) {
   ProgramState& s = program.state;
   std::string page = s.sourceName;
   s.pathParts.spec = page;
   splitPath(program);
-  std::string text = s.pathParts.driveDir + convertedTextName;
+  std::string text = convertedTextPlace(program);
+  // The screen the converter runs on shows that work is under way; what
+  // follows is written below the question, where the cursor was.
+  Console& c = program.console;
+  int row = c.cursorRow(), column = c.cursorColumn();
+  showBusy(program);
+  c.moveTo(row, column);
   switch (convertPage(program, page, text)) {
     case Conversion::NotStarted: reportNoConverter(program); return;
     case Conversion::NoText: reportNoText(program); return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "sources/headlessProgram.h"
 #include "sources/readSource.h"
 
@@ -48,7 +49,7 @@ std::string unreadableReason(const HostFs& fs, const std::string& dosName) {
 }
 
 int fail(const std::string& message) {
-  std::fprintf(stderr, "mavrino: %s\n", message.c_str());
+  std::fprintf(stderr, "mavrino: %s\n", printableText(message).c_str());
   return 1;
 }
 
@@ -57,7 +58,7 @@ bool printIndex(const IndexLines& lines) {
   for (std::size_t k = 1; k < lines.size(); ++k) {
     std::string_view line = lines[k];
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    out += line;
+    out += printableText(line);
     out += '\n';
     if (out.size() >= (1 << 20) || k + 1 == lines.size()) {
       if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;

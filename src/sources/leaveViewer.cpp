@@ -10,9 +10,11 @@ Phase leaveViewer(Program& program) {
   s.seriesKind = 0;
   // The source stays open until the offer is over, so that the page can
   // still be shown when the user is sent back to it.
-  if (s.htmlMode == 2 && !offerHtmlCleanup(program)) return Phase::View;
+  bool converted = s.htmlMode == 2;
+  if (converted && !offerHtmlCleanup(program)) return Phase::View;
   closeAllFiles(program);
-  s.pathParts.spec = s.sourceName;
+  // The browser opens where the page is, wherever its text was put.
+  s.pathParts.spec = converted ? program.sources.convertedPage : s.sourceName;
   s.sourceName.clear();
   splitPath(program);
   browseSplitDirectory(program);

@@ -1,6 +1,7 @@
 #include "sources/loadItem.h"
 
 #include <algorithm>
+#include <new>
 
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
@@ -97,14 +98,37 @@ std::int64_t bufferLimit(const ProgramState& s) {
   return s.lowMemoryMode == 1 ? std::max<std::int64_t>(s.reducedBufferLines - 2, 0) : -1;
 }
 
+// The host may refuse memory that the free memory promised (a limit on the
+// address space, overcommit switched off): the item is then shown from the
+// file, and the user is told why it looks so.
+void reportOutOfMemory(Program& program) {
+  Console& c = program.console;
+  TextBuffer().swap(program.textBuffer);
+  c.setInverted();
+  c.clearRow(bottomRow(program));
+  c.beep();
+  c.write("Not enough memory for this item: its lines are shown from the file  [any key]");
+  c.answerKey();
+  c.setNormal();
+}
+
+Fill fillWithin(Program& program, const ItemSpan& span, Charset charset, std::int64_t limit) {
+  try {
+    return fillBuffer(program, span, charset, limit);
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(program);
+    return Fill::Full;
+  }
+}
+
 bool loadLines(Program& program, const ItemSpan& span) {
   ProgramState& s = program.state;
   std::int64_t limit = bufferLimit(s);
   Charset charset = Charset::Utf8;
-  Fill fill = fillBuffer(program, span, charset, limit);
+  Fill fill = fillWithin(program, span, charset, limit);
   if (fill == Fill::NotUtf8) {
     charset = Charset::Cp437;
-    fill = fillBuffer(program, span, charset, limit);
+    fill = fillWithin(program, span, charset, limit);
   }
   if (fill == Fill::Full) return false;
   if (program.textBuffer.size() == 1) program.textBuffer.emplace_back();

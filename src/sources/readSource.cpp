@@ -31,6 +31,7 @@ void startPass(Program& program) {
   s.maxItemLines = 1;
   program.itemOffsets.assign({0, 1});
   program.indexLines.assign(1, std::string());
+  program.reader.longestLine = 0;
 }
 
 // A line wider than a screen row: the header tests see it without its
@@ -77,6 +78,7 @@ bool runReadingPass(Program& program) {
   while (reader.next(line)) {
     ++s.linesInItem;
     ++s.totalLines;
+    program.reader.longestLine = std::max(program.reader.longestLine, line.length);
     std::string_view text = mayBeWide(line) ? countWideLine(s, line) : line.text;
     if (fuzzy) {
       pass.lineStart = line.start + 1;

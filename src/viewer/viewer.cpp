@@ -169,3 +169,11 @@ Phase viewPhase(Program& program) {
     if (result.kind == KeyResult::Leave) return result.next;
   }
 }
+
+// Escape and the digits of the go-to prompt, then the table.
+std::vector<std::string> viewerKeys() {
+  std::vector<std::string> keys{std::string(1, key::Escape)};
+  for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
+  for (const KeyBinding& binding : keyTable) keys.push_back(extendedKey(binding.code));
+  return keys;
+}

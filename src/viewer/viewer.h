@@ -7,3 +7,5 @@
 void enterItem(Program& program);
 // The key loop; leaves for another item, another source or the browser.
 Phase viewPhase(Program& program);
+// Every key the key loop acts on, for the user guide's key list.
+std::vector<std::string> viewerKeys();

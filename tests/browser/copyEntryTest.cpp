@@ -78,6 +78,25 @@ TEST_F(CopyEntryTest, OtherKeysAtOkReturnToThePromptAndBeepForAFileTarget) {
   EXPECT_EQ(readFile("D:\\COPY.TXT"), "news\r\n");
 }
 
+// Only "y" at the question overwrites; any other answer keeps the target.
+TEST_F(CopyEntryTest, AnExistingTargetIsOverwrittenOnlyOnY) {
+  writeFile("C:\\OLD.TXT", "old");
+  auto copyAnswering = [&](const char* answer) {
+    state.browserCopyTarget = "C:\\OLD.TXT";
+    press({"F4", "Enter", "Enter"});
+    browse("D:\\");
+    EXPECT_EQ(bottom().substr(64), "Overwrite ? [y]");
+    press({"F4", "Enter", "Enter", answer});
+    browse("D:\\");
+  };
+  for (const char* answer : {"n", "x", "Enter", "Esc", "F1", "Space"}) {
+    copyAnswering(answer);
+    EXPECT_EQ(readFile("C:\\OLD.TXT"), "old") << answer;
+  }
+  copyAnswering("y");
+  EXPECT_EQ(readFile("C:\\OLD.TXT"), "news\r\n");
+}
+
 TEST_F(CopyEntryTest, AFailedCopyBeepsAndLeavesTheSource) {
   press({"F4", "Space", "D:\\MISSING\\", "Enter", "Enter", "Enter"});
   browse("D:\\");

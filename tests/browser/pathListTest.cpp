@@ -56,6 +56,18 @@ TEST_F(PathListTest, ChoosingAnEmptyLineGivesTheDefaultAgain) {
   EXPECT_EQ(state.browserCopyTarget, "D:\\LIST\\");
 }
 
+// A list written by hand may hold one line without a line end.
+TEST_F(PathListTest, AnOnlyLineWithoutALineEndIsOffered) {
+  writeFile("D:\\LIST\\PATHLIST.MVR", "C:\\MAIL\\");
+  browseList({});
+  EXPECT_EQ(state.browserCopyTarget, "C:\\MAIL\\");
+  state.browserCopyTarget = "D:\\OLD\\";
+  browseList({"Tab"});
+  EXPECT_EQ(trimRight(shownTarget()), "C:\\MAIL\\");
+  browseList({"Tab", "Enter"});
+  EXPECT_EQ(state.browserCopyTarget, "C:\\MAIL\\");
+}
+
 TEST_F(PathListTest, TheListOfOneDirectoryIsNotSeenFromAnother) {
   writeFile("D:\\OTHER\\PATHLIST.MVR", "C:\\MAIL\\\n");
   browseList({});
@@ -134,8 +146,8 @@ TEST_F(PathListTest, TheEditorShowsItsHintAndTheTextAfterThePrompt) {
   // A target wider than the row keeps the cursor in view.
   state.browserCopyTarget = "C:\\" + std::string(70, 'A') + "\\";
   browseList({"Bksp", "z"});
-  EXPECT_LE(screen.cursorColumn, 79);
-  EXPECT_EQ(bottom().back(), 'Z');
+  EXPECT_EQ(bottom(), "Target D:\\PATH\\[filename]: " + std::string(49, 'A') + "\\Z");
+  EXPECT_EQ(screen.cursorColumn, 79);
 }
 
 }  // namespace

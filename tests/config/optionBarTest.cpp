@@ -64,8 +64,11 @@ TEST_F(OptionBarTest, F3InvertsTheColoursAtOnce) {
 }
 
 TEST_F(OptionBarTest, EscapeLeavesTheBar) {
+  std::vector<std::string> before = settingsOf(program);
   bar({"Esc", "x"});
-  EXPECT_EQ(keySource.left(), 1u);
+  EXPECT_EQ(keySource.readKey(), "x");
+  EXPECT_EQ(settingsOf(program), before);
+  EXPECT_TRUE(beeps().empty());
 }
 
 TEST_F(OptionBarTest, F9PrintsEightyColumnLinesAndKeepsTheMarks) {
@@ -88,8 +91,7 @@ TEST_F(OptionBarTest, F9PrintsEightyColumnLinesAndKeepsTheMarks) {
     EXPECT_EQ(readFile(state.printerDevice), expected) << c.markTop << "-" << c.markEnd;
     EXPECT_EQ(state.markTop, c.markTop);
     EXPECT_EQ(state.markEnd, c.markEnd);
-    EXPECT_EQ(keySource.left(), 1u);  // the bar was left
-    keySource.readKey();
+    EXPECT_EQ(keySource.readKey(), "x");  // the bar was left
   }
   EXPECT_TRUE(beeps().empty());
 }
@@ -99,7 +101,7 @@ TEST_F(OptionBarTest, F9OnADeviceThatCannotBeOpenedBeeps) {
   state.printerDevice = "C:\\NODIR\\PRINT.TXT";
   bar({"F9", "x"});
   EXPECT_EQ(beeps(), std::vector<int>{800});
-  EXPECT_EQ(keySource.left(), 1u);
+  EXPECT_EQ(keySource.readKey(), "x");
 }
 
 // With no printer configured (an emptied printer field) the bar asks for a
@@ -115,20 +117,21 @@ TEST_F(OptionBarTest, F9WithoutAPrinterAsksForTheDevice) {
   bar({"F9", "C:\\NODIR\\P.TXT", "Enter", "x"});  // a device that does not open
   EXPECT_EQ(beeps(), std::vector<int>{800});
   EXPECT_EQ(state.printerPort, 0);
-  EXPECT_EQ(keySource.left(), 1u);
-  keySource.readKey();
+  EXPECT_EQ(keySource.readKey(), "x");
 
   bar({"F9", "C:\\TYPED.TXT", "Enter", "x"});
   EXPECT_EQ(readFile("C:\\TYPED.TXT"), padToWidth("only line", 80) + "\n");
   EXPECT_EQ(state.printerDevice, "C:\\TYPED.TXT");
   EXPECT_EQ(state.printerPort, 1);
-  EXPECT_EQ(keySource.left(), 1u);
+  EXPECT_EQ(keySource.readKey(), "x");
 }
 
 TEST_F(OptionBarTest, EscapeInTheEditorLeavesTheBarToo) {
   bar({"F8", "Esc", "x"});
   EXPECT_EQ(state.escapeRequested, 1);
-  EXPECT_EQ(keySource.left(), 1u);
+  EXPECT_EQ(keySource.readKey(), "x");
+  EXPECT_NE(screen.text().find("F5: Save"), std::string::npos);  // the editor was shown
+  EXPECT_TRUE(beeps().empty());
 }
 
 }  // namespace

@@ -186,7 +186,6 @@ TEST_F(ReadConfigurationTest, AFunctionKeyAnswerLeavesNoCodeForTheNextPrompt) {
 
 using Display25 = DisplayTest<25>;
 using Display43 = DisplayTest<43>;
-using Display50 = DisplayTest<50>;
 
 // Screen rows a Screenlines value gives on this display.
 int rowsFor(Program& program, const char* value) {
@@ -197,23 +196,36 @@ int rowsFor(Program& program, const char* value) {
   return program.state.screenRows;
 }
 
-TEST_F(Display25, ScreenLinesNeedTheRowsOfTheDisplay) {
-  for (const char* v : {"43", "50", "99", "abc", "24"}) EXPECT_EQ(rowsFor(program, v), 25) << v;
+// A program on a display of the given rows, for tables over display sizes.
+struct OnDisplay : ProgramTest {
+  explicit OnDisplay(int rows) : ProgramTest(rows) {}
+  void TestBody() override {}
+  using ProgramTest::program;
+};
+
+TEST(ScreenLinesTest, NeedTheRowsOfTheDisplay) {
+  struct Case {
+    int display;
+    const char* value;
+    int rows;
+  };
+  const Case cases[] = {
+      {25, "43", 25},  {25, "50", 25},  {25, "99", 25}, {25, "abc", 25},  {25, "24", 25},
+      {43, "50", 43},  {43, "99", 43},  {43, "43", 43}, {43, "42.6", 43}, {43, "42.4", 25},
+      {43, "25", 25},  {43, "-50", 25}, {50, "50", 50}, {50, "99", 50},   {50, "49.5", 50},
+      {50, "43x", 43}, {50, "", 25},
+  };
+  for (const Case& c : cases) {
+    OnDisplay t(c.display);
+    EXPECT_EQ(rowsFor(t.program, c.value), c.rows) << c.display << " rows, " << c.value;
+  }
+}
+
+TEST_F(Display25, ScreenLinesAskedForAreKeptForTheNextSave) {
   EXPECT_EQ(screenLinesToSave(program), 25);
   applyScreenLines(program, "43");
-  EXPECT_EQ(screenLinesToSave(program), 43);  // asked for, kept for the next save
-}
-
-TEST_F(Display43, ScreenLinesNeedTheRowsOfTheDisplay) {
-  const std::pair<const char*, int> cases[] = {
-      {"50", 43}, {"99", 43}, {"43", 43}, {"42.6", 43}, {"42.4", 25}, {"25", 25}, {"-50", 25}};
-  for (auto [v, rows] : cases) EXPECT_EQ(rowsFor(program, v), rows) << v;
-}
-
-TEST_F(Display50, ScreenLinesNeedTheRowsOfTheDisplay) {
-  const std::pair<const char*, int> cases[] = {
-      {"50", 50}, {"99", 50}, {"49.5", 50}, {"43x", 43}, {"", 25}};
-  for (auto [v, rows] : cases) EXPECT_EQ(rowsFor(program, v), rows) << v;
+  EXPECT_EQ(state.screenRows, 25);
+  EXPECT_EQ(screenLinesToSave(program), 43);
 }
 
 TEST_F(Display25, ScreenlinesLineOfAFileOnASmallDisplay) {

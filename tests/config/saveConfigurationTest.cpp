@@ -1,6 +1,7 @@
 // Saving the settings: the save dialog, the lines written, and reading
 // them back.
 #include "config/configFile.h"
+#include "config/configLines.h"
 #include "configTestSupport.h"
 #include "core/commandLine.h"
 
@@ -70,6 +71,24 @@ TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
                           std::to_string(state.modeFileSeries) + std::to_string(state.htmlMode);
       EXPECT_EQ(flags, back) << format << " read over " << start;
     }
+  }
+}
+
+// A device read from a file is saved so that it reads back the same.
+TEST_F(SaveConfigurationTest, PrinterDevicesComeBackUnchanged) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"com", "COM:"},    {"com:", "COM:"}, {"COM2", "COM2:"},
+      {"com3:", "COM3:"}, {"prn", "LPT1:"}, {"lpt2", "LPT2:"},
+  };
+  state.configFileName = "C:\\P.CFG";
+  for (auto [value, device] : cases) {
+    writeFile("C:\\P.CFG", std::string("Printer=") + value + "\n");
+    read();
+    EXPECT_EQ(state.printerDevice, device) << value;
+    std::vector<std::string> first = settingsOf(program);
+    save({"Enter"});
+    read();
+    EXPECT_EQ(settingsOf(program), first) << value;
   }
 }
 
@@ -147,6 +166,19 @@ TEST_F(SaveConfigurationTest, AFailureIsReportedOnTheBottomRow) {
   state.configFileName = "C:\\BLOCK\\" + std::string(60, 'n') + ".CFG";
   save({"Enter"});
   EXPECT_TRUE(bottom().ends_with("nnnn.CFG  [any key]")) << bottom();
+}
+
+// The sample file shipped with the program reads into every setting it
+// names and is, up to its remarks, what a save of those settings writes.
+TEST_F(SaveConfigurationTest, ShippedSampleIsWhatASaveWrites) {
+  const std::string sample = fixture("../../doc/mavrino.cfg");
+  const std::string trailer = "#*# -- REMarks:\n";
+  ASSERT_NE(sample.find(trailer), std::string::npos);
+  setExample();
+  state.showFullHeader = 1;
+  state.configFileName = "mavrino.cfg";
+  readSettings(program, sample);
+  EXPECT_EQ(configurationText(program), sample.substr(0, sample.find(trailer) + trailer.size()));
 }
 
 }  // namespace

@@ -163,10 +163,16 @@ TEST_F(StartUpTest, AnExtendedKeyAtTheHelpScreenLeavesNoCodePending) {
   EXPECT_EQ(next, 'y');
 }
 
+// Exactly one key is read, an extended key whole, and the next stays.
 TEST_F(StartUpTest, ConflictEndsAfterOneKey) {
-  press({"x"});
-  runMain({"A.TXT", "B.TXT"});
-  EXPECT_TRUE(ended());
+  for (const char* first : {"x", "F1"}) {
+    keySource = ScriptedKeys();
+    press({first, "y"});
+    runMain({"A.TXT", "B.TXT"});
+    EXPECT_TRUE(ended()) << first;
+    EXPECT_EQ(bottom(), " Two conflicting source files given ! Restart please. [press any key]");
+    EXPECT_EQ(keySource.left(), 1u) << first;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -34,7 +35,10 @@ TEST_F(HostFsTest, DrivesParseAndMissingDrivesAreAbsent) {
   EXPECT_FALSE(fs.hostPath("Q:\\x").has_value());
   EXPECT_FALSE(fs.directoryExists("Q:\\"));
   EXPECT_EQ(fs.freeSpace('Q'), -1);
-  EXPECT_GE(fs.freeSpace('c'), 0);
+  // The bytes available to the user (not those kept for root); the disk is
+  // shared, so it may change a little between the two looks.
+  auto available = static_cast<double>(fsys::space(driveC.path()).available);
+  EXPECT_NEAR(static_cast<double>(fs.freeSpace('c')), available, 256.0 * (1 << 20));
   EXPECT_FALSE(fs.listDirectory("Q:\\").has_value());
 }
 
@@ -100,7 +104,7 @@ TEST_F(HostFsTest, CopyKeepsBytesAndTimeAndRefusesItself) {
             fsys::last_write_time(host("C:\\src.txt")));
   EXPECT_EQ(fs.copyFile("C:\\src.txt", "C:\\SRC.TXT"), -2);
   EXPECT_EQ(readFile("C:\\src.txt"), bytes);
-  EXPECT_GT(fs.copyFile("C:\\none.txt", "D:\\x"), 0);
+  EXPECT_EQ(fs.copyFile("C:\\none.txt", "D:\\x"), ENOENT);
   EXPECT_FALSE(exists("D:\\x"));
   EXPECT_EQ(fs.copyFile("C:\\src.txt", "D:\\nodir\\x"), -1);
   writeFile("C:\\empty", "");

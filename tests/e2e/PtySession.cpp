@@ -58,7 +58,7 @@ PtySession::PtySession(const Options& o) : rows_(o.rows), columns_(o.columns) {
     setenv("HOME", o.cwd.empty() ? "/tmp" : o.cwd.c_str(), 1);
     for (const auto& [k, v] : o.env) setenv(k.c_str(), v.c_str(), 1);
     std::vector<char*> argv;
-    std::string binary = MAVRINO_BINARY;
+    std::string binary = o.binary.empty() ? MAVRINO_BINARY : o.binary;
     argv.push_back(binary.data());
     std::vector<std::string> args = o.args;
     for (auto& a : args) argv.push_back(a.data());
@@ -176,6 +176,12 @@ bool PtySession::reverse(int r, int c) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{r - 1, c - 1}, &cell);
   return cell.attrs.reverse != 0;
+}
+
+std::pair<int, int> PtySession::cursor() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return {pos.row + 1, pos.col + 1};
 }
 
 std::optional<int> PtySession::waitExit(std::chrono::milliseconds timeout) {

@@ -21,6 +21,7 @@ class PtySession {
     std::string cwd;                         // empty: the current directory
     int rows = 25;
     int columns = 80;
+    std::string binary = {};  // empty: the program of this build tree
   };
 
   explicit PtySession(const Options& options);
@@ -45,6 +46,8 @@ class PtySession {
   int foreground(int r, int c) const;
   int background(int r, int c) const;
   bool reverse(int r, int c) const;
+  // The terminal's cursor as (row, column), from 1.
+  std::pair<int, int> cursor() const;
 
   // Waits for the program to end; its exit status, or nothing on time-out.
   std::optional<int> waitExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));

@@ -20,8 +20,36 @@ TEST(StartupE2E, FirstScreenIsBlackOnLightGreyAndEscapeLeavesItVisible) {
   EXPECT_EQ(s.background(3, 2), 7);
   s.key("Esc");
   EXPECT_EQ(s.waitExit(), 0);
-  EXPECT_EQ(s.row(3), " MAVRINO: Select Drive:\\Path\\[File] to go to:");
   EXPECT_TRUE(s.terminalRestored());
+}
+
+// The shell's prompt comes on a fresh line below what the last screen
+// shows, which stays whole (scrolled up a row when the terminal has no row
+// below it).
+TEST(StartupE2E, LeavingPutsTheCursorBelowTheLastScreen) {
+  const std::string prompt = " MAVRINO: Select Drive:\\Path\\[File] to go to:";
+  struct Case {
+    std::vector<std::string> args;
+    int rows;
+    std::string shown;
+    int lastRow;  // where the text shown is once the program has ended
+    std::pair<int, int> cursor;
+  };
+  const Case cases[] = {
+      {{}, 25, prompt, 3, {4, 1}},
+      {{}, 30, prompt, 3, {4, 1}},
+      {{"/?"}, 25, " Press any key to continue / [ESC] to return to DOS", 24, {25, 1}},
+      {{"/?"}, 30, " Press any key to continue / [ESC] to return to DOS", 25, {26, 1}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir home;
+    PtySession s({.args = c.args, .env = {}, .cwd = home.path(), .rows = c.rows});
+    ASSERT_TRUE(s.waitFor(c.shown));
+    s.key("Esc");
+    EXPECT_EQ(s.waitExit(), 0);
+    EXPECT_EQ(s.row(c.lastRow), c.shown) << c.rows;
+    EXPECT_EQ(s.cursor(), c.cursor) << c.rows << s.screenText();
+  }
 }
 
 TEST(StartupE2E, HelpScreenShowsItsRowsAndEscapeEnds) {
@@ -85,24 +113,21 @@ TEST(StartupE2E, NulKeyArrivesAsExtendedCodeThree) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
-TEST(StartupE2E, SigtermRestoresTheTerminal) {
-  ScratchDir home;
-  PtySession s({.args = {}, .env = {}, .cwd = home.path()});
-  ASSERT_TRUE(s.waitFor("MAVRINO"));
-  EXPECT_FALSE(s.terminalRestored());
-  s.signal(SIGTERM);
-  ASSERT_TRUE(s.waitExit().has_value());
-  EXPECT_TRUE(s.terminalRestored());
-}
-
-// Ctrl+\ quits through SIGQUIT, which must not leave the terminal raw either.
-TEST(StartupE2E, QuitKeyRestoresTheTerminal) {
-  ScratchDir home;
-  PtySession s({.args = {}, .env = {}, .cwd = home.path()});
-  ASSERT_TRUE(s.waitFor("MAVRINO"));
-  s.sendRaw("\x1c");
-  ASSERT_TRUE(s.waitExit().has_value());
-  EXPECT_TRUE(s.terminalRestored());
+// SIGTERM, and Ctrl+\\ through SIGQUIT, must not leave the terminal raw.
+TEST(StartupE2E, SignalsRestoreTheTerminal) {
+  const std::pair<const char*, int> cases[] = {{"SIGTERM", SIGTERM}, {"Ctrl+\\", SIGQUIT}};
+  for (auto [name, sig] : cases) {
+    ScratchDir home;
+    PtySession s({.args = {}, .env = {}, .cwd = home.path()});
+    ASSERT_TRUE(s.waitFor("MAVRINO"));
+    EXPECT_FALSE(s.terminalRestored());
+    if (sig == SIGQUIT)
+      s.sendRaw("\x1c");
+    else
+      s.signal(sig);
+    ASSERT_EQ(s.waitExit(), 128 + sig) << name;
+    EXPECT_TRUE(s.terminalRestored()) << name;
+  }
 }
 
 TEST(StartupE2E, TooSmallTerminalIsRefusedWithAMessage) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cwchar>
+
 namespace htmstrip {
 namespace {
 
@@ -58,4 +61,20 @@ TEST(ExpandTabs, StopsEveryEightColumns) {
 }
 
 }  // namespace
+// Wrapped lines must fit the reader's pager, which counts as the C
+// library (and the terminals built on it) do.
+TEST(DisplayWidth, AgreesWithTheCLibrary) {
+  const char* before = std::setlocale(LC_CTYPE, nullptr);
+  std::string saved = before != nullptr ? before : "C";
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+  int differ = 0;
+  for (char32_t cp = 0xA0; cp <= 0x10FFFF; ++cp) {
+    int expected = (cp >= 0xD800 && cp <= 0xDFFF) ? -1 : ::wcwidth(static_cast<wchar_t>(cp));
+    if (expected >= 0 && charWidth(cp) != expected && ++differ <= 10)
+      ADD_FAILURE() << std::hex << "U+" << static_cast<int>(cp) << ": " << charWidth(cp);
+  }
+  EXPECT_EQ(differ, 0);
+  std::setlocale(LC_CTYPE, saved.c_str());
+}
+
 }  // namespace htmstrip

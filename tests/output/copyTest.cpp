@@ -150,6 +150,26 @@ TEST_F(CopyTest, TypedNameWithoutDirectoryGoesToTheSplitDirectory) {
   }
 }
 
+// A typed name keeps every character up to the input's limit of 200, the
+// ones that have scrolled out of the row included; the row shows its tail.
+TEST_F(CopyTest, TypedNameKeepsAllItsCharactersUpToTheLimit) {
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += static_cast<char>('a' + i % 26);
+  const std::pair<std::string, std::string> cases[] = {
+      {name.substr(0, 45), name.substr(0, 45)},  // fills the row
+      {name, name},
+      {name + "XYZ", name},  // past the limit nothing more is taken
+  };
+  const std::string prompt = " New [d:\\path\\]Filename for copy: ";
+  for (const auto& [typed, kept] : cases) {
+    writeMail();
+    readMail(typing("F4 Space", typed, ""));
+    EXPECT_EQ(bottom(), prompt + kept.substr(kept.size() - 45)) << typed.size();
+    readMail(typing("F4 Space", typed, "Enter"));
+    EXPECT_EQ(state.copyTarget, state.pathParts.driveDir + kept) << typed.size();
+  }
+}
+
 TEST_F(CopyTest, NameEditorInsertsUpperCaseAndRefusesSomeCharacters) {
   showMail("F4 Bksp");
   EXPECT_EQ(bottom(), " Edit: Mailfile.###                                  [overtype] [ENTER] [ESC]");

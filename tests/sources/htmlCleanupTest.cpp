@@ -1,5 +1,13 @@
 // Leaving the viewer after a converted page: the offer to delete or rename
 // the converted text.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "sources/htmlSource.h"
 #include "sources/sourceSelection.h"
 #include "support/TestProgram.h"
@@ -137,6 +145,76 @@ TEST_F(HtmlCleanupTest, EmptyAnswerOrOtherExtendedKeyKeepsTheText) {
   EXPECT_EQ(leave(), Phase::Browse);
   EXPECT_TRUE(exists("C:\\WEB\\MVR-TEMP.$$$"));
   EXPECT_EQ(state.htmlMode, 1);
+}
+
+// A directory nobody may create files in, root included (who passes any
+// permission bits, but not the immutable flag); writable again when it goes.
+class UnwritableDir {
+ public:
+  explicit UnwritableDir(std::string path) : path_(std::move(path)) {
+    ::chmod(path_.c_str(), 0555);
+    if (::access(path_.c_str(), W_OK) == 0) setImmutable(true);
+  }
+  ~UnwritableDir() {
+    setImmutable(false);
+    ::chmod(path_.c_str(), 0755);
+  }
+  bool holds() const { return ::access(path_.c_str(), W_OK) != 0; }
+
+ private:
+  void setImmutable(bool on) const {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+  }
+  std::string path_;
+};
+
+// A page in a directory the user cannot write is converted into the
+// user's private directory, which the clean-up offer then cleans.
+using HtmlPrivateTextTest = ProgramTest;
+
+TEST_F(HtmlPrivateTextTest, PageInAnUnwritableDirectoryIsConvertedElsewhere) {
+  writeFile("C:\\DOC\\PAGE.HTM", "<html>page</html>\n");
+  makeDir("C:\\RUN");
+  program.env["MAVRINO_HTMSTRIP"] = "cp";
+  UnwritableDir readOnly(host("C:\\DOC"));
+  if (!readOnly.holds()) GTEST_SKIP() << "no directory here can be made unwritable";
+  std::string own = "C:\\RUN\\mavrino-" + std::to_string(::getuid());
+  // Deleted, or renamed where it is.
+  const std::pair<const char*, bool> cases[] = {{"XDG_RUNTIME_DIR", true}, {"TMPDIR", false}};
+  for (auto [variable, remove] : cases) {
+    program.env.erase("XDG_RUNTIME_DIR");
+    program.env[variable] = host("C:\\RUN");
+    std::filesystem::remove_all(host(own));
+    state.modeNewsMail = 0;
+    state.htmlMode = 1;
+    state.sourceName = "C:\\DOC\\PAGE.HTM";
+    press({"x"});
+    run([&] { htmlCheckPhase(program); });
+
+    EXPECT_EQ(state.sourceName, own + "\\MVR-TEMP.$$$") << variable;
+    EXPECT_EQ(readFile(own + "\\MVR-TEMP.$$$"), "<html>page</html>\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(host(own).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    Phase next = Phase::End;
+    if (remove)
+      press({"F6", "y"});
+    else
+      press({"F7", "KEPT.TXT", "Enter"});
+    run([&] { next = leaveViewer(program); });
+    EXPECT_EQ(next, Phase::Browse);
+    EXPECT_FALSE(exists(own + "\\MVR-TEMP.$$$"));
+    EXPECT_EQ(exists(own + "\\KEPT.TXT"), !remove);
+    EXPECT_EQ(state.pathParts.spec, "C:\\DOC\\*.*");
+  }
 }
 
 }  // namespace

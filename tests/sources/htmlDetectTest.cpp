@@ -1,6 +1,9 @@
 // The mark-up test, the question and the conversion of an HTML page.
 #include <filesystem>
+#include <fstream>
 
+#include "platform/Shell.h"
+#include "sources/htmlConverter.h"
 #include "sources/htmlSource.h"
 #include "support/TestProgram.h"
 
@@ -187,6 +190,75 @@ TEST_F(HtmlCheckTest, ConverterBesideTheProgramIsFound) {
   press({"x"});
   check("C:\\WEB\\PAGE.HTM");
   EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "converted\n");
+}
+
+// A build tree has the converter beside the program; an installed program
+// has it in libexec beside bin. One beside the program wins.
+TEST_F(HtmlCheckTest, ConverterIsLookedUpBesideThenInLibexec) {
+  const std::string beside = "C:\\usr\\bin\\htmstrip";
+  const std::string libexec = "C:\\usr\\libexec\\mavrino\\htmstrip";
+  struct Case {
+    std::vector<std::string> present;
+    std::string found;  // empty: from PATH
+  };
+  const Case cases[] = {
+      {{beside}, beside},
+      {{libexec}, libexec},
+      {{beside, libexec}, beside},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    fsys::remove_all(host("C:\\usr"));
+    for (const std::string& name : c.present) {
+      writeFile(name, "#!/bin/sh\n");
+      fsys::permissions(host(name), fsys::perms::owner_all);
+    }
+    for (const std::string& directory : {host("C:\\usr\\bin"), host("C:\\usr\\bin") + "/"}) {
+      fsys::create_directories(directory);
+      program.toolDirectory = directory;
+      EXPECT_EQ(converterCommand(program), c.found.empty() ? "htmstrip" : shellQuote(host(c.found)))
+          << directory << " " << c.present.size();
+    }
+  }
+}
+
+// The program's own directory is a host path, found whatever the drives are.
+TEST_F(HtmlCheckTest, ConverterOfTheProgramIsFoundOnNoDrive) {
+  TempDir outside;
+  fsys::create_directories(outside.path() + "/bin");
+  const std::pair<std::string, std::string> cases[] = {
+      {"/bin/htmstrip", "bin/htmstrip"},
+      {"/libexec/mavrino/htmstrip", "libexec/mavrino/htmstrip"},
+  };
+  program.toolDirectory = outside.path() + "/bin";
+  for (const auto& [tool, fromProgram] : cases) {
+    std::string path = outside.path() + tool;
+    fsys::create_directories(fsys::path(path).parent_path());
+    std::ofstream(path) << "#!/bin/sh\nprintf 'converted\\n' > \"$2\"\n";
+    fsys::permissions(path, fsys::perms::owner_all);
+    EXPECT_EQ(converterCommand(program), shellQuote(outside.path() + "/" + fromProgram));
+    page("<html>\n");
+    press({"x"});
+    check("C:\\WEB\\PAGE.HTM");
+    EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "converted\n") << tool;
+    fsys::remove(path);
+  }
+  EXPECT_EQ(converterCommand(program), "htmstrip");
+}
+
+// Ctrl+C ends the converter part-way: the page is read as it is, never
+// the cut text it left.
+TEST_F(HtmlCheckTest, InterruptedConverterLeavesThePageAsText) {
+  writeFile("C:\\BIN\\conv", "printf 'cut sho' > \"$2\"\nkill -INT $$\n");
+  program.env["MAVRINO_HTMSTRIP"] = "sh " + shellQuote(host("C:\\BIN\\conv"));
+  page("<html>\n");
+  press({"x", "x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
+  EXPECT_EQ(row(5), " File not HTML or other file error - show as ASCII [any key] - [ESC]: exit");
+  EXPECT_EQ(bottom(), " ■■■");  // shown while the converter ran
+  EXPECT_FALSE(exists("C:\\WEB\\MVR-TEMP.$$$"));
+  EXPECT_EQ(state.sourceName, "C:\\WEB\\PAGE.HTM");
+  EXPECT_EQ(state.htmlMode, 1);
 }
 
 TEST_F(HtmlCheckTest, PlainTextFormatWithoutMarkupAsksNothing) {

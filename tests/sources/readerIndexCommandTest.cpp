@@ -36,6 +36,27 @@ TEST_F(IndexCommandTest, PoorFormatSwitchSplitsByHeaders) {
   }
 }
 
+// Escape sequences in headers would retitle the terminal or write the
+// clipboard; an 8-bit byte such as 0x9B is a CSI to some terminals.
+TEST_F(IndexCommandTest, ControlCharactersOfTheFileNeverReachTheOutput) {
+  writeFile("C:\\EVIL.TXT",
+            "From: \x1b]2;OWNED\x07 <e@x>\nSubject: \x1b]52;c;SGVsbG8=\x07 and more words "
+            "to pass the subject's cut\nDate: 3 Jun 2024\n\nbody\n.\n"
+            "From: b\nSubject: caf\xc3\xa9\xc2\x9d \x1b[2J\nDate: 4 Jun 2024\n\nbody\n.\n"
+            "From: c\nSubject: box \xcd\xbb \x9b\x31m\nDate: 5 Jun 2024\n\nbody\n.\n");
+  EXPECT_EQ(index({"--index", host("C:\\EVIL.TXT")}), 0);
+  for (unsigned char c : out) EXPECT_TRUE(c >= 32 || c == '\n') << static_cast<int>(c);
+  EXPECT_EQ(out.find("\xc2\x9d"), std::string::npos);  // C1 control of UTF-8 text
+  EXPECT_EQ(out.find("\x9b"), std::string::npos);
+  EXPECT_NE(out.find("←]2;OWNED•"), std::string::npos) << out;
+  EXPECT_NE(out.find("café? ←[2J"), std::string::npos) << out;
+  EXPECT_NE(out.find("box ═╗ ¢1m"), std::string::npos) << out;  // code page 437 as UTF-8
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3);
+
+  EXPECT_EQ(index({"--index", host("C:\\NO\x1b]2;X\x07NE")}), 1);
+  for (unsigned char c : err) EXPECT_TRUE(c >= 32 || c == '\n') << static_cast<int>(c);
+}
+
 TEST_F(IndexCommandTest, MissingOrUnreadableFileIsAnError) {
   makeDir("C:\\DIR");
   struct Case {

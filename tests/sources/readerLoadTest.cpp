@@ -1,4 +1,11 @@
 // Loading an item: display lines, buffer sizing, low-memory mode.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "viewer/ViewerTest.h"
@@ -105,6 +112,24 @@ TEST_F(LowMemoryTest, ShortItemFromTheReducedBufferLongOneFromTheFile) {
   EXPECT_EQ(row(7), ".");
 }
 
+// Lines read from the file end at CR LF and CR as well as at LF, with no
+// stray CR glyph.
+TEST_F(LowMemoryTest, LinesFromTheFileEndAtEveryKindOfLineEnd) {
+  for (std::string end : {"\n", "\r\n", "\r"}) {
+    std::string item2 = std::string(100, 'w') + end + numbered(2, 30, end) + "." + end;
+    show("short item" + end + "." + end + item2, {"x", "Right"});
+    EXPECT_EQ(state.showFromFile, 1) << end.size();
+    EXPECT_EQ(state.loadedLineCount, 31) << end.size();
+    EXPECT_EQ(row(1), std::string(80, 'w'));
+    EXPECT_EQ(row(2), "line 2");
+    EXPECT_EQ(row(24), "line 24");
+    then({"PgDn"});
+    EXPECT_EQ(row(1), "line 25");
+    EXPECT_EQ(row(6), "line 30");
+    EXPECT_EQ(row(7), ".");
+  }
+}
+
 // A line longer than the read block is checked for UTF-8 on its start
 // only, and that start may end inside a character.
 TEST_F(LowMemoryTest, LineLongerThanTheBlockCutInsideACharacterStaysUtf8) {
@@ -117,6 +142,52 @@ TEST_F(LowMemoryTest, LineLongerThanTheBlockCutInsideACharacterStaysUtf8) {
   std::string shown = "x";
   for (int i = 0; i < 79; ++i) shown += e;
   EXPECT_EQ(row(1), shown);
+}
+
+// One huge line costs far more than its one source line: the reader holds
+// it whole and it becomes many display lines.
+TEST_F(LoadItemTest, OneHugeLineIsSizedByWhatLoadingItCosts) {
+  program.env["MAVRINO_FREE_MEMORY"] = std::to_string(65535 + (3 << 20));
+  std::string line;
+  for (int i = 0; i < (2 << 20); ++i) line += static_cast<char>('a' + i % 26);
+  show(line + "\n", {"x"});
+  EXPECT_EQ(state.lowMemoryMode, 1);
+  EXPECT_EQ(state.showFromFile, 1);
+  EXPECT_EQ(state.linePositionMode, 1);  // a reduced buffer would still hold the line
+  EXPECT_EQ(row(1), line.substr(0, 80));
+}
+
+// Memory refused while loading (here by a limit on the address space) is
+// told on the bottom row, and the item is shown from the file.
+TEST_F(LoadItemTest, MemoryRunningOutWhileLoadingFallsBackToTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string huge = host("C:\\MAIL\\HUGE.TXT");
+  std::filesystem::create_directories(host("C:\\MAIL"));
+  std::ofstream(huge) << "start of a line that never ends";
+  std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);  // NULs, no line end
+  auto body = [&] {
+    program.env["MAVRINO_FREE_MEMORY"] = std::to_string(std::int64_t{64} << 30);
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    auto limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) +
+                 (rlim_t{512} << 20);
+    rlimit r{limit, limit};
+    if (::setrlimit(RLIMIT_AS, &r) != 0) std::_Exit(2);
+    state.sourceName = "C:\\MAIL\\HUGE.TXT";
+    runFrom(Phase::Read);
+    bool told = bottom().starts_with(" Not enough memory for this item");
+    press({"x"});
+    runFrom(Phase::Read);
+    bool fromFile = state.showFromFile == 1 && row(1).starts_with("start of a line");
+    if (!told || !fromFile) std::fprintf(stderr, "told %d, row 1 \"%s\"\n", told, row(1).c_str());
+    std::_Exit(told && fromFile ? 0 : 1);
+  };
+  EXPECT_EXIT(body(), testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The reading pass: where items begin, their index lines and line counts.
 #include <string>
 
+#include "core/text.h"
 #include "sources/readSource.h"
 #include "support/TestProgram.h"
 
@@ -91,6 +92,29 @@ TEST_F(ReadingPassTest, PoorFormatRepeatedToLineDelaysTheNextItem) {
   // The second message counts three fields only; the fourth is the next From: line.
   EXPECT_EQ(state.itemCount, 2);
   EXPECT_EQ(program.indexLines[2].substr(0, 21), "  2.  2 Jan 2024  c  ");
+}
+
+// A "From:" line in a body counts as a header line and is stored; the empty
+// lines after it make the stored lines forgotten at the fourth empty line
+// since the last header set. Forgotten, the repeated To: line of the next
+// message counts too, so its Subject: line completes the set before its
+// Date: line is seen, and the record has no date.
+TEST_F(ReadingPassTest, PoorFormatBodyFromLineAndTheEmptyLinesAfterIt) {
+  const std::pair<int, const char*> cases[] = {
+      {3, "  2.  2 Jan 2024  b                     s2"},
+      {4, "  2.              b                     s2"},
+  };
+  for (auto [emptyLines, record] : cases) {
+    std::string first =
+        "From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\n\nquoted:\nFrom: someone\n" +
+        std::string(static_cast<std::size_t>(emptyLines), '\n');
+    read(first + "From: b\nTo: t\nSubject: s2\nDate: 2 Jan 2024\n\nbody\n", true);
+    EXPECT_EQ(state.itemCount, 2) << emptyLines;
+    EXPECT_EQ(offsets(),
+              (std::vector<std::int64_t>{1, static_cast<std::int64_t>(first.size()) + 1}));
+    EXPECT_EQ(trimRight(program.indexLines[1]), "  1.  1 Jan 2024  a                     s1");
+    EXPECT_EQ(trimRight(program.indexLines[2]), record) << emptyLines;
+  }
 }
 
 TEST_F(ReadingPassTest, PoorFormatForwardedHeaderSetStartsAnItem) {

@@ -93,7 +93,7 @@ TEST_F(StepTest, SourceFormatKeyEndsTheSeriesAndAsksForTheFormatAgain) {
 TEST_F(StepTest, EscapeLeavesTheViewerWithItsRowSaved) {
   show(items(3), {"End", "End", "Esc"});
   EXPECT_EQ(state.viewerRow, 3);
-  EXPECT_NE(program.phase, Phase::View);
+  EXPECT_EQ(program.phase, Phase::Browse);
   EXPECT_EQ(state.pathParts.driveDir, "C:\\MAIL\\");  // the browser opens on the source's directory
 }
 

@@ -1,0 +1,155 @@
+// The user guide MAVRINO.TXT against the program: its key lists against the
+// key tables, its environment section against the variables the program
+// reads, and its form (78 columns, readable in the program itself).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/browserKeys.h"
+#include "core/keys.h"
+#include "core/text.h"
+#include "platform/HostFs.h"
+#include "platform/environmentVariables.h"
+#include "sources/htmlMarkup.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+std::string guideText() {
+  std::ifstream in(MAVRINO_GUIDE, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> guideLines() {
+  std::vector<std::string> lines;
+  std::istringstream in(guideText());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A heading is a line underlined by a line of "=", "-" or "- - -".
+bool isUnderline(const std::string& line) {
+  return line.size() >= 3 && line.find_first_not_of("=- ") == std::string::npos &&
+         line.front() != ' ';
+}
+
+bool isHeading(const std::vector<std::string>& lines, std::size_t i) {
+  return i + 1 < lines.size() && !lines[i].empty() && isUnderline(lines[i + 1]);
+}
+
+// The lines of the section whose heading ends with `title`, up to the next heading.
+std::vector<std::string> section(const std::vector<std::string>& lines, std::string_view title) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!isHeading(lines, i) || !lines[i].ends_with(title)) continue;
+    std::vector<std::string> body;
+    for (std::size_t j = i + 2; j < lines.size() && !isHeading(lines, j); ++j)
+      body.push_back(lines[j]);
+    return body;
+  }
+  ADD_FAILURE() << "the guide has no section \"" << title << "\"";
+  return {};
+}
+
+// The first column of a list line ("  F1, F2  does ..."): the words before
+// the first gap of two blanks, split at ", "; "0-9" stands for the digits.
+std::set<std::string> listedNames(const std::vector<std::string>& lines) {
+  std::set<std::string> names;
+  for (const std::string& line : lines) {
+    if (line.size() < 3 || !line.starts_with("  ") || line[2] == ' ') continue;
+    std::string column = line.substr(2, line.find("  ", 2) - 2);
+    for (std::size_t start = 0; start <= column.size();) {
+      std::size_t end = column.find(", ", start);
+      if (end == std::string::npos) end = column.size();
+      std::string name = column.substr(start, end - start);
+      if (name == "0-9") {
+        for (char d = '0'; d <= '9'; ++d) names.insert(std::string(1, d));
+      } else if (!name.empty()) {
+        names.insert(name);
+      }
+      start = end + 2;
+    }
+  }
+  return names;
+}
+
+// A key as the guide writes it: "Ctrl+PgUp" for C-PgUp, "Backspace" for Bksp.
+std::string guideName(std::string_view k) {
+  std::string name = keyName(k);
+  if (name.starts_with("C-")) return "Ctrl+" + name.substr(2);
+  if (name == "Bksp") return "Backspace";
+  return name;
+}
+
+struct KeyTable {
+  std::string_view section;
+  std::vector<std::string> keys;
+};
+
+// The screens whose keys come from a table in the code. The option bar, the
+// index, the copy dialog and the configuration editor dispatch their keys
+// in code; each joins this list once its keys are a table too.
+std::vector<KeyTable> keyTables() {
+  return {
+      {"Keys of the viewer", viewerKeys()},
+      {"Keys of the browser", browserKeys()},
+  };
+}
+
+TEST(GuideTest, EveryKeyOfAKeyTableHasALineAndEveryLineAKey) {
+  const auto lines = guideLines();
+  for (const KeyTable& table : keyTables()) {
+    std::set<std::string> inCode;
+    for (const std::string& k : table.keys) inCode.insert(guideName(k));
+    const std::set<std::string> inGuide = listedNames(section(lines, table.section));
+    for (const std::string& name : inCode)
+      EXPECT_TRUE(inGuide.count(name)) << table.section << ": no line for " << name;
+    for (const std::string& name : inGuide)
+      EXPECT_TRUE(inCode.count(name)) << table.section << ": the program has no key " << name;
+  }
+}
+
+TEST(GuideTest, EveryEnvironmentVariableReadIsDescribed) {
+  const std::set<std::string> inGuide = listedNames(section(guideLines(), "Environment variables"));
+  for (std::string_view name : environmentVariables)
+    EXPECT_TRUE(inGuide.count(std::string(name))) << "not described: " << name;
+  for (const std::string& name : inGuide) {
+    bool read = std::find(environmentVariables.begin(), environmentVariables.end(), name) !=
+                environmentVariables.end();
+    EXPECT_TRUE(read) << "described but not read by the program: " << name;
+  }
+}
+
+TEST(GuideTest, AnUnlistedVariableIsNeverRead) {
+  EXPECT_THROW(environmentValue(Env{{"MAVRINO_NEW", "x"}}, "MAVRINO_NEW"), std::logic_error);
+  EXPECT_EQ(environmentValue(Env{{"HOME", "/home/me"}}, "HOME"), "/home/me");
+}
+
+// 78 columns of UTF-8 without TABs; no line that would end an item in the
+// News/Mail format; and the Html/ASCII format reads it as text, not as a page.
+TEST(GuideTest, ReadsAsPlainTextOf78Columns) {
+  const std::string text = guideText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_TRUE(isValidUtf8(text));
+  const auto lines = guideLines();
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    EXPECT_LE(displayWidth(lines[n], Charset::Utf8), 78u) << "line " << n + 1;
+    EXPECT_EQ(lines[n].find_first_of("\t\r"), std::string::npos) << "line " << n + 1;
+    EXPECT_NE(lines[n], ".") << "line " << n + 1;
+  }
+  HostFs fs({{'C', "/"}}, "/");
+  auto dos = fs.toDos(MAVRINO_GUIDE);
+  ASSERT_TRUE(dos);
+  auto file = fs.openRead(*dos);
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(looksLikeHtml(*file));
+}
+
+}  // namespace
