@@ -1,7 +1,6 @@
 // The configuration reader with a save and a second read: a saved
 // configuration reads back to the same settings and saves the same text.
-// Input: the file's name up to the first NUL, then its text. The check
-// "printer" (MAVRINO_FUZZ_SKIP) covers the drift of a bare "Printer=com".
+// Input: the file's name up to the first NUL, then its text.
 #include <string>
 
 #include "config/configLines.h"
@@ -35,8 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzProgram first;
   first.program.state.configFileName = name;
   readSettings(first.program, input.rest());
-  // A bare "com" reads as "COM:", which reads back as "COM::".
-  if (!checking("printer") && first.program.state.printerDevice == "COM:") return 0;
   std::string saved = configurationText(first.program);
 
   FuzzProgram second;

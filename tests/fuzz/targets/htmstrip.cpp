@@ -2,8 +2,9 @@
 // control characters (LF ends lines), and parsing it in pieces gives the
 // text of one piece. Input: the piece size and thread count as one choice,
 // then the page's bytes.
-// Checks that MAVRINO_FUZZ_SKIP can leave out: utf8, controls (anywhere),
-// references (controls in the list of link targets), pieces.
+// Checks that MAVRINO_FUZZ_SKIP can leave out: utf8 (of any page), numeric
+// (utf8 of pages with numeric references), controls (anywhere), references
+// (controls in the list of link targets), pieces.
 #include <algorithm>
 #include <string>
 
@@ -20,8 +21,9 @@ namespace {
 // measured in bench/htmstrip, so the fuzzer keeps to pages it converts fast.
 constexpr std::size_t largestPage = 16 * 1024;
 
-void requireCleanText(const std::string& text) {
-  if (checking("utf8"))
+void requireCleanText(const std::string& page, const std::string& text) {
+  bool numeric = page.find("&#") != std::string::npos;
+  if (checking("utf8") && (checking("numeric") || !numeric))
     require(htmstrip::isValidUtf8(text), "the text is UTF-8", escaped(text, 2000));
   if (!checking("controls")) return;
   // The list of link targets comes last, under its heading.
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint8_t choice = input.byte();
   std::string page = htmstrip::pageToUtf8(input.rest());
   std::string whole = convert(page, page.size() + 1, 1);
-  requireCleanText(whole);
+  requireCleanText(page, whole);
   if (!checking("pieces")) return 0;
   std::size_t minPiece = 16 + (choice & 0x3F) * 8;
   unsigned threads = 2 + (choice >> 6);
