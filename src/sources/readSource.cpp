@@ -89,6 +89,7 @@ bool runReadingPass(Program& program) {
     program.reader.longestLine = std::max(program.reader.longestLine, line.length);
     std::string_view text = mayBeWide(line) ? countWideLine(program.reader, line) : line.text;
     if (fuzzy) {
+      pass.lineStart = line.start + 1;
       splitPoorFormat(program, pass, text, line.next + 1);
     } else if (news) {
       splitNewsMail(program, pass, text, line.next + 1);

@@ -128,6 +128,22 @@ TEST_F(ReadingPassTest, PoorFormatForwardedHeaderSetStartsAnItem) {
   EXPECT_EQ(state.itemCount, 2);
 }
 
+// Without an empty line after the last header set, the next item begins
+// with the first line of its own header, never where an earlier item does.
+TEST_F(ReadingPassTest, PoorFormatHeaderSetsWithoutEmptyLinesStartItemsOfTheirOwn) {
+  const std::string one = "From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\nbody\n";
+  const std::string two = "From: b\nTo: u\nSubject: s2\nDate: 2 Jan 2024\nbody two\n";
+  const std::string three = "From: c\nTo: v\nSubject: s3\nDate: 3 Jan 2024\n";
+  for (std::string lead : {"", "\n"}) {
+    read(lead + one + two + three, true);
+    auto start = static_cast<std::int64_t>(lead.size()) + 1;
+    EXPECT_EQ(offsets(), (std::vector<std::int64_t>{
+                             1, start + static_cast<std::int64_t>(one.size()),
+                             start + static_cast<std::int64_t>(one.size() + two.size())}))
+        << (lead.empty() ? "no empty line" : "an empty line before the first header");
+  }
+}
+
 TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
   std::string lf = fixture("reader-news3.txt");
   read(lf);
