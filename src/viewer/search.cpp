@@ -339,9 +339,7 @@ KeyResult askAndSearch(Program& program, bool backward) {
     backToCursor(program);
     return stay();
   }
-  program.viewer.search.pattern = *pattern;
-  program.viewer.search.backward = backward;
-  return runSearch(program, backward);
+  return searchFor(program, *pattern, backward);
 }
 
 // The typed text on the prompt row from its column on; its tail when it
@@ -427,6 +425,12 @@ KeyResult searchForward(Program& program) {
 
 KeyResult searchBackward(Program& program) {
   return askAndSearch(program, true);
+}
+
+KeyResult searchFor(Program& program, const SearchPattern& pattern, bool backward) {
+  program.viewer.search.pattern = pattern;
+  program.viewer.search.backward = backward;
+  return runSearch(program, backward);
 }
 
 KeyResult searchAgain(Program& program) {

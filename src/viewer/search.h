@@ -37,6 +37,8 @@ KeyResult searchForward(Program& program);
 KeyResult searchBackward(Program& program);
 KeyResult searchAgain(Program& program);
 KeyResult searchReverse(Program& program);
+// A search for the pattern as / or ? would run it, without the prompt.
+KeyResult searchFor(Program& program, const SearchPattern& pattern, bool backward);
 // Before the viewer handles a key: a search message gives way to the
 // status line again.
 void clearSearchMessage(Program& program);

@@ -92,7 +92,9 @@ TEST_F(SearchTest, SmartCasePlainTextAndCharsets) {
       {"L'ÉCOLE des femmes", "école", true},
       {"L'ÉCOLE des femmes", "École", false},
       {"L'École des femmes", "École", true},
-      {"\x90" "COLE in code page 437", "école", true},
+      {"\x90"
+       "COLE in code page 437",
+       "école", true},
       {"ΑΘΗΝΑ", "αθηνα", true},
       {"Target", "target", true},
       {"target", "Target", false},
@@ -154,8 +156,8 @@ TEST_F(SearchTest, EscapeStopsALongSearchAndOtherKeysWait) {
 }
 
 TEST_F(SearchTest, PromptRecallsAndRepeatsPatterns) {
-  show(threeItems, {"/", "gamma", "Enter", "/", "target", "Enter", "Right", "/", "Up", "Up",
-                    "Enter"});
+  show(threeItems,
+       {"/", "gamma", "Enter", "/", "target", "Enter", "Right", "/", "Up", "Up", "Enter"});
   EXPECT_EQ(state.itemNo, 1);  // from item 3 round to gamma in item 1
   EXPECT_EQ(bottom(), " Search wrapped");
   show(threeItems, {"/", "target", "Enter", "/", "Enter"});  // empty: the last one again
@@ -213,8 +215,8 @@ TEST(SearchPatternTest, ScanFindsTheAnchorAcrossBlockEdges) {
       std::string bytes(48, 'x');
       bytes.replace(at, 6, word);
       SearchPattern caseless("needle");
-      const char* found = caseless.scan(bytes.data(), bytes.data() + bytes.size(),
-                                        bytes.data() + bytes.size());
+      const char* found =
+          caseless.scan(bytes.data(), bytes.data() + bytes.size(), bytes.data() + bytes.size());
       ASSERT_NE(found, nullptr) << at << word;
       EXPECT_EQ(found - bytes.data(), static_cast<std::ptrdiff_t>(at));
       SearchPattern exact("NEEDLE");
