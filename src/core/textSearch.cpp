@@ -44,6 +44,16 @@ bool isUpper(char32_t cp) {
   return cp < 0x110000u && (g_unichar_isupper(cp) || g_unichar_istitle(cp));
 }
 
+bool isVisibleAscii(char c) {
+  return c > ' ' && c < 0x7F;
+}
+
+// A byte that shows as a blank or as a character other than visible
+// ASCII, within one line.
+bool isGapByte(char c) {
+  return !isVisibleAscii(c) && c != '\r' && c != '\n';
+}
+
 bool isAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -77,16 +87,30 @@ SearchPattern::SearchPattern(std::string_view text) : text_(text) {
   ignoreCase_ = std::none_of(points.begin(), points.end(), isUpper);
   for (char32_t cp : points) folded_ += ignoreCase_ ? foldCase(cp) : cp;
 
-  // The anchor: the longest run of visible ASCII characters.
+  // The runs of visible ASCII characters; the anchor is the longest.
   std::string run;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    bool visible = i < text.size() && text[i] > ' ' && text[i] < 0x7F;
+  Gap between;
+  for (std::size_t i = 0, size = 0; i <= text.size(); i += size) {
+    size = 1;
+    bool visible = i < text.size() && isVisibleAscii(text[i]);
     if (visible) {
       run += text[i];
       continue;
     }
-    if (run.size() > anchor_.size()) anchor_ = run;
-    run.clear();
+    if (!run.empty()) {
+      if (!runs_.empty()) gaps_.push_back(between);
+      if (run.size() > anchor_.size()) {
+        anchor_ = run;
+        anchorRun_ = runs_.size();
+      }
+      runs_.push_back(run);
+      run.clear();
+      between = Gap{};
+    }
+    if (i < text.size()) {
+      decodeAt(text, i, size);
+      ++(text[i] == ' ' ? between.blanks : between.others);
+    }
   }
   for (std::size_t i = 0; i < anchor_.size(); ++i)
     if (rarity(anchor_[i]) > rarity(anchor_[probe1_])) probe1_ = i;
@@ -122,7 +146,60 @@ bool SearchPattern::occursIn(std::string_view line) const {
   return !find(line).empty();
 }
 
-const char* SearchPattern::scan(const char* from, const char* to, const char* limit) const {
+bool SearchPattern::rawFormAround(const char* at, const char* lowest, const char* limit) const {
+  auto same = [&](const char* p, const std::string& r) {
+    for (std::size_t k = 0; k < r.size(); ++k) {
+      const char bit = ignoreCase_ && isAsciiLetter(r[k]) ? 0x20 : 0;
+      if (static_cast<char>(p[k] | bit) != r[k]) return false;
+    }
+    return true;
+  };
+  // Whether raw bytes between two runs may show as the pattern's gap: each
+  // blank and TAB gives blanks (a TAB up to 8, a NUL may show as one), each
+  // other byte is a character or part of one of at most four bytes.
+  struct Count {
+    std::size_t spaces = 0, tabs = 0, others = 0, nuls = 0;
+    std::size_t bytes() const { return spaces + tabs + others; }
+    void add(char c) {
+      if (c == ' ')
+        ++spaces;
+      else if (c == '\t')
+        ++tabs;
+      else
+        ++others, nuls += c == '\0';
+    }
+    bool fits(const Gap& g) const {
+      return bytes() > 0 && g.others <= others && spaces + tabs <= g.blanks &&
+             g.blanks <= spaces + 8 * tabs + nuls && others - nuls <= 4 * g.others;
+    }
+  };
+  const char* q = at + runs_[anchorRun_].size();
+  for (std::size_t j = anchorRun_ + 1; j < runs_.size(); ++j) {
+    const Gap& gap = gaps_[j - 1];
+    const std::size_t most = gap.blanks + 4 * gap.others;
+    Count count;
+    while (q < limit && isGapByte(*q) && count.bytes() <= most) count.add(*q++);
+    if (!count.fits(gap)) return false;
+    if (limit - q < static_cast<std::ptrdiff_t>(runs_[j].size()) || !same(q, runs_[j]))
+      return false;
+    q += runs_[j].size();
+  }
+  q = at;
+  for (std::size_t j = anchorRun_; j-- > 0;) {
+    const Gap& gap = gaps_[j];
+    const std::size_t most = gap.blanks + 4 * gap.others;
+    Count count;
+    while (q > lowest && isGapByte(q[-1]) && count.bytes() <= most) count.add(*--q);
+    if (!count.fits(gap)) return false;
+    if (q - lowest < static_cast<std::ptrdiff_t>(runs_[j].size())) return false;
+    q -= runs_[j].size();
+    if (!same(q, runs_[j])) return false;
+  }
+  return true;
+}
+
+const char* SearchPattern::scan(const char* from, const char* to, const char* limit,
+                                const char* before) const {
   if (from >= to) return nullptr;
   if (anchor_.empty()) return from;
   const std::size_t m = anchor_.size();
@@ -132,10 +209,11 @@ const char* SearchPattern::scan(const char* from, const char* to, const char* li
   auto caseBit = [&](char c) -> unsigned char {
     return ignoreCase_ && isAsciiLetter(c) ? 0x20 : 0;
   };
+  const char* lowest = before != nullptr && before < from ? before : from;
   auto matchesAt = [&](const char* p) {
     for (std::size_t k = 0; k < m; ++k)
       if (static_cast<char>(p[k] | static_cast<char>(caseBit(a[k]))) != a[k]) return false;
-    return true;
+    return runs_.size() == 1 || rawFormAround(p, lowest, limit);
   };
   const char* p = from;
 #if defined(__SSE2__)

@@ -37,16 +37,32 @@ class SearchPattern {
   const std::string& anchor() const { return anchor_; }
 
   // The first place in [from, to) where the anchor starts, compared as the
-  // pattern compares (ASCII letters caseless when case is ignored); the
-  // anchor may run on past `to` up to `limit`. nullptr when there is none.
-  // With an empty anchor that is `from` itself.
-  const char* scan(const char* from, const char* to, const char* limit) const;
+  // pattern compares (ASCII letters caseless when case is ignored), with
+  // the pattern's other runs of visible ASCII around it in their raw form:
+  // between two runs only bytes that may show as the blanks and the other
+  // characters of the pattern there (blanks and TABs for blanks, up to
+  // four bytes from 128 on or a control for each other character). Bytes
+  // from `before` on and up to `limit` may be read. nullptr
+  // when there is none; with an empty anchor, `from` itself.
+  const char* scan(const char* from, const char* to, const char* limit,
+                   const char* before = nullptr) const;
+  // The most bytes a match takes in its source.
+  std::size_t rawBytes() const { return 4 * folded_.size(); }
 
  private:
   std::string text_;
   std::u32string folded_;
   bool ignoreCase_ = false;
   std::string anchor_;
+  // The runs of visible ASCII in order, the pattern characters between
+  // each two, and which run is the anchor.
+  std::vector<std::string> runs_;
+  struct Gap {
+    std::size_t blanks = 0, others = 0;
+  };
+  std::vector<Gap> gaps_;
+  std::size_t anchorRun_ = 0;
+  bool rawFormAround(const char* at, const char* lowest, const char* limit) const;
   // Two anchor positions, the rarest bytes, checked side by side.
   std::size_t probe1_ = 0, probe2_ = 0;
 };

@@ -163,23 +163,39 @@ class SourceSearch {
     return Outcome::NotFound;
   }
 
+  // Bytes [from, to) of the file in the buffer, with the room around them
+  // that a raw form of the pattern may take.
+  struct Window {
+    std::int64_t first = 0;  // the file position of the buffer's first byte
+    const char* base = nullptr;
+    std::int64_t last = 0;  // the end of the bytes read
+    const char* at(std::int64_t x) const { return base + (x - first); }
+    std::int64_t position(const char* p) const { return first + (p - base); }
+  };
+  bool readWindow(std::int64_t from, std::int64_t to, Window& w) {
+    const auto room = static_cast<std::int64_t>(pattern_.rawBytes());
+    const std::int64_t size = program_.sourceFile->size();
+    w.first = std::max<std::int64_t>(0, from - room);
+    w.last = std::min(to + room, size);
+    if (!read(w.first, w.last)) return false;
+    w.base = buffer_.data();
+    return true;
+  }
+
   Outcome scanForward(std::int64_t a, std::int64_t b, Hit& hit) {
     const std::int64_t end = endOf(b);
-    const auto overlap = static_cast<std::int64_t>(pattern_.anchor().size());
     std::int64_t pos = beginOf(a);
+    Window w;
     while (pos < end) {
       if (!goOn(itemAt(pos))) return Outcome::Stopped;
       const std::int64_t chunkEnd = std::min(pos + chunk, end);
-      const std::int64_t readEnd = std::min(chunkEnd + overlap, end);
-      if (!read(pos, readEnd)) return Outcome::Failed;
-      const char* base = buffer_.data();
+      if (!readWindow(pos, chunkEnd, w)) return Outcome::Failed;
       std::int64_t next = chunkEnd;
       std::int64_t x = pos;
       for (;;) {
-        const char* c =
-            pattern_.scan(base + (x - pos), base + (chunkEnd - pos), base + (readEnd - pos));
+        const char* c = pattern_.scan(w.at(x), w.at(chunkEnd), w.at(w.last), w.base);
         if (c == nullptr) break;
-        const std::int64_t k = itemAt(pos + (c - base));
+        const std::int64_t k = itemAt(w.position(c));
         if (check(k, false, hit)) return Outcome::Found;
         x = endOf(k);
         next = std::max(next, x);
@@ -193,19 +209,16 @@ class SourceSearch {
 
   Outcome scanBack(std::int64_t a, std::int64_t b, Hit& hit) {
     const std::int64_t low = beginOf(b);
-    const std::int64_t top = endOf(a);
-    const auto overlap = static_cast<std::int64_t>(pattern_.anchor().size());
-    std::int64_t high = top;
+    std::int64_t high = endOf(a);
+    Window w;
     while (high > low) {
       if (!goOn(itemAt(high - 1))) return Outcome::Stopped;
       const std::int64_t from = std::max(low, high - chunk);
-      const std::int64_t readEnd = std::min(high + overlap, top);
-      if (!read(from, readEnd)) return Outcome::Failed;
-      const char* base = buffer_.data();
+      if (!readWindow(from, high, w)) return Outcome::Failed;
       std::vector<std::int64_t> places;
-      for (const char* c = base;
-           (c = pattern_.scan(c, base + (high - from), base + (readEnd - from))) != nullptr; ++c)
-        places.push_back(from + (c - base));
+      for (const char* c = w.at(from);
+           (c = pattern_.scan(c, w.at(high), w.at(w.last), w.base)) != nullptr; ++c)
+        places.push_back(w.position(c));
       std::int64_t next = from;
       for (auto place = places.rbegin(); place != places.rend(); ++place) {
         if (*place >= high) continue;

@@ -233,6 +233,47 @@ TEST(SearchPatternTest, ScanFindsTheAnchorAcrossBlockEdges) {
   EXPECT_EQ(p.scan(bytes.data(), bytes.data() + 20, bytes.data() + bytes.size()), nullptr);
   EXPECT_EQ(p.scan(bytes.data(), bytes.data() + 21, bytes.data() + 25), nullptr);
   EXPECT_EQ(SearchPattern("ÉÉ").anchor(), "");
+}
+
+// The raw form of a pattern in the source: what the scan lets through to
+// be matched as shown, and what it may skip.
+TEST(SearchPatternTest, ScanKnowsTheRawFormsOfAMatch) {
+  struct Case {
+    std::string pattern;
+    std::string bytes;
+    bool candidate;
+  };
+  const Case cases[] = {
+      {"the dog", "a the dog b", true},
+      {"the dog", "the\tdog", true},
+      {"the    dog", "the\tdog", true},  // a TAB may show as the four blanks
+      {"the dog", "the  dog", false},
+      {"the dog", "the cat dog", false},
+      {"the dog", "the\ndog", false},
+      {"the dog", "THE DOG", true},
+      {"The dog", "the dog", false},
+      {"l'école",
+       "l'\xc3\xa9"
+       "cole",
+       true},  // UTF-8
+      {"l'école",
+       "L'\x82"
+       "COLE",
+       true},  // code page 437
+      {"l'école", "l'ecole", false},
+      {"a é b",
+       "a \xc3\xa9"
+       " b",
+       true},
+      {"a é b", "a  b", false},
+      {"x.y", "z x.y", true},
+  };
+  for (const Case& c : cases) {
+    SearchPattern p(c.pattern);
+    const char* end = c.bytes.data() + c.bytes.size();
+    EXPECT_EQ(p.scan(c.bytes.data(), end, end) != nullptr, c.candidate)
+        << c.pattern << " in " << c.bytes;
+  }
   EXPECT_EQ(SearchPattern("école du soir").anchor(), "cole");
 }
 
