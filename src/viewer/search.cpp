@@ -77,6 +77,7 @@ class SourceSearch {
     if (backward ? a < b : a > b) return Outcome::NotFound;
     if (!program_.sourceFile) return Outcome::NotFound;
     if (everyItem_) return eachItem(a, b, backward, hit);
+    lastChecked_ = backward ? a + 1 : a - 1;
     return backward ? scanBack(a, b, hit) : scanForward(a, b, hit);
   }
 
@@ -155,6 +156,36 @@ class SourceSearch {
     return true;
   }
 
+  // Items whose text the raw bytes do not show are loaded whatever the
+  // scan says: those between the last item checked and k.
+  bool opaqueBefore(std::int64_t k, bool backward, Hit& hit) {
+    const std::vector<std::int64_t>& opaque = program_.viewer.search.opaqueItems;
+    if (!backward) {
+      for (auto o = std::upper_bound(opaque.begin(), opaque.end(), lastChecked_);
+           o != opaque.end() && *o < k; ++o) {
+        lastChecked_ = *o;
+        if (check(*o, false, hit)) return true;
+      }
+      return false;
+    }
+    for (auto o = std::lower_bound(opaque.begin(), opaque.end(), lastChecked_);
+         o != opaque.begin() && *(o - 1) > k;) {
+      --o;
+      lastChecked_ = *o;
+      if (check(*o, true, hit)) return true;
+    }
+    return false;
+  }
+
+  // Item k found by the scan, after the opaque items before it; an item
+  // checked already is passed over.
+  bool checkFound(std::int64_t k, bool backward, Hit& hit) {
+    if (opaqueBefore(k, backward, hit)) return true;
+    if (backward ? k >= lastChecked_ : k <= lastChecked_) return false;
+    lastChecked_ = k;
+    return check(k, backward, hit);
+  }
+
   Outcome eachItem(std::int64_t a, std::int64_t b, bool backward, Hit& hit) {
     for (std::int64_t k = a; backward ? k >= b : k <= b; k += backward ? -1 : 1) {
       if (!goOn(k)) return Outcome::Stopped;
@@ -196,13 +227,14 @@ class SourceSearch {
         const char* c = pattern_.scan(w.at(x), w.at(chunkEnd), w.at(w.last), w.base);
         if (c == nullptr) break;
         const std::int64_t k = itemAt(w.position(c));
-        if (check(k, false, hit)) return Outcome::Found;
+        if (checkFound(k, false, hit)) return Outcome::Found;
         x = endOf(k);
         next = std::max(next, x);
         if (x >= chunkEnd) break;
         if (!goOn(k)) return Outcome::Stopped;
       }
       pos = next;
+      if (opaqueBefore(pos >= end ? b + 1 : itemAt(pos), false, hit)) return Outcome::Found;
     }
     return Outcome::NotFound;
   }
@@ -223,12 +255,13 @@ class SourceSearch {
       for (auto place = places.rbegin(); place != places.rend(); ++place) {
         if (*place >= high) continue;
         const std::int64_t k = itemAt(*place);
-        if (check(k, true, hit)) return Outcome::Found;
+        if (checkFound(k, true, hit)) return Outcome::Found;
         high = beginOf(k);
         next = std::min(next, high);
         if (!goOn(k)) return Outcome::Stopped;
       }
       high = std::min(high, next);
+      if (opaqueBefore(high <= low ? b - 1 : itemAt(high - 1), true, hit)) return Outcome::Found;
     }
     return Outcome::NotFound;
   }
@@ -240,6 +273,7 @@ class SourceSearch {
   Clock::time_point lastProgress_;
   bool progressShown_ = false;
   bool keyWaits_ = false;
+  std::int64_t lastChecked_ = 0;
   std::vector<char> buffer_;
 };
 
