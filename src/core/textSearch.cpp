@@ -98,7 +98,7 @@ SearchPattern::SearchPattern(std::string_view text) : text_(text) {
       continue;
     }
     if (!run.empty()) {
-      if (!runs_.empty()) gaps_.push_back(between);
+      (runs_.empty() ? leadGap_ : gaps_.emplace_back()) = between;
       if (run.size() > anchor_.size()) {
         anchor_ = run;
         anchorRun_ = runs_.size();
@@ -112,6 +112,7 @@ SearchPattern::SearchPattern(std::string_view text) : text_(text) {
       ++(text[i] == ' ' ? between.blanks : between.others);
     }
   }
+  if (!runs_.empty()) trailGap_ = between;
   for (std::size_t i = 0; i < anchor_.size(); ++i)
     if (rarity(anchor_[i]) > rarity(anchor_[probe1_])) probe1_ = i;
   probe2_ = probe1_ == 0 ? anchor_.size() - 1 : 0;
@@ -168,6 +169,10 @@ bool SearchPattern::rawFormAround(const char* at, const char* lowest, const char
       else
         ++others, nuls += c == '\0';
     }
+    // A gap at an end of the pattern may run on past the match.
+    bool startsAs(const Gap& g) const {
+      return (g.blanks == 0 || spaces + tabs + nuls > 0) && (g.others == 0 || others > 0);
+    }
     bool fits(const Gap& g) const {
       return bytes() > 0 && g.others <= others && spaces + tabs <= g.blanks &&
              g.blanks <= spaces + 8 * tabs + nuls && others - nuls <= 4 * g.others;
@@ -184,6 +189,12 @@ bool SearchPattern::rawFormAround(const char* at, const char* lowest, const char
       return false;
     q += runs_[j].size();
   }
+  if (!trailGap_.empty()) {
+    Count count;
+    for (const char* p = q; p < limit && isGapByte(*p) && count.bytes() <= trailGap_.most(); ++p)
+      count.add(*p);
+    if (!count.startsAs(trailGap_)) return false;
+  }
   q = at;
   for (std::size_t j = anchorRun_; j-- > 0;) {
     const Gap& gap = gaps_[j];
@@ -194,6 +205,12 @@ bool SearchPattern::rawFormAround(const char* at, const char* lowest, const char
     if (q - lowest < static_cast<std::ptrdiff_t>(runs_[j].size())) return false;
     q -= runs_[j].size();
     if (!same(q, runs_[j])) return false;
+  }
+  if (!leadGap_.empty()) {
+    Count count;
+    for (const char* p = q; p > lowest && isGapByte(p[-1]) && count.bytes() <= leadGap_.most(); --p)
+      count.add(p[-1]);
+    if (!count.startsAs(leadGap_)) return false;
   }
   return true;
 }
@@ -213,7 +230,8 @@ const char* SearchPattern::scan(const char* from, const char* to, const char* li
   auto matchesAt = [&](const char* p) {
     for (std::size_t k = 0; k < m; ++k)
       if (static_cast<char>(p[k] | static_cast<char>(caseBit(a[k]))) != a[k]) return false;
-    return runs_.size() == 1 || rawFormAround(p, lowest, limit);
+    return (runs_.size() == 1 && leadGap_.empty() && trailGap_.empty()) ||
+           rawFormAround(p, lowest, limit);
   };
   const char* p = from;
 #if defined(__SSE2__)

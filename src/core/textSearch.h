@@ -59,8 +59,12 @@ class SearchPattern {
   std::vector<std::string> runs_;
   struct Gap {
     std::size_t blanks = 0, others = 0;
+    bool empty() const { return blanks == 0 && others == 0; }
+    std::size_t most() const { return blanks + 4 * others; }
   };
   std::vector<Gap> gaps_;
+  // The characters before the first run and after the last.
+  Gap leadGap_, trailGap_;
   std::size_t anchorRun_ = 0;
   bool rawFormAround(const char* at, const char* lowest, const char* limit) const;
   // Two anchor positions, the rarest bytes, checked side by side.

@@ -267,6 +267,11 @@ TEST(SearchPatternTest, ScanKnowsTheRawFormsOfAMatch) {
        true},
       {"a é b", "a  b", false},
       {"x.y", "z x.y", true},
+      {"café", "caf\xc3\xa9", true},
+      {"café", "cafe caf x", false},
+      {" dog", "the\tdog", true},
+      {" dog", "hotdog", false},
+      {"dog ", "dog", false},
   };
   for (const Case& c : cases) {
     SearchPattern p(c.pattern);
