@@ -18,6 +18,7 @@
 #include "viewer/itemStep.h"
 #include "viewer/keyHelp.h"
 #include "viewer/pagerKeys.h"
+#include "viewer/search.h"
 
 namespace mavrino::viewer {
 
@@ -109,7 +110,7 @@ struct KeyBinding {
   KeyResult (*action)(Program&);
 };
 
-const std::array<KeyBinding, 22> keyTable{{
+const std::array<KeyBinding, 26> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -132,6 +133,10 @@ const std::array<KeyBinding, 22> keyTable{{
     {key::F8, true, options},
     {key::F9, true, print},
     {key::F10, true, keyHelp},
+    {key::Slash, true, searchForward},
+    {key::Question, true, searchBackward},
+    {key::SmallN, true, searchAgain},
+    {key::CapitalN, true, searchReverse},
 }};
 
 KeyResult runKey(Program& program, const Key& key) {
@@ -167,7 +172,7 @@ KeyResult handleKey(Program& program, const Key& k) {
     return leaveTo(leaveViewer(program));
   }
   if (k.isDigit()) return goToPrompt(program, k.first());
-  return k.isExtended() ? runKey(program, k) : stay();
+  return runKey(program, k);
 }
 
 }  // namespace
@@ -195,7 +200,9 @@ Phase loadPhase(Program& program) {
 
 Phase viewPhase(Program& program) {
   for (;;) {
-    KeyResult result = handleKey(program, program.console.readKey());
+    const Key k = program.console.readKey();
+    clearSearchMessage(program);
+    KeyResult result = handleKey(program, k);
     if (result.kind == KeyResult::Redraw) drawPage(program);
     if (result.kind == KeyResult::Leave) return result.next;
   }
