@@ -72,6 +72,8 @@ void LineReader::overlongLine(SourceLine& line) {
     longPrefix_.resize(static_cast<std::size_t>(length));
   line.text = longPrefix_;
   line.hasTab = longPrefix_.find('\t') != std::string::npos;
+  line.hasHighByte = std::any_of(longPrefix_.begin(), longPrefix_.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   line.start = start;
   line.length = length;
 }

@@ -44,14 +44,18 @@ void startPass(Program& program) {
 
 // A line wider than a screen row: the header tests see it without its
 // outer blanks, and it counts once more for each row it needs, plus one.
+// A line of ASCII without a TAB is a column a byte, which the reader has
+// already seen; only other lines are measured, in one walk each.
 std::string_view countWideLine(ReaderState& r, const SourceLine& line) {
-  Charset cs = charsetOf(line.text);
+  const bool plain = !line.hasTab && !line.hasHighByte;
+  Charset cs = plain ? Charset::Cp437 : charsetOf(line.text);
+  auto columnsOf = [&](std::string_view t) { return plain ? t.size() : lineColumns(t, cs); };
   auto extra = static_cast<std::size_t>(line.length) - line.text.size();  // an overlong line's tail
-  if (lineColumns(line.text, cs) + extra <= displayColumns) return line.text;
+  if (columnsOf(line.text) + extra <= displayColumns) return line.text;
   std::string_view text = line.text;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
-  auto columns = static_cast<std::int64_t>(lineColumns(text, cs) + extra);
+  auto columns = static_cast<std::int64_t>(columnsOf(text) + extra);
   r.linesInItem += (columns + 79) / 80 + 1;
   return text;
 }
