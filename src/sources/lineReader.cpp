@@ -36,6 +36,7 @@ void LineReader::refill() {
     return;
   }
   end_ += static_cast<std::size_t>(n);
+  if (onRead_) onRead_(blockStart_ + static_cast<std::int64_t>(end_));
 }
 
 // A line that fills the whole block: either the block grows, or the line's

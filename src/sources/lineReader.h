@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,8 @@ class LineReader {
   }
 
   bool failed() const { return failed_; }
+  // Called after each read of a block with the file position reached.
+  void watch(std::function<void(std::int64_t)> onRead) { onRead_ = std::move(onRead); }
 
  private:
   // Where the next CR or LF at or after begin_ lies (end_ when none is in
@@ -134,6 +137,7 @@ class LineReader {
   bool sawTab_ = false;     // since the start of the current line
   bool sawHigh_ = false;    // likewise
   std::string longPrefix_;  // the handed-out start of an overlong line
+  std::function<void(std::int64_t)> onRead_;
 };
 
 // Reads one line at a position, at most `limit` bytes of it.

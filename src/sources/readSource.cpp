@@ -5,6 +5,7 @@
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "program/passProgress.h"
 #include "sources/bufferSizing.h"
 #include "sources/displayLines.h"
 #include "sources/itemSplitters.h"
@@ -20,10 +21,18 @@ using namespace mavrino::browser;
 
 namespace {
 
-void showReadingLine(Program& program) {
+// Once the pass takes long, how far it has come stands before column 59
+// and the name gives way to it.
+void showReadingLine(Program& program, std::string_view progress = {}) {
   ProgramState& s = program.state;
   Console& c = program.console;
-  showPrompt(program, "Reading: " + s.sourceName);
+  if (progress.empty()) {
+    showPrompt(program, "Reading: " + s.sourceName);
+  } else {
+    const auto room = 59 - 11 - progress.size();
+    showPrompt(program, "Reading: " + fitTail(s.sourceName, room));
+    writeAtColumn(program, static_cast<int>(59 - progress.size()), progress);
+  }
   c.moveToColumn(59);
   bool mail = isMailFormat(s.format);
   c.write(mail ? " [F6]:Index   ...wait" : " ... please wait...");
@@ -84,6 +93,9 @@ bool runReadingPass(Program& program) {
   if (!program.sourceFile) return false;
   ReadingPass pass;
   LineReader reader(*program.sourceFile, 0, LineReader::defaultBlock, LineReader::defaultBlock);
+  PassProgress progress(program, program.sourceFile->size(),
+                        [&](std::string_view text) { showReadingLine(program, text); });
+  reader.watch([&](std::int64_t at) { progress.at(at); });
   SourceLine line;
   const bool fuzzy = s.format == Format::FuzzyMail;
   const bool news = s.format == Format::NewsMail;
@@ -110,6 +122,14 @@ bool readSource(Program& program) {
   if (!runReadingPass(program)) return false;
   s.itemNo = 1;
   sizeBuffers(program);
+  // Item 1 of a one-item source is the whole file: as long as the pass.
+  PassProgress progress(program, program.sourceFile->size(),
+                        [&](std::string_view text) { showReadingLine(program, text); });
+  struct Watching {
+    ReaderState& reader;
+    ~Watching() { reader.onRead = nullptr; }
+  } watching{program.reader};
+  program.reader.onRead = [&](std::int64_t at) { progress.at(at); };
   loadItem(program);
   return true;
 }

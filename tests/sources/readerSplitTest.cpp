@@ -217,6 +217,36 @@ TEST_F(ReadingPassTest, WideLinesCountTheRowsTheyAlwaysCounted) {
   }
 }
 
+// A pass that takes long shows on the Reading row how far it has come:
+// here each look at the clock finds it 300 ms later, and the file is read
+// in blocks of 4 MiB.
+TEST_F(ReadingPassTest, LongPassShowsHowFarItHasCome) {
+  std::int64_t now = 0;
+  program.steadyMs = [&] { return now += 300; };
+  std::string news;
+  while (news.size() < (std::size_t{9} << 20)) news += std::string(63, 'x') + "\n.\n";
+  news.resize(std::size_t{9} << 20);
+  read(news);
+  // The second block, 600 ms in, is the first shown; the last is shown 300
+  // ms after it (the row waits 250 ms between updates), at 100 per cent.
+  EXPECT_EQ(bottom(), " Reading: C:\\MAIL\\SOURCE.TXT" + std::string(14, ' ') +
+                          " 100%    10 MB/s [F6]:Index   ...wait");
+}
+
+// Loading the one item of a text file reads the whole file again: the
+// clock moves only while item 1 loads, so only the load can show progress.
+TEST_F(ReadingPassTest, LoadingTheWholeFileAsItemOneShowsHowFarItHasCome) {
+  std::int64_t now = 0;
+  program.steadyMs = [&] { return program.reader.onRead ? now += 300 : now; };
+  writeFile("C:\\MAIL\\BIG.TXT", std::string((std::size_t{9} << 20) - 1, 'x') + "\n");
+  state.sourceName = "C:\\MAIL\\BIG.TXT";
+  state.format = Format::Html;
+  ASSERT_TRUE(readSource(program));
+  EXPECT_EQ(bottom(), " Reading: C:\\MAIL\\BIG.TXT" + std::string(17, ' ') +
+                          " 100%    10 MB/s ... please wait...");
+  EXPECT_FALSE(program.reader.onRead);
+}
+
 TEST_F(ReadingPassTest, ThousandsOfItemsWidenTheNumberColumn) {
   std::string news;
   for (int i = 0; i < 1200; ++i) news += "Subject: s\n.\n";
