@@ -1,6 +1,7 @@
 // State of the line reader and the reading pass that lives for the whole run.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -15,6 +16,10 @@ struct ReaderState {
   bool itemLoaded = false;
   // How the bytes of the loaded item are shown: decided for the whole item.
   Charset itemCharset = Charset::Utf8;
+
+  // While the source's first item is loaded under the Reading row: told
+  // how far each read of the source has come.
+  std::function<void(std::int64_t)> onRead;
 
   // Bytes of the longest source line of the reading pass: loading holds it
   // whole, so it weighs in the buffer sizing.
