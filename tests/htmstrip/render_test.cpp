@@ -42,7 +42,9 @@ TEST(HtmlToText, RendersInlineDetails) {
       {"list directly in a list", "<ul><li>a</li><ul><li>b</li></ul></ul>", "* a\n  - b\n"},
       {"rule inside a quote", "<blockquote>a<hr>b</blockquote>",
        "> a\n> " + std::string(76, '-') + "\n> b\n"},
-      {"pre keeps blanks, drops a final newline", "<pre>  a  \n\n\nb\n</pre>", "  a\n\nb\n"},
+      {"pre keeps its empty lines, not those at its edges", "<p>x<pre>\n\n  a  \n\n\nb\n\n</pre>y",
+       "x\n\n  a\n\n\nb\n\ny\n"},
+      {"pre cut by a block keeps its empty lines", "<pre>a\n\n<div>b</div>c</pre>", "a\n\nb\nc\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(htmlToText(c.html), c.text) << c.what;
 }
