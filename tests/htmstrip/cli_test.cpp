@@ -1,12 +1,11 @@
 // Runs the built htmstrip binary: fixture pages against their expected
 // text, and the ways a run can fail.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,7 +27,9 @@ std::string slurp(const fs::path& path) {
   return bytes.str();
 }
 
-void spit(const fs::path& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
+void spit(const fs::path& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary) << data;
+}
 
 struct Result {
   int status = -1;  // exit status, -1 if it did not exit normally
@@ -57,7 +58,8 @@ class Htmstrip : public testing::Test {
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     pid_t pid = 0;
     Result r;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
@@ -96,8 +98,9 @@ void expectTidy(const std::string& text, bool hasPre) {
   while (std::getline(in, line)) {
     EXPECT_FALSE(!hasPre && line.empty() && previous.empty()) << "two empty lines in a row";
     EXPECT_FALSE(!line.empty() && line.back() == ' ') << "trailing blank: " << line;
-    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-        << line;
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20;
+    })) << line;
     previous = line;
   }
   EXPECT_FALSE(previous.empty()) << "ends with an empty line";
@@ -124,7 +127,9 @@ std::vector<std::string> fixtureNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, Fixture, testing::ValuesIn(fixtureNames()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 TEST_F(Htmstrip, RejectsWrongArguments) {
   for (const auto& args : std::vector<std::vector<std::string>>{{}, {"a"}, {"a", "b", "c"}}) {
@@ -184,7 +189,8 @@ TEST_F(Htmstrip, CreatesAFileOnlyTheUserCanRead) {
   const Result r = run({in.string(), path("out.txt").string()});
   ::umask(old);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(fs::status(path("out.txt")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(path("out.txt")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(Htmstrip, WritesAnEmptyFileForAPageWithoutText) {

@@ -33,11 +33,14 @@ TEST(HtmlToText, RendersInlineDetails) {
       {"a final <br> adds no line", "<p>a<br>b<br></p><p>c</p>", "a\nb\n\nc\n"},
       {"runs of <br> give one empty line", "a<br><br><br><br>b", "a\n\nb\n"},
       {"no-break space holds words together", "<p>" + x73 + " aa&nbsp;bb</p>", x73 + "\naa bb\n"},
-      {"underline counts columns", "<h1>\xE6\x97\xA5\xE6\x9C\xAC</h1>", "\xE6\x97\xA5\xE6\x9C\xAC\n====\n"},
+      {"underline counts columns", "<h1>\xE6\x97\xA5\xE6\x9C\xAC</h1>",
+       "\xE6\x97\xA5\xE6\x9C\xAC\n====\n"},
       {"h3 is plain", "<h3>Sub</h3>x", "Sub\n\nx\n"},
       {"div breaks the line only", "<div>a</div><div>b</div>", "a\nb\n"},
-      {"data: and empty links are not listed", "<a href='data:text/plain,x'>d</a> <a href=''>e</a>", "d e\n"},
-      {"link target is cleaned", "<a href=' http://x/\ta\nb '>l</a>", "l[1]\n\nReferences\n\n[1] http://x/ab\n"},
+      {"data: and empty links are not listed", "<a href='data:text/plain,x'>d</a> <a href=''>e</a>",
+       "d e\n"},
+      {"link target is cleaned", "<a href=' http://x/\ta\nb '>l</a>",
+       "l[1]\n\nReferences\n\n[1] http://x/ab\n"},
       {"bare list item", "<li>loose", "* loose\n"},
       {"list directly in a list", "<ul><li>a</li><ul><li>b</li></ul></ul>", "* a\n  - b\n"},
       {"rule inside a quote", "<blockquote>a<hr>b</blockquote>",
@@ -58,18 +61,22 @@ std::string numbered(const char* prefix, int i, const char* suffix = "") {
 }
 
 TEST(HtmlToText, ControlCharactersNeverReachTheTerminal) {
-  const std::string controls = "\x1b[31m\x07\x08\r\xC2\x9B" "1m\xC2\x85";
-  const std::string html = "<p>a" + controls + "</p><pre>b" + controls + "</pre><img alt='c" + controls +
-                           "'><a href='http://x/" + controls + "'>d</a>";
+  const std::string controls =
+      "\x1b[31m\x07\x08\r\xC2\x9B"
+      "1m\xC2\x85";
+  const std::string html = "<p>a" + controls + "</p><pre>b" + controls + "</pre><img alt='c" +
+                           controls + "'><a href='http://x/" + controls + "'>d</a>";
   const std::string text = htmlToText(html);
-  for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+  for (const char c : text)
+    EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
   EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos);
   EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
 }
 
 TEST(HtmlToText, DeepNestingKeepsLinesWithinTheWidth) {
   std::string html;
-  for (int i = 0; i < 40; ++i) html += numbered("<ul><li>level ", i, " with words enough to need wrapping at least once here");
+  for (int i = 0; i < 40; ++i)
+    html += numbered("<ul><li>level ", i, " with words enough to need wrapping at least once here");
   const std::string text = htmlToText(html);
   for (const std::string& line : linesOf(text)) EXPECT_LE(displayWidth(line), kLineWidth) << line;
   EXPECT_NE(text.find("level 39"), std::string::npos);
@@ -92,7 +99,9 @@ struct Page {
   std::string name, html;
 };
 
-void PrintTo(const Page& page, std::ostream* os) { *os << page.name; }
+void PrintTo(const Page& page, std::ostream* os) {
+  *os << page.name;
+}
 
 class PiecewiseParse : public testing::TestWithParam<Page> {};
 
@@ -122,7 +131,8 @@ std::vector<Page> piecewisePages() {
       "<body><form><p>a</form><p>b<form><p>c",
   };
   std::vector<Page> pages;
-  for (const char* html : snippets) pages.push_back({numbered("snippet", static_cast<int>(pages.size())), html});
+  for (const char* html : snippets)
+    pages.push_back({numbered("snippet", static_cast<int>(pages.size())), html});
   for (const auto& entry : std::filesystem::directory_iterator(HTMSTRIP_PAGES)) {
     if (entry.path().extension() != ".html") continue;
     std::ifstream in(entry.path(), std::ios::binary);

@@ -19,7 +19,8 @@ class Table {
     int column = 0;
     for (const std::string& text : cells) {
       texts_.push_back(text);
-      r.push_back({&texts_.back(), column++, 1, text.empty() ? Lines{} : Lines{text}, widestWord(text)});
+      r.push_back(
+          {&texts_.back(), column++, 1, text.empty() ? Lines{} : Lines{text}, widestWord(text)});
     }
     rows_.push_back(std::move(r));
     return *this;
@@ -31,10 +32,12 @@ class Table {
     return *this;
   }
   Lines layout(int width) {
-    return layoutTable(rows_, width, [this](const void* source, int w) {
-      widths.push_back(w);
-      return wrapText(*static_cast<const std::string*>(source), w);
-    }).lines;
+    return layoutTable(rows_, width,
+                       [this](const void* source, int w) {
+                         widths.push_back(w);
+                         return wrapText(*static_cast<const std::string*>(source), w);
+                       })
+        .lines;
   }
   std::vector<int> widths;  // widths asked of re-rendered cells
 
@@ -67,7 +70,8 @@ void expectWithin(const Lines& lines, int width) {
 }
 
 TEST(LayoutTable, NarrowsTheColumnThatWrapsBestAndRerendersIt) {
-  const std::string words = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
+  const std::string words =
+      "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor";
   Table t;
   t.row({"key", words}).row({"second", "short"});
   const Lines lines = t.layout(40);
@@ -75,7 +79,8 @@ TEST(LayoutTable, NarrowsTheColumnThatWrapsBestAndRerendersIt) {
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0].substr(0, 8), "key     ");
   EXPECT_EQ(lines.back(), "second  short");  // no blank line between rows
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].substr(0, 8), "        ") << lines[i];
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+    EXPECT_EQ(lines[i].substr(0, 8), "        ") << lines[i];
   expectWithin(lines, 40);
 }
 
@@ -83,7 +88,8 @@ TEST(LayoutTable, NarrowsTheColumnThatWrapsBestAndRerendersIt) {
 // text gains most from it.
 TEST(LayoutTable, GivesEachColumnAtLeastItsWidestWord) {
   const std::string name = "core::ffi::c_freestanding_target[71]";  // 36 columns
-  const std::string prose = "a description that wraps across several lines in its column since it is long";
+  const std::string prose =
+      "a description that wraps across several lines in its column since it is long";
   Table t;
   t.row({name, "tier 2", prose}).row({"short", "tier 3", "x"});
   const Lines lines = t.layout(78);
@@ -97,11 +103,13 @@ TEST(LayoutTable, GivesEachColumnAtLeastItsWidestWord) {
 
 TEST(LayoutTable, FitsManyNarrowColumnsOneBlankApart) {
   Table t;
-  t.row({"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india", "juliet", "kilo", "lima",
-         "mike"})
+  t.row({"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
+         "juliet", "kilo", "lima", "mike"})
       .row({"1", "2"});
   const Lines lines = t.layout(78);
-  EXPECT_EQ(lines, (Lines{"alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike", "1     2"}));
+  EXPECT_EQ(lines,
+            (Lines{"alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima mike",
+                   "1     2"}));
 }
 
 TEST(LayoutTable, CutsTheWidestWordsWhenNothingElseFits) {
@@ -114,7 +122,8 @@ TEST(LayoutTable, CutsTheWidestWordsWhenNothingElseFits) {
 }
 
 TEST(LayoutTable, ReportsItsWidthAndNarrowestLayout) {
-  const TableLayout layout = layoutTable({{{nullptr, 0, 1, {"aaaa bb"}, 4}, {nullptr, 1, 1, {"c"}, 1}}}, 78, nullptr);
+  const TableLayout layout =
+      layoutTable({{{nullptr, 0, 1, {"aaaa bb"}, 4}, {nullptr, 1, 1, {"c"}, 1}}}, 78, nullptr);
   EXPECT_EQ(layout.width, 10);
   EXPECT_EQ(layout.minWidth, 6);
 }

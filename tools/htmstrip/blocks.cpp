@@ -26,11 +26,13 @@ long numberAttribute(const GumboNode* n, const char* name, long fallback, long l
   return std::clamp(value, low, high);
 }
 
-bool isElement(const GumboNode* n, GumboTag tag) { return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag; }
+bool isElement(const GumboNode* n, GumboTag tag) {
+  return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag;
+}
 
 bool isList(const GumboNode* n) {
-  return n != nullptr && (isElement(n, GUMBO_TAG_UL) || isElement(n, GUMBO_TAG_OL) || isElement(n, GUMBO_TAG_MENU) ||
-                          isElement(n, GUMBO_TAG_DIR));
+  return n != nullptr && (isElement(n, GUMBO_TAG_UL) || isElement(n, GUMBO_TAG_OL) ||
+                          isElement(n, GUMBO_TAG_MENU) || isElement(n, GUMBO_TAG_DIR));
 }
 
 std::vector<const GumboNode*> elementChildren(const GumboNode* n) {
@@ -81,7 +83,8 @@ int Renderer::flushWrapped(std::string_view text) {
     const std::string_view segment = trimSpaces(rest.substr(0, nl));
     if (segment.empty()) out_.blank();
     if (tableDepth_ > 0) noteMinWidth(widestWord(segment));
-    for (const std::string& line : wrapText(segment, out_.textWidth())) widest = std::max(widest, out_.line(line));
+    for (const std::string& line : wrapText(segment, out_.textWidth()))
+      widest = std::max(widest, out_.line(line));
     if (nl == std::string_view::npos) break;
     rest.remove_prefix(nl + 1);
   }
@@ -96,7 +99,8 @@ void Renderer::flushPre(std::string_view text) {
     const std::size_t nl = text.find('\n');
     const std::string line = expandTabs(text.substr(0, nl));
     if (line.find_first_not_of(' ') == std::string::npos) {
-      preBlanks_ += preWritten_ && nl != std::string_view::npos ? 1 : 0;  // a last empty piece is no line yet
+      preBlanks_ +=
+          preWritten_ && nl != std::string_view::npos ? 1 : 0;  // a last empty piece is no line yet
     } else {
       for (; preBlanks_ > 0; --preBlanks_) out_.emptyLine();
       const int width = out_.line(line);
@@ -108,7 +112,9 @@ void Renderer::flushPre(std::string_view text) {
   }
 }
 
-void Renderer::noteMinWidth(int width) { minWidth_ = std::max(minWidth_, width + out_.prefixWidth()); }
+void Renderer::noteMinWidth(int width) {
+  minWidth_ = std::max(minWidth_, width + out_.prefixWidth());
+}
 
 void Renderer::block(const GumboNode* n, bool paragraph) {
   paragraph ? breakParagraph() : breakLine();
@@ -120,7 +126,8 @@ void Renderer::heading(const GumboNode* n, char underline) {
   breakParagraph();
   children(n);
   const int width = flush();
-  if (underline != 0 && width > 0) out_.line(std::string(static_cast<std::size_t>(width), underline));
+  if (underline != 0 && width > 0)
+    out_.line(std::string(static_cast<std::size_t>(width), underline));
   breakParagraph();
 }
 
@@ -135,7 +142,8 @@ void Renderer::list(const GumboNode* n, bool ordered) {
   if (ordered) {
     long count = 0;
     for (const GumboNode* kid : elementChildren(n)) count += isElement(kid, GUMBO_TAG_LI) ? 1 : 0;
-    l.numberWidth = std::max(std::to_string(l.next).size(), std::to_string(l.next + std::max(count - 1, 0L)).size());
+    l.numberWidth = std::max(std::to_string(l.next).size(),
+                             std::to_string(l.next + std::max(count - 1, 0L)).size());
   }
   lists_.push_back(l);
   children(n);
@@ -151,7 +159,8 @@ std::string Renderer::nextMarker(const GumboNode* item) {
   if (lists_.empty()) return "* ";
   List& l = lists_.back();
   if (!l.ordered) {
-    const auto depth = std::count_if(lists_.begin(), lists_.end(), [](const List& x) { return !x.ordered; });
+    const auto depth =
+        std::count_if(lists_.begin(), lists_.end(), [](const List& x) { return !x.ordered; });
     return std::string(1, "*-+"[(depth - 1) % 3]) + " ";
   }
   l.next = numberAttribute(item, "value", l.next, -999999, 999999);
@@ -230,7 +239,8 @@ void Renderer::caption(TableCell& title, int tableWidth) {
   int natural = 0;
   for (const auto& line : title.lines) natural = std::max(natural, displayWidth(line));
   const int width = std::max(tableWidth, std::min(out_.textWidth(), 40));
-  if (natural > width) title.lines = renderCell(static_cast<const GumboNode*>(title.source), width).lines;
+  if (natural > width)
+    title.lines = renderCell(static_cast<const GumboNode*>(title.source), width).lines;
   for (const auto& line : title.lines) {
     const int pad = std::max(0, (tableWidth - displayWidth(line)) / 2);
     out_.line(std::string(static_cast<std::size_t>(pad), ' ') + line);
@@ -240,14 +250,12 @@ void Renderer::caption(TableCell& title, int tableWidth) {
 void Renderer::collectRows(const GumboNode* n, std::vector<TableRow>& rows, TableCell& title) {
   for (const GumboNode* kid : elementChildren(n)) {
     switch (kid->v.element.tag) {
-      case GUMBO_TAG_THEAD: case GUMBO_TAG_TBODY: case GUMBO_TAG_TFOOT:
-        collectRows(kid, rows, title);
-        break;
-      case GUMBO_TAG_TR:
-        rows.push_back(collectCells(kid));
-        break;
-      case GUMBO_TAG_COLGROUP: case GUMBO_TAG_COL:
-        break;
+      case GUMBO_TAG_THEAD:
+      case GUMBO_TAG_TBODY:
+      case GUMBO_TAG_TFOOT: collectRows(kid, rows, title); break;
+      case GUMBO_TAG_TR: rows.push_back(collectCells(kid)); break;
+      case GUMBO_TAG_COLGROUP:
+      case GUMBO_TAG_COL: break;
       case GUMBO_TAG_CAPTION:
         if (title.source == nullptr) {
           title = renderCell(kid, out_.textWidth());

@@ -17,9 +17,13 @@ const GumboVector& childrenOf(const GumboNode* n) {
   return n->type == GUMBO_NODE_DOCUMENT ? n->v.document.children : n->v.element.children;
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -58,8 +62,8 @@ std::string lowered(std::string_view s) {
 }
 
 bool isSchemeChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
-         c == '.';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '-' || c == '.';
 }
 
 // The address a link names, so that spellings of one address share a
@@ -67,8 +71,9 @@ bool isSchemeChar(char c) {
 // path, and no leading "./" on a relative one.
 std::string addressKey(std::string_view url) {
   const std::size_t colon = url.find(':');
-  const bool hasScheme = colon != std::string_view::npos && colon > 0 &&
-                         std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeChar);
+  const bool hasScheme =
+      colon != std::string_view::npos && colon > 0 &&
+      std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeChar);
   if (!hasScheme) {
     while (url.starts_with("./")) url.remove_prefix(2);
     return std::string(url);
@@ -79,9 +84,11 @@ std::string addressKey(std::string_view url) {
   url.remove_prefix(2);
   const std::size_t end = std::min(url.find_first_of("/?#"), url.size());
   std::string_view authority = url.substr(0, end), rest = url.substr(end);
-  const std::size_t at = authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1;
+  const std::size_t at =
+      authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1;
   std::string host = lowered(authority.substr(at));
-  if ((scheme == "http:" && host.ends_with(":80")) || (scheme == "https:" && host.ends_with(":443")))
+  if ((scheme == "http:" && host.ends_with(":80")) ||
+      (scheme == "https:" && host.ends_with(":443")))
     host.erase(host.rfind(':'));
   std::string key = scheme + "//";
   key += authority.substr(0, at);
@@ -99,45 +106,81 @@ bool isListedLink(std::string_view url) {
 }  // namespace
 
 int LinkTable::number(const std::string& url) {
-  const auto [it, added] = numbers_.try_emplace(addressKey(url), static_cast<int>(urls_.size()) + 1);
+  const auto [it, added] =
+      numbers_.try_emplace(addressKey(url), static_cast<int>(urls_.size()) + 1);
   if (added) urls_.push_back(url);
   return it->second;
 }
 
 Kind kindOf(const GumboNode* e) {
   switch (e->v.element.tag) {
-    case GUMBO_TAG_HEAD: case GUMBO_TAG_TITLE: case GUMBO_TAG_SCRIPT: case GUMBO_TAG_STYLE:
-    case GUMBO_TAG_TEMPLATE: case GUMBO_TAG_NOSCRIPT: case GUMBO_TAG_IFRAME: case GUMBO_TAG_SVG:
-    case GUMBO_TAG_SELECT: case GUMBO_TAG_DATALIST: case GUMBO_TAG_NOEMBED: case GUMBO_TAG_NOFRAMES:
-    case GUMBO_TAG_FRAMESET:
-      return Kind::Skip;
-    case GUMBO_TAG_P: case GUMBO_TAG_ADDRESS: case GUMBO_TAG_FIGURE: case GUMBO_TAG_FIELDSET:
-      return Kind::Paragraph;
-    case GUMBO_TAG_DIV: case GUMBO_TAG_SECTION: case GUMBO_TAG_ARTICLE: case GUMBO_TAG_ASIDE:
-    case GUMBO_TAG_NAV: case GUMBO_TAG_HEADER: case GUMBO_TAG_FOOTER: case GUMBO_TAG_MAIN:
-    case GUMBO_TAG_HGROUP: case GUMBO_TAG_CENTER: case GUMBO_TAG_FORM: case GUMBO_TAG_DETAILS:
-    case GUMBO_TAG_SUMMARY: case GUMBO_TAG_FIGCAPTION: case GUMBO_TAG_LEGEND: case GUMBO_TAG_CAPTION:
-    case GUMBO_TAG_TR: case GUMBO_TAG_DT: case GUMBO_TAG_OPTION:
-      return Kind::Line;
+    case GUMBO_TAG_HEAD:
+    case GUMBO_TAG_TITLE:
+    case GUMBO_TAG_SCRIPT:
+    case GUMBO_TAG_STYLE:
+    case GUMBO_TAG_TEMPLATE:
+    case GUMBO_TAG_NOSCRIPT:
+    case GUMBO_TAG_IFRAME:
+    case GUMBO_TAG_SVG:
+    case GUMBO_TAG_SELECT:
+    case GUMBO_TAG_DATALIST:
+    case GUMBO_TAG_NOEMBED:
+    case GUMBO_TAG_NOFRAMES:
+    case GUMBO_TAG_FRAMESET: return Kind::Skip;
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FIELDSET: return Kind::Paragraph;
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_SUMMARY:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_CAPTION:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_OPTION: return Kind::Line;
     case GUMBO_TAG_H1: return Kind::Heading1;
     case GUMBO_TAG_H2: return Kind::Heading2;
-    case GUMBO_TAG_H3: case GUMBO_TAG_H4: case GUMBO_TAG_H5: case GUMBO_TAG_H6: return Kind::Heading;
-    case GUMBO_TAG_UL: case GUMBO_TAG_MENU: case GUMBO_TAG_DIR: return Kind::Bullets;
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6: return Kind::Heading;
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_DIR: return Kind::Bullets;
     case GUMBO_TAG_OL: return Kind::Numbers;
     case GUMBO_TAG_LI: return Kind::Item;
     case GUMBO_TAG_DL: return Kind::Definitions;
     case GUMBO_TAG_DD: return Kind::Description;
     case GUMBO_TAG_BLOCKQUOTE: return Kind::Quote;
-    case GUMBO_TAG_PRE: case GUMBO_TAG_LISTING: case GUMBO_TAG_XMP: case GUMBO_TAG_PLAINTEXT:
-    case GUMBO_TAG_TEXTAREA:
-      return Kind::Pre;
-    case GUMBO_TAG_CODE: case GUMBO_TAG_KBD: case GUMBO_TAG_SAMP: case GUMBO_TAG_TT: return Kind::Code;
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_PLAINTEXT:
+    case GUMBO_TAG_TEXTAREA: return Kind::Pre;
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_TT: return Kind::Code;
     case GUMBO_TAG_HR: return Kind::Rule;
     case GUMBO_TAG_BR: return Kind::Break;
     case GUMBO_TAG_A: return Kind::Link;
-    case GUMBO_TAG_IMG: case GUMBO_TAG_IMAGE: return Kind::Image;
+    case GUMBO_TAG_IMG:
+    case GUMBO_TAG_IMAGE: return Kind::Image;
     case GUMBO_TAG_TABLE: return Kind::Table;
-    case GUMBO_TAG_TD: case GUMBO_TAG_TH: return Kind::Cell;
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH: return Kind::Cell;
     default: return Kind::Inline;
   }
 }
@@ -147,10 +190,10 @@ Renderer::Renderer(LinkTable& links, int width, int depth, int tableDepth)
 
 void Renderer::node(const GumboNode* n) {
   switch (n->type) {
-    case GUMBO_NODE_TEXT: case GUMBO_NODE_WHITESPACE: case GUMBO_NODE_CDATA:
-      return text(n->v.text.text);
-    case GUMBO_NODE_DOCUMENT:
-      return children(n);
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA: return text(n->v.text.text);
+    case GUMBO_NODE_DOCUMENT: return children(n);
     case GUMBO_NODE_ELEMENT:
       if (depth_ >= kMaxDepth) return flatText(n);
       ++depth_;
@@ -209,7 +252,8 @@ void Renderer::flatText(const GumboNode* root) {
     if (kid->type == GUMBO_NODE_ELEMENT && kindOf(kid) != Kind::Skip) {
       if (kindOf(kid) != Kind::Inline) text(" ");
       stack.emplace_back(kid, 0);
-    } else if (kid->type == GUMBO_NODE_TEXT || kid->type == GUMBO_NODE_WHITESPACE || kid->type == GUMBO_NODE_CDATA) {
+    } else if (kid->type == GUMBO_NODE_TEXT || kid->type == GUMBO_NODE_WHITESPACE ||
+               kid->type == GUMBO_NODE_CDATA) {
       text(kid->v.text.text);
     }
   }
@@ -217,7 +261,9 @@ void Renderer::flatText(const GumboNode* root) {
 
 // Bytes that need a look: whitespace, controls, and 0xC2, which leads the
 // C1 controls, the no-break space and the soft hyphen.
-static bool isPlain(unsigned char c) { return c > 0x20 && c != 0x7F && c != 0xC2; }
+static bool isPlain(unsigned char c) {
+  return c > 0x20 && c != 0x7F && c != 0xC2;
+}
 
 void Renderer::text(std::string_view s) {
   if (pre_ > 0) return preText(s);
@@ -233,7 +279,8 @@ void Renderer::text(std::string_view s) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (isSpace(s[i])) {
       if (!inline_.empty() && inline_.back() != ' ' && inline_.back() != '\n') inline_ += ' ';
-    } else if (c == 0xC2 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) < 0xA0 || s[i + 1] == '\xAD')) {
+    } else if (c == 0xC2 && i + 1 < s.size() &&
+               (static_cast<unsigned char>(s[i + 1]) < 0xA0 || s[i + 1] == '\xAD')) {
       ++i;  // C1 controls could drive the terminal; a soft hyphen is invisible
     } else if (c >= 0x20 && c != 0x7F) {
       inline_ += s[i];
@@ -245,7 +292,8 @@ void Renderer::text(std::string_view s) {
 void Renderer::preText(std::string_view s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if (c == 0xC2 && i + 1 < s.size() && (static_cast<unsigned char>(s[i + 1]) < 0xA0 || s[i + 1] == '\xAD')) {
+    if (c == 0xC2 && i + 1 < s.size() &&
+        (static_cast<unsigned char>(s[i + 1]) < 0xA0 || s[i + 1] == '\xAD')) {
       ++i;
     } else if ((c >= 0x20 && c != 0x7F) || c == '\n' || c == '\t') {
       inline_ += s[i];

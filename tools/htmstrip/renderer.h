@@ -26,8 +26,27 @@ class LinkTable {
 };
 
 enum class Kind {
-  Inline, Skip, Line, Paragraph, Heading1, Heading2, Heading, Bullets, Numbers, Item,
-  Definitions, Description, Quote, Pre, Code, Rule, Break, Link, Image, Table, Cell,
+  Inline,
+  Skip,
+  Line,
+  Paragraph,
+  Heading1,
+  Heading2,
+  Heading,
+  Bullets,
+  Numbers,
+  Item,
+  Definitions,
+  Description,
+  Quote,
+  Pre,
+  Code,
+  Rule,
+  Break,
+  Link,
+  Image,
+  Table,
+  Cell,
 };
 
 Kind kindOf(const GumboNode* element);
@@ -99,8 +118,8 @@ class Renderer {
   int pre_ = 0;
   int items_ = 0;
   int code_ = 0;
-  std::string codeMarkers_;  // markers of links inside code, written after it
-  std::size_t written_ = 0;  // visible characters gathered, to tell links without text
+  std::string codeMarkers_;   // markers of links inside code, written after it
+  std::size_t written_ = 0;   // visible characters gathered, to tell links without text
   std::size_t proseEnd_ = 0;  // lines out after the last wrapped text, which a marker may join
   bool preWritten_ = false;   // a line of the current preformatted block is out
   int preBlanks_ = 0;         // its empty lines not yet written

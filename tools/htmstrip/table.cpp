@@ -20,7 +20,9 @@ int naturalWidth(const TableCell& cell) {
   return w;
 }
 
-int sum(const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); }
+int sum(const std::vector<int>& v) {
+  return std::accumulate(v.begin(), v.end(), 0);
+}
 
 void dropEmptyCells(std::vector<TableRow>& rows) {
   for (auto& row : rows) std::erase_if(row, [](const TableCell& c) { return c.lines.empty(); });
@@ -75,7 +77,8 @@ struct Columns {
 };
 
 Columns measure(const std::vector<TableRow>& rows, int count, int gap) {
-  Columns cols{std::vector<int>(static_cast<std::size_t>(count), 0), std::vector<int>(static_cast<std::size_t>(count), 0)};
+  Columns cols{std::vector<int>(static_cast<std::size_t>(count), 0),
+               std::vector<int>(static_cast<std::size_t>(count), 0)};
   for (int pass = 0; pass < 2; ++pass) {  // single cells first, then spanning ones
     for (const auto& row : rows) {
       for (const auto& c : row) {
@@ -93,7 +96,8 @@ Columns measure(const std::vector<TableRow>& rows, int count, int gap) {
       }
     }
   }
-  for (std::size_t k = 0; k < cols.min.size(); ++k) cols.max[k] = std::max(cols.max[k], cols.min[k]);
+  for (std::size_t k = 0; k < cols.min.size(); ++k)
+    cols.max[k] = std::max(cols.max[k], cols.min[k]);
   return cols;
 }
 
@@ -107,7 +111,8 @@ std::vector<int> distribute(const Columns& cols, int room) {
   std::vector<std::size_t> order(widths.size());
   std::iota(order.begin(), order.end(), 0);
   const auto lack = [&](std::size_t k) { return cols.max[k] - widths[k]; };
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lack(a) < lack(b); });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return lack(a) < lack(b); });
   std::size_t next = 0;
   for (; next < order.size(); ++next) {
     const std::size_t k = order[next];
@@ -125,7 +130,8 @@ std::vector<int> distribute(const Columns& cols, int room) {
     widths[k] += add;
     given += add;
   }
-  for (; given < slack; ++given) {  // the rounding left-over, to those furthest from their widest line
+  for (; given < slack;
+       ++given) {  // the rounding left-over, to those furthest from their widest line
     std::size_t best = 0;
     for (std::size_t k = 1; k < widths.size(); ++k)
       if (lack(k) > lack(best)) best = k;
@@ -140,11 +146,13 @@ bool cutToFit(std::vector<int>& widths, int room) {
   int floor = 0;
   for (int w : widths) floor += std::min(w, kMinColumn);
   if (floor > room) return false;
-  for (int total = sum(widths); total > room; --total) --*std::max_element(widths.begin(), widths.end());
+  for (int total = sum(widths); total > room; --total)
+    --*std::max_element(widths.begin(), widths.end());
   return true;
 }
 
-void appendRowLines(const TableRow& row, const std::vector<int>& offsets, int gap, TableLayout& out) {
+void appendRowLines(const TableRow& row, const std::vector<int>& offsets, int gap,
+                    TableLayout& out) {
   std::size_t height = 0;
   for (const auto& c : row) height = std::max(height, c.lines.size());
   for (std::size_t i = 0; i < height; ++i) {
@@ -164,7 +172,8 @@ void appendRowLines(const TableRow& row, const std::vector<int>& offsets, int ga
   }
 }
 
-void aligned(const std::vector<TableRow>& rows, const std::vector<int>& widths, int gap, TableLayout& out) {
+void aligned(const std::vector<TableRow>& rows, const std::vector<int>& widths, int gap,
+             TableLayout& out) {
   std::vector<int> offsets(widths.size(), 0);
   for (std::size_t c = 1; c < widths.size(); ++c) offsets[c] = offsets[c - 1] + widths[c - 1] + gap;
   for (const auto& row : rows) appendRowLines(row, offsets, gap, out);
@@ -172,7 +181,8 @@ void aligned(const std::vector<TableRow>& rows, const std::vector<int>& widths, 
 
 void stacked(const std::vector<TableRow>& rows, TableLayout& out) {
   for (const auto& row : rows) {
-    if (!out.lines.empty()) out.lines.emplace_back();  // records read apart, not as one run of lines
+    if (!out.lines.empty())
+      out.lines.emplace_back();  // records read apart, not as one run of lines
     for (const auto& c : row) {
       out.lines.insert(out.lines.end(), c.lines.begin(), c.lines.end());
       out.width = std::max(out.width, naturalWidth(c));
@@ -215,7 +225,8 @@ TableLayout layoutTable(std::vector<TableRow> rows, int width, const CellRendere
   }
   for (auto& row : rows)
     for (auto& c : row)
-      if (naturalWidth(c) > spanWidth(widths, c, gap)) c.lines = render(c.source, spanWidth(widths, c, gap));
+      if (naturalWidth(c) > spanWidth(widths, c, gap))
+        c.lines = render(c.source, spanWidth(widths, c, gap));
   aligned(rows, widths, gap, out);
   return out;
 }

@@ -48,9 +48,13 @@ void TextOut::blank() {
 
 // Deep nesting would leave no room for text, so past a limit only the
 // innermost part of the prefix is kept.
-int TextOut::maxPrefix() const { return width_ - std::min(width_, std::max(8, width_ * 2 / 5)); }
+int TextOut::maxPrefix() const {
+  return width_ - std::min(width_, std::max(8, width_ * 2 / 5));
+}
 
-int TextOut::textWidth() const { return width_ - std::min(prefixWidth_, maxPrefix()); }
+int TextOut::textWidth() const {
+  return width_ - std::min(prefixWidth_, maxPrefix());
+}
 
 std::string TextOut::prefix(bool consumeFirst, std::size_t depth) {
   std::string p;
@@ -73,13 +77,16 @@ void TextOut::emptyLine() {
 }
 
 bool TextOut::appendToLast(std::string_view text) {
-  if (lines_.empty() || lines_.back().empty() || displayWidth(lines_.back()) + displayWidth(text) > width_) return false;
+  if (lines_.empty() || lines_.back().empty() ||
+      displayWidth(lines_.back()) + displayWidth(text) > width_)
+    return false;
   lines_.back() += text;
   return true;
 }
 
 int TextOut::line(std::string_view text) {
-  std::string body = text.find('\xC2') == std::string_view::npos ? std::string(text) : withPlainSpaces(text);
+  std::string body =
+      text.find('\xC2') == std::string_view::npos ? std::string(text) : withPlainSpaces(text);
   trimRight(body);
   if (body.empty()) {
     blank();
