@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "wrap.h"
@@ -140,14 +141,49 @@ std::vector<int> distribute(const Columns& cols, int room) {
   return widths;
 }
 
-// Narrows the widest column one column at a time, cutting words; false
-// when the table cannot fit without a column narrower than kMinColumn.
-bool cutToFit(std::vector<int>& widths, int room) {
+// The widest words of each column's own cells, widest first.
+std::vector<std::vector<int>> cellMinimums(const std::vector<TableRow>& rows, int count) {
+  std::vector<std::vector<int>> mins(static_cast<std::size_t>(count));
+  for (const auto& row : rows)
+    for (const auto& c : row)
+      if (c.span == 1)
+        mins[static_cast<std::size_t>(c.column)].push_back(std::min(c.minWidth, naturalWidth(c)));
+  for (auto& m : mins) std::sort(m.begin(), m.end(), std::greater<>());
+  return mins;
+}
+
+// Narrows columns below their widest word until the table fits. Each step
+// narrows the column where the fewest cells get a word cut (the widest on
+// a tie), so that a few long words elsewhere do not cut a whole column of
+// names. False when the table cannot fit without a column narrower than
+// kMinColumn.
+bool cutToFit(std::vector<int>& widths, const std::vector<std::vector<int>>& cellMins, int room) {
   int floor = 0;
   for (int w : widths) floor += std::min(w, kMinColumn);
   if (floor > room) return false;
-  for (int total = sum(widths); total > room; --total)
-    --*std::max_element(widths.begin(), widths.end());
+  for (int excess = sum(widths) - room; excess > 0;) {
+    std::vector<std::ptrdiff_t> cost(widths.size(), -1);  // -1: at its floor
+    std::vector<int> stop(widths.size(), 0);
+    std::size_t best = widths.size();
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+      const int floorWidth = std::min(widths[k], kMinColumn);
+      if (widths[k] <= floorWidth) continue;
+      // Cells cut at any width below the current one, down to the next narrower cell.
+      const auto& m = cellMins[k];
+      const auto cut = std::upper_bound(m.begin(), m.end(), widths[k] - 1, std::greater<>());
+      cost[k] = cut - m.begin();
+      stop[k] = cut == m.end() ? floorWidth : std::max(floorWidth, *cut);
+      if (best == widths.size() || cost[k] < cost[best] ||
+          (cost[k] == cost[best] && widths[k] > widths[best]))
+        best = k;
+    }
+    int step = std::min(excess, std::max(1, widths[best] - stop[best]));
+    for (std::size_t k = 0; k < widths.size(); ++k)  // equal rivals are narrowed in turn
+      if (k != best && cost[k] == cost[best])
+        step = std::min(step, std::max(1, widths[best] - widths[k]));
+    widths[best] -= step;
+    excess -= step;
+  }
   return true;
 }
 
@@ -201,7 +237,7 @@ std::vector<int> chooseWidths(const std::vector<TableRow>& rows, int count, int 
     if (sum(cols.min) <= room) return distribute(cols, room);
     if (g == kNarrowGap) {
       std::vector<int> widths = cols.min;
-      if (room > 0 && cutToFit(widths, room)) return widths;
+      if (room > 0 && cutToFit(widths, cellMinimums(rows, count), room)) return widths;
     }
   }
   return {};
