@@ -380,7 +380,7 @@ RealPage apiPage() {
       "class=\"block method\">\n");
   std::vector<std::string> methods;
   std::set<std::string> seen;
-  while (methods.size() < 160) {
+  while (methods.size() < 320) {
     std::string name = std::string(r.pick(kWords)) + '_' + r.pick(kWords);
     const bool ascii = std::all_of(name.begin(), name.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -578,7 +578,7 @@ RealPage articlePage() {
       "</ul></nav></div>\n<div id=\"content\" class=\"mw-body\"><h1 id=\"firstHeading\">History of "
       "the Northern "
       "Railway</h1>\n<div id=\"toc\" class=\"toc\"><h2>Contents</h2><ul>\n");
-  constexpr int kSections = 36;
+  constexpr int kSections = 64;
   for (int s = 1; s <= kSections; ++s) {
     b.raw("<li class=\"toclevel-1\"><a href=\"#s" + std::to_string(s) +
           "\"><span class=\"tocnumber\">" + std::to_string(s) +
@@ -614,7 +614,7 @@ RealPage articlePage() {
     if (s % 2 == 0) nestedList(b, r, 1);
     if (s % 7 == 3)
       b.raw("<blockquote><p>").text(capitalised(words(r, 40))).raw(".</p></blockquote>\n");
-    if (s == 12 || s == 27) wideTable(b, r);
+    if (s == 12 || s == 40) wideTable(b, r);
   }
   b.raw("<h2>References</h2><div class=\"reflist\"><ol class=\"references\">\n");
   for (int c = 1; c <= cite; ++c)
