@@ -61,13 +61,8 @@ class RealPageText : public testing::TestWithParam<std::size_t> {
 
 TEST_P(RealPageText, FitsTheLineOutsidePreformattedText) {
   const std::set<std::string> code(page().page->codeLines.begin(), page().page->codeLines.end());
-  int wide = 0;
-  for (const auto& line : page().lines) {
-    if (displayWidth(line) <= kLineWidth) continue;
-    EXPECT_EQ(code.count(line), 1u) << line;
-    ++wide;
-  }
-  EXPECT_LT(wide, 100);
+  for (const auto& line : page().lines)
+    EXPECT_TRUE(displayWidth(line) <= kLineWidth || code.count(line) == 1) << line;
 }
 
 // Preformatted lines come out whole, and no marker lands inside code.

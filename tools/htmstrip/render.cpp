@@ -343,13 +343,19 @@ void Renderer::code(const GumboNode* n) {
 }
 
 // The marker sticks to the link's last word so that wrapping keeps them
-// together; a link whose text went out as a block of its own gets it on
-// that block's last line.
+// together. A link whose text went out in blocks of its own gets it on the
+// last line of wrapped text, or where that line was followed by other
+// output (an underline, code), on a line of its own rather than before
+// text that is not the link's.
 void Renderer::appendMarker(const std::string& marker) {
   std::size_t end = inline_.size();
   while (end > 0 && (inline_[end - 1] == ' ' || inline_[end - 1] == '\n')) --end;
-  if (end == 0 && proseEnd_ > 0 && out_.size() == proseEnd_ && out_.appendToLast(marker)) return;
-  inline_.insert(end, marker);
+  if (end > 0) {
+    inline_.insert(end, marker);
+    return;
+  }
+  if (proseEnd_ > 0 && out_.size() == proseEnd_ && out_.appendToLast(marker)) return;
+  out_.line(marker);
 }
 
 void Renderer::image(const GumboNode* n) {
