@@ -5,13 +5,13 @@
 # memory of each. Fails if htmstrip is slower than w3m on any of them.
 # w3m is installed from Debian when missing.
 #
-#   bench/htmstrip/pages.sh [HTMSTRIP]      (default: build/htmstrip; RUNS=9)
+#   bench/htmstrip/realPages.sh [HTMSTRIP]      (default: build/htmstrip; RUNS=9)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bin=${1:-build/htmstrip}
 runs=${RUNS:-9}
-[[ -x $bin ]] || { echo "pages.sh: no htmstrip at $bin (build first or pass its path)" >&2; exit 2; }
+[[ -x $bin ]] || { echo "realPages.sh: no htmstrip at $bin (build first or pass its path)" >&2; exit 2; }
 
 if ! command -v w3m >/dev/null; then
   sudo=""
@@ -23,8 +23,8 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/htmstrip-pages-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -std=c++20 -o "$work/makePages" bench/htmstrip/makePages.cpp bench/htmstrip/realPages.cpp
-"$work/makePages" "$work"
+g++ -O2 -std=c++20 -o "$work/writeRealPages" bench/htmstrip/makePages.cpp bench/htmstrip/realPages.cpp
+"$work/writeRealPages" "$work"
 
 strip() { "$bin" "$1" "$work/out.txt"; }
 browse() { w3m -dump -cols 78 -T text/html -I UTF-8 -O UTF-8 "$1" >"$work/out.txt"; }

@@ -1,4 +1,4 @@
-// makePages DIR: writes the generated real-shaped pages as DIR/NAME.html.
+// writeRealPages DIR: writes the generated real-shaped pages as DIR/NAME.html.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fputs("usage: makePages DIR\n", stderr);
+    std::fputs("usage: writeRealPages DIR\n", stderr);
     return 2;
   }
   for (const auto& page : htmstrip::bench::realPages()) {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     std::ofstream out(path, std::ios::binary);
     out << page.html;
     if (!out.flush()) {
-      std::fprintf(stderr, "makePages: cannot write %s\n", path.c_str());
+      std::fprintf(stderr, "writeRealPages: cannot write %s\n", path.c_str());
       return 1;
     }
   }
