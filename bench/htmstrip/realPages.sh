@@ -23,7 +23,7 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/htmstrip-pages-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -std=c++20 -o "$work/writeRealPages" bench/htmstrip/makePages.cpp bench/htmstrip/realPages.cpp
+g++ -O2 -std=c++20 -o "$work/writeRealPages" bench/htmstrip/writeRealPages.cpp bench/htmstrip/realPages.cpp
 "$work/writeRealPages" "$work"
 
 strip() { "$bin" "$1" "$work/out.txt"; }
