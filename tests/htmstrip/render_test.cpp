@@ -73,6 +73,18 @@ TEST(HtmlToText, ControlCharactersNeverReachTheTerminal) {
   EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
 }
 
+// A marker the column could not hold would push the row past the line.
+TEST(HtmlToText, TableColumnsMakeRoomForMarkersOnLinesOfTheirOwn) {
+  const std::string x96(96, 'x');
+  for (const std::string cell :
+       {"<a href=u>&nbsp;<p></p></a>", "<a href=u><h2>T</h2></a>", "<a href=u>a<p>b</a>"}) {
+    const std::string text = htmlToText("<table><tr><td>" + x96 + "<td>" + cell + "</table>");
+    EXPECT_NE(text.find("[1]"), std::string::npos) << cell;
+    for (const std::string& line : linesOf(text))
+      EXPECT_LE(displayWidth(line), kLineWidth) << cell << line;
+  }
+}
+
 TEST(HtmlToText, DeepNestingKeepsLinesWithinTheWidth) {
   std::string html;
   for (int i = 0; i < 40; ++i)

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "renderer.h"
+#include "wrap.h"
 
 namespace htmstrip {
 
@@ -354,6 +355,7 @@ void Renderer::appendMarker(const std::string& marker) {
     inline_.insert(end, marker);
     return;
   }
+  if (tableDepth_ > 0) noteMinWidth(displayWidth(marker));
   if (proseEnd_ > 0 && out_.size() == proseEnd_ && out_.appendToLast(marker)) return;
   out_.line(marker);
 }
