@@ -85,6 +85,17 @@ TEST(HtmlToText, TableColumnsMakeRoomForMarkersOnLinesOfTheirOwn) {
   }
 }
 
+TEST(HtmlToText, MarkersGatheredAfterCodeWrapBetweenEachOther) {
+  std::string code = "<code>";
+  for (int i = 1; i <= 30; ++i) code += numbered("<a href=u", i, ">w</a>");
+  code += "<div>block</div></code>";
+  for (const std::string& html : {code, "<table><tr><td>" + std::string(70, 'x') + "<td>" + code}) {
+    const std::string text = htmlToText(html);
+    for (const std::string& line : linesOf(text)) EXPECT_LE(displayWidth(line), kLineWidth) << line;
+    EXPECT_NE(text.find("[29][30]"), std::string::npos) << text;
+  }
+}
+
 TEST(HtmlToText, DeepNestingKeepsLinesWithinTheWidth) {
   std::string html;
   for (int i = 0; i < 40; ++i)

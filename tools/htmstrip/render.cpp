@@ -99,6 +99,17 @@ std::string addressKey(std::string_view url) {
   return key;
 }
 
+// Columns of the widest "[n]" in a run of markers.
+int widestMarker(std::string_view markers) {
+  int widest = 0;
+  for (std::size_t i = 0; i < markers.size();) {
+    const std::size_t end = std::min(markers.find(']', i), markers.size() - 1) + 1;
+    widest = std::max(widest, static_cast<int>(end - i));
+    i = end;
+  }
+  return widest;
+}
+
 bool isListedLink(std::string_view url) {
   return !url.empty() && url.front() != '#' && !startsWithNoCase(url, "javascript:") &&
          !startsWithNoCase(url, "data:");
@@ -355,9 +366,12 @@ void Renderer::appendMarker(const std::string& marker) {
     inline_.insert(end, marker);
     return;
   }
-  if (tableDepth_ > 0) noteMinWidth(displayWidth(marker));
   if (proseEnd_ > 0 && out_.size() == proseEnd_ && out_.appendToLast(marker)) return;
-  out_.line(marker);
+  // Markers gathered after code can be many; they wrap between each other.
+  for (const std::string& line : wrapText(marker, out_.textWidth())) {
+    const int width = out_.line(line);
+    if (tableDepth_ > 0) noteMinWidth(std::min(width, widestMarker(line)));
+  }
 }
 
 void Renderer::image(const GumboNode* n) {
