@@ -75,13 +75,17 @@ TEST(HtmlToText, ControlCharactersNeverReachTheTerminal) {
 
 // A marker the column could not hold would push the row past the line.
 TEST(HtmlToText, TableColumnsMakeRoomForMarkersOnLinesOfTheirOwn) {
-  const std::string x96(96, 'x');
-  for (const std::string cell :
-       {"<a href=u>&nbsp;<p></p></a>", "<a href=u><h2>T</h2></a>", "<a href=u>a<p>b</a>"}) {
-    const std::string text = htmlToText("<table><tr><td>" + x96 + "<td>" + cell + "</table>");
-    EXPECT_NE(text.find("[1]"), std::string::npos) << cell;
-    for (const std::string& line : linesOf(text))
-      EXPECT_LE(displayWidth(line), kLineWidth) << cell << line;
+  const std::string row = "<table><tr><td>" + std::string(96, 'x') + "<td>";
+  const std::string pages[] = {
+      row + "<a href=u>&nbsp;<p></p></a>",
+      row + "<a href=u><h2>T</h2></a>",
+      row + "<a href=u>a<p>b</a>",
+      "<table><th colspan=2>" + std::string(119, 'x') + "<th colspan=2><a href=u>\U0001F600\t<ul>",
+  };
+  for (const std::string& html : pages) {
+    const std::string text = htmlToText(html);
+    EXPECT_NE(text.find("[1]"), std::string::npos) << html;
+    for (const std::string& line : linesOf(text)) EXPECT_LE(displayWidth(line), kLineWidth) << line;
   }
 }
 

@@ -366,12 +366,11 @@ void Renderer::appendMarker(const std::string& marker) {
     inline_.insert(end, marker);
     return;
   }
+  // A narrower column may not take it on that line but must hold it on one of its own.
+  if (tableDepth_ > 0) noteMinWidth(widestMarker(marker));
   if (proseEnd_ > 0 && out_.size() == proseEnd_ && out_.appendToLast(marker)) return;
   // Markers gathered after code can be many; they wrap between each other.
-  for (const std::string& line : wrapText(marker, out_.textWidth())) {
-    const int width = out_.line(line);
-    if (tableDepth_ > 0) noteMinWidth(std::min(width, widestMarker(line)));
-  }
+  for (const std::string& line : wrapText(marker, out_.textWidth())) out_.line(line);
 }
 
 void Renderer::image(const GumboNode* n) {
