@@ -3,7 +3,7 @@
 # real-shaped pages (a reference table, an API page, an article; see
 # realPages.cpp): the median wall time of interleaved runs and the peak
 # memory of each. Fails if htmstrip is slower than w3m on any of them.
-# w3m is installed from Debian when missing.
+# w3m and GNU time are installed from Debian when missing.
 #
 #   bench/htmstrip/realPages.sh [HTMSTRIP]      (default: build/htmstrip; RUNS=9)
 set -euo pipefail
@@ -13,12 +13,16 @@ bin=${1:-build/htmstrip}
 runs=${RUNS:-9}
 [[ -x $bin ]] || { echo "realPages.sh: no htmstrip at $bin (build first or pass its path)" >&2; exit 2; }
 
-if ! command -v w3m >/dev/null; then
+# w3m to compare with, GNU time for peak memory.
+missing=()
+command -v w3m >/dev/null || missing+=(w3m)
+[ -x /usr/bin/time ] || missing+=(time)
+if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: w3m"
+  echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq w3m >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/htmstrip-pages-XXXXXX")
