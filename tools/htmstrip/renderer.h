@@ -100,14 +100,14 @@ class Renderer {
   void indented(const GumboNode* n, const std::string& prefix, bool paragraph);
   void preformatted(const GumboNode* n);
   void rule();
-  void noteMinWidth(int width);
+  void noteMinWidth(int width);  // something `width` columns wide, under the current prefixes
 
   // Tables.
   void table(const GumboNode* n);
-  void collectRows(const GumboNode* n, std::vector<TableRow>& rows, TableCell& caption);
+  void collectRows(const GumboNode* n, std::vector<TableRow>& rows, TableCell& title);
   TableRow collectCells(const GumboNode* tr);
   TableCell renderCell(const GumboNode* cell, int width);
-  void caption(TableCell& caption, int tableWidth);
+  void caption(TableCell& title, int tableWidth);
 
   LinkTable& links_;
   TextOut out_;
