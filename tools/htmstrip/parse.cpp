@@ -12,38 +12,58 @@
 #include <utility>
 #include <vector>
 
+#include "bound.h"
 #include "split.h"
 
 namespace htmstrip {
 
 namespace {
 
-// The page's own doctype, so that every piece parses in the same quirks mode.
+// The page's own doctype, so that every piece parses in the same quirks
+// mode; only blanks and comments may come before it.
 std::string_view doctypeOf(std::string_view html) {
-  const std::size_t start = html.find_first_not_of(" \t\r\n\f");
+  std::size_t start = 0;
+  for (;;) {
+    start = html.find_first_not_of(" \t\r\n\f", start);
+    if (start == std::string_view::npos || html.compare(start, 4, "<!--") != 0) break;
+    const std::size_t end = html.find("-->", start + 2);
+    if (end == std::string_view::npos) return {};
+    start = end + 3;
+  }
   if (start == std::string_view::npos || html.size() - start < 9) return {};
   std::string head(html.substr(start, 9));
-  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(head.begin(), head.end(), head.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   if (head != "<!doctype") return {};
   const std::size_t end = html.find('>', start);
   return end == std::string_view::npos ? std::string_view() : html.substr(start, end + 1 - start);
 }
 
-// Pieces after the first are parsed as whole documents opened by "<body>",
-// not as fragments: gumbo's fragment mode treats markup inside SVG
-// differently from a document.
-std::vector<std::string> cutIntoPieces(std::string_view html, const ParseOptions& opts, unsigned threads) {
-  std::vector<std::size_t> cuts;
+// Pieces after the first are parsed as whole documents opened by "<body>"
+// and the containers open at the cut, not as fragments: gumbo's fragment
+// mode treats markup inside SVG differently from a document.
+std::vector<std::string> cutIntoPieces(std::string_view html, const ParseOptions& opts,
+                                       unsigned threads) {
+  std::vector<SplitPoint> cuts;
   if (threads > 1 && html.size() >= 2 * opts.minPiece)
     cuts = findSplitPoints(html, std::max(opts.minPiece, html.size() / threads));
-  cuts.push_back(html.size());
+  cuts.push_back({html.size(), {}});
   const std::string opening = std::string(doctypeOf(html)) + "<body>";
   std::vector<std::string> pieces;
   std::size_t start = 0;
-  for (const std::size_t cut : cuts) {
-    const std::string_view text = html.substr(start, cut - start);
-    pieces.push_back(start == 0 ? std::string(text) : opening + std::string(text));
-    start = cut;
+  std::string_view reopen;
+  for (const SplitPoint& cut : cuts) {
+    const std::string_view text = html.substr(start, cut.offset - start);
+    if (start == 0) {
+      pieces.emplace_back(text);
+    } else {
+      std::string piece;
+      piece.reserve(opening.size() + reopen.size() + text.size());
+      piece.append(opening).append(reopen).append(text);
+      pieces.push_back(std::move(piece));
+    }
+    start = cut.offset;
+    reopen = cut.reopen;
   }
   return pieces;
 }
@@ -63,7 +83,8 @@ GumboOptions gumboOptions() {
 // happens to the owner, the threads are joined and every tree is freed.
 class Pipeline {
  public:
-  explicit Pipeline(std::vector<std::string> pieces) : pieces_(std::move(pieces)), trees_(pieces_.size()) {}
+  explicit Pipeline(std::vector<std::string> pieces)
+      : pieces_(std::move(pieces)), trees_(pieces_.size()) {}
 
   ~Pipeline() {
     next_ = pieces_.size();  // unclaimed pieces are not parsed any more
@@ -124,8 +145,10 @@ class Pipeline {
 
 void parsePage(std::string_view utf8, const ParseOptions& options,
                const std::function<void(const GumboNode* document)>& use) {
-  std::vector<std::string> pieces = cutIntoPieces(utf8, options, threadCount(options));
-  const auto parsers = pieces.size() > 1 ? std::min<std::size_t>(threadCount(options), pieces.size()) : 0;
+  const std::string bounded = boundMarkup(utf8);
+  std::vector<std::string> pieces = cutIntoPieces(bounded, options, threadCount(options));
+  const auto parsers =
+      pieces.size() > 1 ? std::min<std::size_t>(threadCount(options), pieces.size()) : 0;
   Pipeline pipeline(std::move(pieces));
   pipeline.start(parsers);
   pipeline.consume(use);

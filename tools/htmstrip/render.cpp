@@ -43,8 +43,15 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 // the terminal.
 std::string cleanUrl(std::string_view raw) {
   std::string url;
-  for (const char c : trimmed(raw))
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) url += c;
+  const std::string_view s = trimmed(raw);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xA0) {
+      ++i;  // a C1 control, as "&#x9d;" gives
+    } else if (c >= 0x20 && c != 0x7F) {
+      url += s[i];
+    }
+  }
   return url;
 }
 

@@ -3,233 +3,475 @@
 #include <gumbo.h>
 
 #include <algorithm>
-#include <bitset>
-#include <string>
+
+#include "markup.h"
 
 namespace htmstrip {
 
 namespace {
 
-// Tag names map to gumbo's enum; each category is a bit set over it.
-using TagSet = std::bitset<GUMBO_TAG_LAST + 1>;
+constexpr std::size_t npos = std::string_view::npos;
 
-TagSet tagSet(std::initializer_list<GumboTag> tags) {
-  TagSet set;
-  for (const GumboTag t : tags) set.set(t);
-  return set;
+// Containers a cut may lie in: the renderer gives each a line break at its
+// start and end and nothing else, so ending one early and opening it again
+// at the cut adds nothing but breaks the next block makes anyway.
+const TagSet kReopenable =
+    tagSet({GUMBO_TAG_DIV, GUMBO_TAG_SECTION, GUMBO_TAG_ARTICLE, GUMBO_TAG_MAIN, GUMBO_TAG_NAV,
+            GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER, GUMBO_TAG_ASIDE});
+// Far below the depth at which the renderer reads a tree as flat text.
+constexpr std::size_t kMaxReopened = 64;
+
+// Blocks a cut may be made before; each starts with a line break. Not
+// tables: what the parser moves out of a table goes before it, onto the
+// line before the cut.
+const TagSet kStartsPiece = tagSet(
+    {GUMBO_TAG_P,      GUMBO_TAG_DIV,    GUMBO_TAG_H1,         GUMBO_TAG_H2,      GUMBO_TAG_H3,
+     GUMBO_TAG_H4,     GUMBO_TAG_H5,     GUMBO_TAG_H6,         GUMBO_TAG_UL,      GUMBO_TAG_OL,
+     GUMBO_TAG_DL,     GUMBO_TAG_PRE,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_SECTION, GUMBO_TAG_ARTICLE,
+     GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER, GUMBO_TAG_ASIDE,      GUMBO_TAG_NAV,     GUMBO_TAG_MAIN,
+     GUMBO_TAG_HR,     GUMBO_TAG_FIGURE, GUMBO_TAG_ADDRESS});
+
+// What may stand in <head> without starting the body.
+const TagSet kHeadContent =
+    tagSet({GUMBO_TAG_BASE, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_LINK, GUMBO_TAG_META,
+            GUMBO_TAG_TITLE, GUMBO_TAG_STYLE, GUMBO_TAG_SCRIPT, GUMBO_TAG_NOFRAMES});
+
+// The parser's "special" elements.
+const TagSet kSpecial =
+    tagSet({GUMBO_TAG_ADDRESS,    GUMBO_TAG_APPLET,   GUMBO_TAG_AREA,     GUMBO_TAG_ARTICLE,
+            GUMBO_TAG_ASIDE,      GUMBO_TAG_BASE,     GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND,
+            GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,     GUMBO_TAG_BR,       GUMBO_TAG_BUTTON,
+            GUMBO_TAG_CAPTION,    GUMBO_TAG_CENTER,   GUMBO_TAG_COL,      GUMBO_TAG_COLGROUP,
+            GUMBO_TAG_DD,         GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,      GUMBO_TAG_DIV,
+            GUMBO_TAG_DL,         GUMBO_TAG_DT,       GUMBO_TAG_EMBED,    GUMBO_TAG_FIELDSET,
+            GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,   GUMBO_TAG_FOOTER,   GUMBO_TAG_FORM,
+            GUMBO_TAG_FRAME,      GUMBO_TAG_FRAMESET, GUMBO_TAG_H1,       GUMBO_TAG_H2,
+            GUMBO_TAG_H3,         GUMBO_TAG_H4,       GUMBO_TAG_H5,       GUMBO_TAG_H6,
+            GUMBO_TAG_HEAD,       GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,   GUMBO_TAG_HR,
+            GUMBO_TAG_HTML,       GUMBO_TAG_IFRAME,   GUMBO_TAG_IMG,      GUMBO_TAG_INPUT,
+            GUMBO_TAG_KEYGEN,     GUMBO_TAG_LI,       GUMBO_TAG_LINK,     GUMBO_TAG_LISTING,
+            GUMBO_TAG_MAIN,       GUMBO_TAG_MARQUEE,  GUMBO_TAG_MENU,     GUMBO_TAG_META,
+            GUMBO_TAG_NAV,        GUMBO_TAG_NOEMBED,  GUMBO_TAG_NOFRAMES, GUMBO_TAG_NOSCRIPT,
+            GUMBO_TAG_OBJECT,     GUMBO_TAG_OL,       GUMBO_TAG_P,        GUMBO_TAG_PARAM,
+            GUMBO_TAG_PLAINTEXT,  GUMBO_TAG_PRE,      GUMBO_TAG_SCRIPT,   GUMBO_TAG_SECTION,
+            GUMBO_TAG_SELECT,     GUMBO_TAG_SOURCE,   GUMBO_TAG_STYLE,    GUMBO_TAG_SUMMARY,
+            GUMBO_TAG_TABLE,      GUMBO_TAG_TBODY,    GUMBO_TAG_TD,       GUMBO_TAG_TEMPLATE,
+            GUMBO_TAG_TEXTAREA,   GUMBO_TAG_TFOOT,    GUMBO_TAG_TH,       GUMBO_TAG_THEAD,
+            GUMBO_TAG_TITLE,      GUMBO_TAG_TR,       GUMBO_TAG_TRACK,    GUMBO_TAG_UL,
+            GUMBO_TAG_WBR,        GUMBO_TAG_XMP});
+
+// Where the parser stops looking for an element ("scope").
+const TagSet kScope =
+    tagSet({GUMBO_TAG_APPLET, GUMBO_TAG_CAPTION, GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TD,
+            GUMBO_TAG_TH, GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE});
+const TagSet kButtonScope = kScope | tagSet({GUMBO_TAG_BUTTON});
+const TagSet kListScope = kScope | tagSet({GUMBO_TAG_OL, GUMBO_TAG_UL});
+const TagSet kTableScope = tagSet({GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TEMPLATE});
+
+// Ends of these close whatever is open inside them.
+const TagSet kBlockEnds =
+    tagSet({GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE,    GUMBO_TAG_BLOCKQUOTE,
+            GUMBO_TAG_BUTTON,  GUMBO_TAG_CENTER,  GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,
+            GUMBO_TAG_DIV,     GUMBO_TAG_DL,      GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION,
+            GUMBO_TAG_FIGURE,  GUMBO_TAG_FOOTER,  GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,
+            GUMBO_TAG_LISTING, GUMBO_TAG_MAIN,    GUMBO_TAG_MENU,     GUMBO_TAG_NAV,
+            GUMBO_TAG_OL,      GUMBO_TAG_PRE,     GUMBO_TAG_SECTION,  GUMBO_TAG_SUMMARY,
+            GUMBO_TAG_UL,      GUMBO_TAG_APPLET,  GUMBO_TAG_MARQUEE,  GUMBO_TAG_OBJECT,
+            GUMBO_TAG_LI,      GUMBO_TAG_DD,      GUMBO_TAG_DT});
+
+// Start tags that close an open <p> ("in button scope").
+const TagSet kClosesParagraph =
+    tagSet({GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE,  GUMBO_TAG_ASIDE,      GUMBO_TAG_BLOCKQUOTE,
+            GUMBO_TAG_CENTER,  GUMBO_TAG_DETAILS,  GUMBO_TAG_DIR,        GUMBO_TAG_DIV,
+            GUMBO_TAG_DL,      GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,
+            GUMBO_TAG_FOOTER,  GUMBO_TAG_HEADER,   GUMBO_TAG_HGROUP,     GUMBO_TAG_MAIN,
+            GUMBO_TAG_MENU,    GUMBO_TAG_NAV,      GUMBO_TAG_OL,         GUMBO_TAG_P,
+            GUMBO_TAG_SECTION, GUMBO_TAG_SUMMARY,  GUMBO_TAG_UL,         GUMBO_TAG_H1,
+            GUMBO_TAG_H2,      GUMBO_TAG_H3,       GUMBO_TAG_H4,         GUMBO_TAG_H5,
+            GUMBO_TAG_H6,      GUMBO_TAG_PRE,      GUMBO_TAG_LISTING,    GUMBO_TAG_FORM,
+            GUMBO_TAG_LI,      GUMBO_TAG_DD,       GUMBO_TAG_DT,         GUMBO_TAG_HR,
+            GUMBO_TAG_XMP});
+
+const TagSet kHeadings =
+    tagSet({GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6});
+
+// Elements whose ends the parser implies ("generate implied end tags").
+const TagSet kImpliedEnd = tagSet(
+    {GUMBO_TAG_DD, GUMBO_TAG_DT, GUMBO_TAG_LI, GUMBO_TAG_OPTION, GUMBO_TAG_OPTGROUP, GUMBO_TAG_P});
+
+const TagSet kTableParts =
+    tagSet({GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD,
+            GUMBO_TAG_TFOOT, GUMBO_TAG_TR, GUMBO_TAG_TD, GUMBO_TAG_TH});
+const TagSet kCells = tagSet({GUMBO_TAG_TD, GUMBO_TAG_TH});
+const TagSet kRows = tagSet({GUMBO_TAG_TR, GUMBO_TAG_TD, GUMBO_TAG_TH});
+const TagSet kSections = tagSet(
+    {GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR, GUMBO_TAG_TD, GUMBO_TAG_TH});
+// Closing one of these clears the formatting waiting to be reopened.
+const TagSet kMarkers = tagSet({GUMBO_TAG_CAPTION, GUMBO_TAG_TD, GUMBO_TAG_TH});
+
+// Tags whose handling the scan does not follow.
+const TagSet kGivesUp =
+    tagSet({GUMBO_TAG_FRAMESET, GUMBO_TAG_FRAME, GUMBO_TAG_PLAINTEXT, GUMBO_TAG_TEMPLATE,
+            GUMBO_TAG_RB, GUMBO_TAG_RP, GUMBO_TAG_RT, GUMBO_TAG_RTC, GUMBO_TAG_MENUITEM,
+            GUMBO_TAG_ISINDEX, GUMBO_TAG_ANNOTATION_XML});
+
+// Inside SVG and MathML these leave foreign content or parse as HTML.
+const TagSet kLeavesForeign = tagSet(
+    {GUMBO_TAG_B,      GUMBO_TAG_BIG,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,  GUMBO_TAG_BR,
+     GUMBO_TAG_CENTER, GUMBO_TAG_CODE,   GUMBO_TAG_DD,         GUMBO_TAG_DIV,   GUMBO_TAG_DL,
+     GUMBO_TAG_DT,     GUMBO_TAG_EM,     GUMBO_TAG_EMBED,      GUMBO_TAG_H1,    GUMBO_TAG_H2,
+     GUMBO_TAG_H3,     GUMBO_TAG_H4,     GUMBO_TAG_H5,         GUMBO_TAG_H6,    GUMBO_TAG_HEAD,
+     GUMBO_TAG_HR,     GUMBO_TAG_I,      GUMBO_TAG_IMG,        GUMBO_TAG_LI,    GUMBO_TAG_LISTING,
+     GUMBO_TAG_MENU,   GUMBO_TAG_META,   GUMBO_TAG_NOBR,       GUMBO_TAG_OL,    GUMBO_TAG_P,
+     GUMBO_TAG_PRE,    GUMBO_TAG_RUBY,   GUMBO_TAG_S,          GUMBO_TAG_SMALL, GUMBO_TAG_SPAN,
+     GUMBO_TAG_STRONG, GUMBO_TAG_STRIKE, GUMBO_TAG_SUB,        GUMBO_TAG_SUP,   GUMBO_TAG_TABLE,
+     GUMBO_TAG_TT,     GUMBO_TAG_U,      GUMBO_TAG_UL,         GUMBO_TAG_VAR,   GUMBO_TAG_FONT});
+
+// Foreign elements whose content parses as HTML; the scan follows them
+// only while they hold text alone.
+const TagSet kIntegrationPoints =
+    tagSet({GUMBO_TAG_FOREIGNOBJECT, GUMBO_TAG_DESC, GUMBO_TAG_TITLE, GUMBO_TAG_MI, GUMBO_TAG_MO,
+            GUMBO_TAG_MN, GUMBO_TAG_MS, GUMBO_TAG_MTEXT});
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-const TagSet kVoid = tagSet({GUMBO_TAG_AREA, GUMBO_TAG_BASE, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BR,
-                             GUMBO_TAG_COL, GUMBO_TAG_EMBED, GUMBO_TAG_FRAME, GUMBO_TAG_HR, GUMBO_TAG_IMAGE,
-                             GUMBO_TAG_IMG, GUMBO_TAG_INPUT, GUMBO_TAG_KEYGEN, GUMBO_TAG_LINK, GUMBO_TAG_META,
-                             GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK, GUMBO_TAG_WBR});
-
-const TagSet kRawText = tagSet({GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE, GUMBO_TAG_XMP,
-                                GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES});
-
-// Elements whose end tag the parser may imply; popping them on the way to a
-// matching end tag is what the real parser does too.
-const TagSet kClosesImplicitly =
-    tagSet({GUMBO_TAG_P, GUMBO_TAG_LI, GUMBO_TAG_DT, GUMBO_TAG_DD, GUMBO_TAG_OPTION, GUMBO_TAG_OPTGROUP, GUMBO_TAG_RB,
-            GUMBO_TAG_RP, GUMBO_TAG_RT, GUMBO_TAG_RTC, GUMBO_TAG_TR, GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_TBODY,
-            GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP});
-
-const TagSet kClosesParagraph = tagSet(
-    {GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DETAILS,
-     GUMBO_TAG_DIR, GUMBO_TAG_DIV, GUMBO_TAG_DL, GUMBO_TAG_FIELDSET, GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE,
-     GUMBO_TAG_FOOTER, GUMBO_TAG_HEADER, GUMBO_TAG_HGROUP, GUMBO_TAG_MAIN, GUMBO_TAG_MENU, GUMBO_TAG_NAV, GUMBO_TAG_OL,
-     GUMBO_TAG_P, GUMBO_TAG_SECTION, GUMBO_TAG_SUMMARY, GUMBO_TAG_UL, GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3,
-     GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6, GUMBO_TAG_PRE, GUMBO_TAG_LISTING, GUMBO_TAG_FORM, GUMBO_TAG_HR,
-     GUMBO_TAG_XMP});
-
-const TagSet kStartsPiece =
-    tagSet({GUMBO_TAG_P, GUMBO_TAG_DIV, GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5,
-            GUMBO_TAG_H6, GUMBO_TAG_UL, GUMBO_TAG_OL, GUMBO_TAG_DL, GUMBO_TAG_TABLE, GUMBO_TAG_PRE,
-            GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_SECTION, GUMBO_TAG_ARTICLE, GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER,
-            GUMBO_TAG_ASIDE, GUMBO_TAG_NAV, GUMBO_TAG_MAIN, GUMBO_TAG_HR, GUMBO_TAG_FIGURE, GUMBO_TAG_ADDRESS});
-
-// An element as the scan tracks it; unknown tags keep their name.
-struct Tag {
-  GumboTag id;
-  std::string name;
-  bool operator==(const Tag& o) const { return id == o.id && (id != GUMBO_TAG_UNKNOWN || name == o.name); }
-};
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
-bool isAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// "<!DOCTYPE html>" in any case and spacing: the one doctype known to
+// mean no-quirks mode here.
+bool isHtml5Doctype(std::string_view d) {
+  std::string plain;
+  for (const char c : d) {
+    if (isBlank(c)) {
+      if (!plain.empty() && plain.back() != ' ') plain += ' ';
+    } else {
+      plain += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return plain == "<!doctype html>" || plain == "<!doctype html >";
+}
 
 class Scanner {
  public:
-  Scanner(std::string_view s, std::size_t minGap) : s_(s), minGap_(minGap) {}
+  Scanner(std::string_view s, std::size_t minGap) : s_(s), minGap_(minGap), tokens_(s) {}
 
-  std::vector<std::size_t> run() {
+  std::vector<SplitPoint> run() {
     while (!stopped_) {
-      pos_ = s_.find('<', pos_);
-      if (pos_ == std::string_view::npos) break;
-      step();
+      const Token t = tokens_.next();
+      switch (t.kind) {
+        case Token::End: return std::move(points_);
+        case Token::Text: text(t); break;
+        case Token::StartTag: startTag(t); break;
+        case Token::EndTag: endTag(t); break;
+        case Token::Comment: stopped_ = !t.closed; break;
+        case Token::Other:
+          doctype(t);
+          // CDATA sections end elsewhere than at '>'.
+          stopped_ = !t.closed || (foreign_ > 0 && s_.compare(t.begin, 3, "<![") == 0);
+          break;
+      }
     }
-    return points_;
+    return std::move(points_);
   }
 
  private:
-  void step() {
-    const char next = pos_ + 1 < s_.size() ? s_[pos_ + 1] : '\0';
-    if (s_.compare(pos_, 4, "<!--") == 0) return skipComment();
-    if (next == '!' && foreign() && s_.compare(pos_, 9, "<![CDATA[") == 0) return skipPast("]]>");
-    if (next == '!' || next == '?') return skipPast(">");
-    if (next == '/') return endTag();
-    if (isAlpha(next)) return startTag();
-    ++pos_;
+  struct Open {
+    GumboTag tag;
+    std::string_view name;
+    std::size_t begin, end;  // its start tag
+  };
+
+  void text(const Token& t) {
+    if (inBody_) return;
+    for (std::size_t k = t.begin; k < t.end; ++k)
+      if (!isBlank(s_[k])) inBody_ = seenMarkup_ = true;  // words start the body
   }
 
-  void skipComment() {
-    // "<!-->" and "<!--->" are complete comments; "--!>" also closes one.
-    const std::size_t a = s_.find("-->", pos_ + 2), b = s_.find("--!>", pos_ + 4);
-    const std::size_t end = std::min(a == std::string_view::npos ? a : a + 3, b == std::string_view::npos ? b : b + 4);
-    if (end == std::string_view::npos) stopped_ = true;
-    pos_ = end;
+  // Only the first doctype counts, and only before any tag or text.
+  void doctype(const Token& t) {
+    const std::string_view d = s_.substr(t.begin, t.end - t.begin);
+    if (seenMarkup_ || d.size() < 9 || (d[2] != 'd' && d[2] != 'D')) return;
+    noQuirks_ = isHtml5Doctype(d);
+    seenMarkup_ = true;
   }
 
-  void skipPast(std::string_view marker) {
-    const std::size_t at = s_.find(marker, pos_ + 1);
-    if (at == std::string_view::npos) stopped_ = true;
-    pos_ = at == std::string_view::npos ? at : at + marker.size();
+  bool selfClosingForeign(const Token& t) const {
+    return t.selfClosing && (foreign_ > 0 || t.tag == GUMBO_TAG_SVG || t.tag == GUMBO_TAG_MATH);
   }
 
-  Tag readTag() {
-    const std::size_t start = pos_;
-    while (pos_ < s_.size() && !isSpace(s_[pos_]) && s_[pos_] != '/' && s_[pos_] != '>') ++pos_;
-    const std::string_view raw = s_.substr(start, pos_ - start);
-    Tag tag{gumbo_tagn_enum(raw.data(), static_cast<unsigned>(raw.size())), {}};
-    if (tag.id == GUMBO_TAG_UNKNOWN) {
-      tag.name.resize(raw.size());
-      std::transform(raw.begin(), raw.end(), tag.name.begin(), lower);
-    }
-    return tag;
-  }
-
-  // Skips attributes up to and past '>'; returns whether the tag ends in "/>".
-  bool skipAttributes() {
-    bool selfClosing = false;
-    while (pos_ < s_.size()) {
-      const char c = s_[pos_];
-      if (c == '>') {
-        ++pos_;
-        return selfClosing;
+  void startTag(const Token& t) {
+    seenMarkup_ = true;
+    if (!t.closed || kGivesUp[t.tag]) return stop();
+    const GumboTag id = t.tag;
+    if (!inBody_) {
+      if (id == GUMBO_TAG_HTML || id == GUMBO_TAG_HEAD) return;
+      if (id == GUMBO_TAG_BODY) {
+        inBody_ = true;
+        return;
       }
-      selfClosing = c == '/';
-      if (c == '=') {
-        skipValue();
-        continue;
+      if (id == GUMBO_TAG_NOSCRIPT) return stop();
+      if (kHeadContent[id]) {
+        if (kRawTextTags[id]) rawText(id);
+        return;
       }
-      ++pos_;
+      inBody_ = true;
     }
-    stopped_ = true;
+    if (id == GUMBO_TAG_HTML || id == GUMBO_TAG_BODY || id == GUMBO_TAG_HEAD) return;
+    if (foreign_ > 0) return foreignStart(t);
+    if (inSelect()) return selectStart(t);
+    if (kTableParts[id] || id == GUMBO_TAG_COL) return tablePart(t);
+    if (id == GUMBO_TAG_TABLE) {
+      // A table directly in a table ends the outer one; only in no-quirks
+      // mode does a table end an open <p>.
+      if (inTableContext()) return stop();
+      if (inScope(GUMBO_TAG_P, kButtonScope) != npos && !noQuirks_) return stop();
+      closeParagraph();
+    }
+    if (id == GUMBO_TAG_FORM && open(GUMBO_TAG_FORM)) return stop();
+    if (id == GUMBO_TAG_LI) closeItem({GUMBO_TAG_LI});
+    if (id == GUMBO_TAG_DD || id == GUMBO_TAG_DT) closeItem({GUMBO_TAG_DD, GUMBO_TAG_DT});
+    if (kClosesParagraph[id]) closeParagraph();
+    if (kHeadings[id] && !stack_.empty() && kHeadings[stack_.back().tag]) pop();
+    if (id == GUMBO_TAG_BUTTON) closeInScope(GUMBO_TAG_BUTTON, kScope);
+    if ((id == GUMBO_TAG_OPTION || id == GUMBO_TAG_OPTGROUP) && top() == GUMBO_TAG_OPTION) pop();
+    if ((id == GUMBO_TAG_A || id == GUMBO_TAG_NOBR) && open(id)) return stop();
+    // The cut lies where the elements this tag closes are closed.
+    if (!stopped_ && kStartsPiece[id]) considerSplit(t.begin);
+    if (stopped_ || kVoidTags[id] || selfClosingForeign(t)) return;
+    push(t);
+    if (id == GUMBO_TAG_SVG || id == GUMBO_TAG_MATH) ++foreign_;
+    if (kRawTextTags[id]) rawText(id);
+  }
+
+  void foreignStart(const Token& t) {
+    if (kLeavesForeign[t.tag] || kIntegrationPoints[top()]) return stop();
+    if (t.selfClosing) return;
+    push(t);
+    if (t.tag == GUMBO_TAG_SVG || t.tag == GUMBO_TAG_MATH) ++foreign_;
+  }
+
+  // In a <select> only options count; the parser ignores other tags but
+  // those that end the select, which the scan does not follow.
+  void selectStart(const Token& t) {
+    const GumboTag id = t.tag;
+    if (id == GUMBO_TAG_SCRIPT) {
+      push(t);
+      return rawText(id);
+    }
+    if (id == GUMBO_TAG_SELECT || id == GUMBO_TAG_INPUT || id == GUMBO_TAG_KEYGEN ||
+        id == GUMBO_TAG_TEXTAREA)
+      return stop();
+    if (id != GUMBO_TAG_OPTION && id != GUMBO_TAG_OPTGROUP) return;
+    if (top() == GUMBO_TAG_OPTION) pop();
+    if (id == GUMBO_TAG_OPTGROUP && top() == GUMBO_TAG_OPTGROUP) pop();
+    push(t);
+  }
+
+  void tablePart(const Token& t) {
+    const GumboTag id = t.tag;
+    if (inScope(GUMBO_TAG_TABLE, kTableScope) == npos) return;  // ignored outside tables
+    const TagSet& closes = kCells[id] ? kCells : id == GUMBO_TAG_TR ? kRows : kSections;
+    for (std::size_t k = stack_.size(); k-- > 0 && stack_[k].tag != GUMBO_TAG_TABLE;) {
+      if (closes[stack_[k].tag]) {
+        popTo(k);
+        break;
+      }
+    }
+    if (id == GUMBO_TAG_CAPTION || id == GUMBO_TAG_COLGROUP) popTo(lastTable() + 1);
+    if (!stopped_ && id != GUMBO_TAG_COL) push(t);
+  }
+
+  void rawText(GumboTag id) {
+    bool escaped = false;
+    tokens_.rawText(id, escaped);
+    if (escaped) stop();  // script escapes are not followed
+  }
+
+  void endTag(const Token& t) {
+    if (!t.closed) return stop();
+    const GumboTag id = t.tag;
+    if (!inBody_) {
+      if (id == GUMBO_TAG_BR || id == GUMBO_TAG_BODY || id == GUMBO_TAG_HTML) inBody_ = true;
+      return;
+    }
+    if (foreign_ > 0) return foreignEnd(t);
+    if (inSelect()) {
+      if (id == GUMBO_TAG_SELECT) return popTo(inScope(GUMBO_TAG_SELECT, {}));
+      if ((id == GUMBO_TAG_OPTION || id == GUMBO_TAG_OPTGROUP) && top() == id) pop();
+      return;
+    }
+    if (id == GUMBO_TAG_BR || id == GUMBO_TAG_BODY || id == GUMBO_TAG_HTML) return;
+    if (id == GUMBO_TAG_P) return closeParagraph();
+    if (id == GUMBO_TAG_FORM) return endForm();
+    if (kHeadings[id]) return closeAnyInScope(kHeadings);
+    if (kTableParts[id] || id == GUMBO_TAG_TABLE) return endTablePart(id);
+    if (kFormattingTags[id]) return endFormatting(id);
+    if (id == GUMBO_TAG_LI) return closeInScope(id, kListScope);
+    if (kBlockEnds[id]) return closeInScope(id, kScope);
+    anyOtherEnd(t);
+  }
+
+  // Foreign elements end at their own end tag; one that reaches out of the
+  // foreign content is not followed.
+  void foreignEnd(const Token& t) {
+    if (t.tag == GUMBO_TAG_BR || t.tag == GUMBO_TAG_P) return stop();
+    std::size_t root = 0;
+    while (stack_[root].tag != GUMBO_TAG_SVG && stack_[root].tag != GUMBO_TAG_MATH) ++root;
+    for (std::size_t k = stack_.size(); k-- > root;)
+      if (sameTag(stack_[k], t)) return popTo(k);
+    stop();
+  }
+
+  void endForm() {
+    const std::size_t k = inScope(GUMBO_TAG_FORM, kScope);
+    if (k == npos) return;
+    while (stack_.size() > k + 1 && kImpliedEnd[top()]) pop();
+    if (stack_.size() != k + 1) return stop();  // the form leaves its content open
+    pop();
+  }
+
+  void endTablePart(GumboTag id) {
+    const std::size_t k = inScope(id, kTableScope);
+    if (k == npos) {
+      // Without its start tag it would end a part the parser made itself.
+      if (id != GUMBO_TAG_CAPTION && id != GUMBO_TAG_COLGROUP && lastTable() != npos) stop();
+      return;
+    }
+    popTo(k);
+  }
+
+  // The formatting element must be the innermost open one with only plain
+  // inline elements inside; anything else is rebuilt by the parser.
+  void endFormatting(GumboTag id) {
+    const std::size_t k = inScope(id, kScope);
+    if (k == npos) return;
+    for (std::size_t j = k + 1; j < stack_.size(); ++j)
+      if (kSpecial[stack_[j].tag] || kFormattingTags[stack_[j].tag]) return stop();
+    popTo(k);
+  }
+
+  void anyOtherEnd(const Token& t) {
+    for (std::size_t k = stack_.size(); k-- > 0;) {
+      if (sameTag(stack_[k], t)) return popTo(k);
+      if (kSpecial[stack_[k].tag]) return;
+    }
+  }
+
+  void closeParagraph() {
+    const std::size_t k = inScope(GUMBO_TAG_P, kButtonScope);
+    if (k != npos) popTo(k);
+  }
+
+  // <li> ends an open item unless a block other than address, div and p
+  // lies between.
+  void closeItem(std::initializer_list<GumboTag> items) {
+    for (std::size_t k = stack_.size(); k-- > 0;) {
+      const GumboTag tag = stack_[k].tag;
+      if (std::find(items.begin(), items.end(), tag) != items.end()) return popTo(k);
+      if (kSpecial[tag] && tag != GUMBO_TAG_ADDRESS && tag != GUMBO_TAG_DIV && tag != GUMBO_TAG_P)
+        return;
+    }
+  }
+
+  void closeInScope(GumboTag id, const TagSet& scope) {
+    if (const std::size_t k = inScope(id, scope); k != npos) popTo(k);
+  }
+
+  void closeAnyInScope(const TagSet& tags) {
+    for (std::size_t k = stack_.size(); k-- > 0;) {
+      if (tags[stack_[k].tag]) return popTo(k);
+      if (kScope[stack_[k].tag]) return;
+    }
+  }
+
+  void considerSplit(std::size_t at) {
+    if (stack_.size() > kMaxReopened) return;
+    for (const Open& o : stack_)
+      if (!kReopenable[o.tag]) return;
+    if (at < (points_.empty() ? 0 : points_.back().offset) + minGap_) return;
+    std::string reopen;
+    for (const Open& o : stack_) reopen.append(s_, o.begin, o.end - o.begin);
+    points_.push_back({at, std::move(reopen)});
+  }
+
+  void push(const Token& t) { stack_.push_back({t.tag, t.name, t.begin, t.end}); }
+
+  void pop() {
+    if (stack_.back().tag == GUMBO_TAG_SVG || stack_.back().tag == GUMBO_TAG_MATH) --foreign_;
+    stack_.pop_back();
+  }
+
+  // Pops the element at k and all inside it. Formatting popped without a
+  // cell around it would wait to be reopened, and a form popped without
+  // its end tag stays the parser's form: the scan does not follow either.
+  void popTo(std::size_t k) {
+    if (k == npos) return;
+    bool marker = false;
+    for (std::size_t j = k; j < stack_.size(); ++j) {
+      const GumboTag tag = stack_[j].tag;
+      marker = marker || kMarkers[tag];
+      if ((kFormattingTags[tag] && !marker && j > k) || (tag == GUMBO_TAG_FORM && j > k) ||
+          ((tag == GUMBO_TAG_APPLET || tag == GUMBO_TAG_OBJECT || tag == GUMBO_TAG_MARQUEE) &&
+           j > k))
+        return stop();
+    }
+    while (stack_.size() > k) pop();
+  }
+
+  std::size_t inScope(GumboTag id, const TagSet& scope) const {
+    for (std::size_t k = stack_.size(); k-- > 0;) {
+      if (stack_[k].tag == id) return k;
+      if (scope[stack_[k].tag]) break;
+    }
+    return npos;
+  }
+
+  bool open(GumboTag id) const {
+    return std::any_of(stack_.begin(), stack_.end(), [&](const Open& o) { return o.tag == id; });
+  }
+
+  std::size_t lastTable() const {
+    for (std::size_t k = stack_.size(); k-- > 0;)
+      if (stack_[k].tag == GUMBO_TAG_TABLE) return k;
+    return npos;
+  }
+
+  bool inTableContext() const {
+    const GumboTag t = top();
+    return t == GUMBO_TAG_TABLE || t == GUMBO_TAG_TBODY || t == GUMBO_TAG_THEAD ||
+           t == GUMBO_TAG_TFOOT || t == GUMBO_TAG_TR;
+  }
+
+  bool inSelect() const {
+    for (std::size_t k = stack_.size(); k-- > 0;) {
+      const GumboTag t = stack_[k].tag;
+      if (t == GUMBO_TAG_SELECT) return true;
+      if (t != GUMBO_TAG_OPTION && t != GUMBO_TAG_OPTGROUP && t != GUMBO_TAG_SCRIPT) return false;
+    }
     return false;
   }
 
-  void skipValue() {
-    ++pos_;
-    while (pos_ < s_.size() && isSpace(s_[pos_])) ++pos_;
-    if (pos_ < s_.size() && (s_[pos_] == '"' || s_[pos_] == '\'')) {
-      const std::size_t close = s_.find(s_[pos_], pos_ + 1);
-      if (close == std::string_view::npos) stopped_ = true;
-      pos_ = close == std::string_view::npos ? s_.size() : close + 1;
-      return;
-    }
-    while (pos_ < s_.size() && !isSpace(s_[pos_]) && s_[pos_] != '>') ++pos_;
-  }
+  GumboTag top() const { return stack_.empty() ? GUMBO_TAG_HTML : stack_.back().tag; }
 
-  void startTag() {
-    const std::size_t at = pos_++;
-    Tag tag = readTag();
-    const bool selfClosing = skipAttributes();
-    if (stopped_) return;
-    const GumboTag id = tag.id;
-    if (id == GUMBO_TAG_BODY) {
-      inBody_ = true;
-      return;
-    }
-    if (id == GUMBO_TAG_PLAINTEXT || id == GUMBO_TAG_FRAMESET) {
-      stopped_ = true;
-      return;
-    }
-    if (id == GUMBO_TAG_HTML || id == GUMBO_TAG_HEAD) return;
-    impliedEnds(id);
-    considerSplit(id, at);
-    // Inside SVG and MathML "/>" closes any element and nothing is raw text.
-    const bool inForeign = foreign();
-    const bool opens = !kVoid[id] && !(selfClosing && (inForeign || id == GUMBO_TAG_SVG || id == GUMBO_TAG_MATH));
-    if (inBody_ && opens) stack_.push_back(std::move(tag));
-    if (kRawText[id] && !inForeign) skipRawText(gumbo_normalized_tagname(id));
-  }
+  static bool sameTag(const Open& o, const Token& t) { return htmstrip::sameTag(t, o.tag, o.name); }
 
-  void considerSplit(GumboTag id, std::size_t at) {
-    if (!inBody_ || tainted_ || !stack_.empty() || !kStartsPiece[id]) return;
-    const std::size_t last = points_.empty() ? 0 : points_.back();
-    if (at >= last + minGap_) points_.push_back(at);
-  }
-
-  void impliedEnds(GumboTag id) {
-    if (stack_.empty()) return;
-    const GumboTag top = stack_.back().id;
-    const bool cell = top == GUMBO_TAG_TD || top == GUMBO_TAG_TH;
-    const bool closes = (top == GUMBO_TAG_P && kClosesParagraph[id]) || (top == GUMBO_TAG_LI && id == GUMBO_TAG_LI) ||
-                        ((top == GUMBO_TAG_DT || top == GUMBO_TAG_DD) && (id == GUMBO_TAG_DT || id == GUMBO_TAG_DD)) ||
-                        (top == GUMBO_TAG_OPTION && id == GUMBO_TAG_OPTION) ||
-                        (cell && (id == GUMBO_TAG_TD || id == GUMBO_TAG_TH || id == GUMBO_TAG_TR));
-    if (closes) stack_.pop_back();
-    if (id == GUMBO_TAG_TR && !stack_.empty() && stack_.back().id == GUMBO_TAG_TR) stack_.pop_back();
-  }
-
-  // Script data has escape states in which "</script>" does not end it;
-  // rather than follow them, a script containing "<!--" ends splitting.
-  void skipRawText(std::string_view name) {
-    for (std::size_t at = s_.find("</", pos_); at != std::string_view::npos; at = s_.find("</", at + 2)) {
-      std::size_t k = 0;
-      while (k < name.size() && at + 2 + k < s_.size() && lower(s_[at + 2 + k]) == name[k]) ++k;
-      const char after = at + 2 + k < s_.size() ? s_[at + 2 + k] : '>';
-      if (k < name.size() || !(isSpace(after) || after == '/' || after == '>')) continue;
-      if (name == "script" && s_.substr(pos_, at - pos_).find("<!--") != std::string_view::npos) tainted_ = true;
-      pos_ = at;
-      return;
-    }
-    stopped_ = true;
-  }
-
-  void endTag() {
-    pos_ += 2;
-    if (pos_ >= s_.size() || !isAlpha(s_[pos_])) return skipPast(">");
-    const Tag tag = readTag();
-    skipAttributes();
-    if (stopped_ || !inBody_) return;
-    const auto it = std::find(stack_.rbegin(), stack_.rend(), tag);
-    if (it == stack_.rend()) return;
-    const bool inForeign = foreign();
-    for (auto k = stack_.rbegin(); k != it; ++k)
-      if (!inForeign && !kClosesImplicitly[k->id]) tainted_ = true;
-    stack_.erase(std::prev(it.base()), stack_.end());
-  }
-
-  bool foreign() const {
-    return std::any_of(stack_.begin(), stack_.end(),
-                       [](const Tag& t) { return t.id == GUMBO_TAG_SVG || t.id == GUMBO_TAG_MATH; });
-  }
+  void stop() { stopped_ = true; }
 
   std::string_view s_;
   std::size_t minGap_;
-  std::size_t pos_ = 0;
-  std::vector<Tag> stack_;
-  std::vector<std::size_t> points_;
+  Tokenizer tokens_;
+  std::vector<Open> stack_;
+  std::vector<SplitPoint> points_;
+  int foreign_ = 0;
   bool inBody_ = false;
-  bool tainted_ = false;
+  bool seenMarkup_ = false;  // a doctype only counts before any tag or text
+  bool noQuirks_ = false;
   bool stopped_ = false;
 };
 
 }  // namespace
 
-std::vector<std::size_t> findSplitPoints(std::string_view html, std::size_t minGap) {
+std::vector<SplitPoint> findSplitPoints(std::string_view html, std::size_t minGap) {
   return Scanner(html, minGap).run();
 }
 
