@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "charset.h"
+#include "realPages.h"
 #include "wrap.h"
 
 namespace htmstrip {
@@ -160,6 +161,7 @@ std::vector<Page> piecewisePages() {
   std::vector<Page> pages;
   for (const char* html : snippets)
     pages.push_back({numbered("snippet", static_cast<int>(pages.size())), html});
+  for (const auto& page : bench::realPages()) pages.push_back({page.name, page.html});
   for (const auto& entry : std::filesystem::directory_iterator(HTMSTRIP_PAGES)) {
     if (entry.path().extension() != ".html") continue;
     std::ifstream in(entry.path(), std::ios::binary);
