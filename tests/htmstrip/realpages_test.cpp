@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "render.h"
+#include "split.h"
 #include "wrap.h"
 
 namespace htmstrip {
@@ -91,6 +92,18 @@ TEST_P(RealPageText, RunsTableRowsWithoutBlankLines) {
 
 TEST_P(RealPageText, ListsItsLinks) {
   EXPECT_NE(std::find(page().lines.begin(), page().lines.end(), "References"), page().lines.end());
+}
+
+// Such pages keep their blocks inside nested containers and collapsible
+// sections; they must still offer cuts there to parse in pieces.
+TEST_P(RealPageText, CanBeCutInsideItsContainers) {
+  const std::vector<SplitPoint> points = findSplitPoints(page().page->html, 16 * 1024);
+  EXPECT_GE(points.size(), page().page->html.size() / (64 * 1024)) << page().page->name;
+  if (page().page->name == "api") {
+    EXPECT_TRUE(std::any_of(points.begin(), points.end(), [](const SplitPoint& p) {
+      return p.reopen.find("<details") != std::string::npos;
+    }));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RealPageText, testing::Range<std::size_t>(0, 3),
