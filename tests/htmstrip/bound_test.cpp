@@ -49,6 +49,7 @@ TEST(BoundMarkup, DropsTagsPastTheBounds) {
       // Formatting the parser would reopen at every word, however deep.
       {"<p><i class=1>a</p><p><i class=2>b</p><p><i class=3>c</p><p><a href=u>d",
        "<p><i class=1>a</p><p><i class=2>b</p><p>c</p><p><a href=u>d"},
+      {"<a name=1>a<a name=2>b<a name=3>c<i>d</i>", "<a name=1>a<a name=2>b<a name=3>c<i>d</i>"},
       {"<p a=1 b='>' c=3 d>x", "<p a=1 b='>'>x"},
       {"<img a b=\"2\" c/>", "<img a b=\"2\"/>"},
       {"<p a=1 b=2>x", "<p a=1 b=2>x"},
@@ -77,6 +78,9 @@ TEST(BoundMarkup, HostilePagesKeepTheirText) {
   std::string attributes = "<p";
   for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "=v";
   EXPECT_EQ(htmlToText(attributes + ">x</p>"), "x\n");
+  // gumbo 0.10 aborts on a MathML or SVG "select" met again as HTML in a table.
+  EXPECT_EQ(htmlToText("<table><math><select><mi><select><tr>x"), "x\n");
+  EXPECT_EQ(htmlToText("<table><svg><select><desc><select><td>x"), "x\n");
 }
 
 }  // namespace

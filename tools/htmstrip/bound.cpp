@@ -210,8 +210,12 @@ class Bounder {
     if ((id == GUMBO_TAG_OPTION || id == GUMBO_TAG_OPTGROUP) && !stack_.empty() &&
         stack_.back().tag == GUMBO_TAG_OPTION)
       pop();
-    if ((id == GUMBO_TAG_A || id == GUMBO_TAG_NOBR) && openCount(id) > 0) {
+    // A new <a> or <nobr> ends the one before it, open or waiting.
+    if (id == GUMBO_TAG_A || id == GUMBO_TAG_NOBR) {
       if (const std::size_t k = inScope(id, {}, kScopeLimits); k != npos) popTo(k);
+      for (std::size_t k = formatting_.size(); k-- > 0 && formatting_[k].tag != GUMBO_TAG_LAST;)
+        if (formatting_[k].tag == id)
+          formatting_.erase(formatting_.begin() + static_cast<std::ptrdiff_t>(k));
     }
   }
 

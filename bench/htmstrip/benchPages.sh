@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the bench pages into DIR; the same bytes on every run.
 #
-#   bench/htmstrip/makePages.sh DIR
+#   bench/htmstrip/benchPages.sh DIR
 #
 # bench.html      5 MB of headings, paragraphs, lists, tables and links
 # nested.html     the same inside the containers documentation pages use
@@ -16,7 +16,7 @@
 #                 misnested formatting
 set -euo pipefail
 
-dir=${1:?usage: makePages.sh DIR}
+dir=${1:?usage: benchPages.sh DIR}
 mkdir -p "$dir"
 
 # Pseudo-random prose of about SIZE bytes; COMMENTS > 0 puts that many
