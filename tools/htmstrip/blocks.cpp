@@ -124,7 +124,10 @@ void Renderer::block(const GumboNode* n, bool paragraph) {
 
 void Renderer::heading(const GumboNode* n, char underline) {
   breakParagraph();
+  const std::size_t before = written_;
   children(n);
+  if (underline != 0 && written_ > before)
+    if (const std::string marker = headingMarker(n); !marker.empty()) appendMarker(marker);
   const int width = flush();
   if (underline != 0 && width > 0)
     out_.line(std::string(static_cast<std::size_t>(width), underline));

@@ -122,6 +122,14 @@ bool isListedLink(std::string_view url) {
          !startsWithNoCase(url, "data:");
 }
 
+// The cleaned target of a link that goes into the References, else nothing.
+std::string listedUrl(const GumboNode* a) {
+  const GumboAttribute* href = gumbo_get_attribute(&a->v.element.attributes, "href");
+  if (href == nullptr) return {};
+  std::string url = cleanUrl(href->value);
+  return isListedLink(url) ? url : std::string();
+}
+
 }  // namespace
 
 int LinkTable::number(const std::string& url) {
@@ -333,16 +341,34 @@ void Renderer::lineBreak() {
 void Renderer::link(const GumboNode* n) {
   const std::size_t before = written_;
   children(n);
-  const GumboAttribute* href = gumbo_get_attribute(&n->v.element.attributes, "href");
-  if (href == nullptr) return;
-  const std::string url = cleanUrl(href->value);
-  if (!isListedLink(url)) return;
+  if (std::exchange(headingLink_, nullptr) == n) return;  // its heading took the marker
+  const std::string url = listedUrl(n);
+  if (url.empty()) return;
   if (written_ == before && pre_ == 0) linkLabel(n);
   if (written_ == before) return;
   const std::string marker = bracketed(static_cast<std::size_t>(links_.number(url)));
   if (pre_ > 0) return;
   if (code_ == 0) return appendMarker(marker);
   if (!codeMarkers_.ends_with(marker)) codeMarkers_ += marker;
+}
+
+// An underlined heading that ends a link takes the link's marker before
+// its underline; returns the marker, or nothing for any other heading.
+std::string Renderer::headingMarker(const GumboNode* heading) {
+  const GumboNode* a = heading->parent;
+  if (pre_ > 0 || code_ > 0 || a == nullptr || a->type != GUMBO_NODE_ELEMENT ||
+      a->v.element.tag != GUMBO_TAG_A)
+    return {};
+  const GumboVector& kids = a->v.element.children;
+  for (unsigned i = kids.length; i-- > 0;) {
+    const auto* kid = static_cast<const GumboNode*>(kids.data[i]);
+    if (kid == heading) break;
+    if (kid->type != GUMBO_NODE_WHITESPACE && kid->type != GUMBO_NODE_COMMENT) return {};
+  }
+  const std::string url = listedUrl(a);
+  if (url.empty()) return {};
+  headingLink_ = a;
+  return bracketed(static_cast<std::size_t>(links_.number(url)));
 }
 
 void Renderer::linkLabel(const GumboNode* n) {

@@ -81,6 +81,7 @@ class Renderer {
   void lineBreak();
   void link(const GumboNode* n);
   void linkLabel(const GumboNode* n);
+  std::string headingMarker(const GumboNode* heading);
   void image(const GumboNode* n);
   void code(const GumboNode* n);
   void appendMarker(const std::string& marker);
@@ -118,7 +119,8 @@ class Renderer {
   int pre_ = 0;
   int items_ = 0;
   int code_ = 0;
-  std::string codeMarkers_;   // markers of links inside code, written after it
+  std::string codeMarkers_;                 // markers of links inside code, written after it
+  const GumboNode* headingLink_ = nullptr;  // a link whose marker its heading wrote
   std::size_t written_ = 0;   // visible characters gathered, to tell links without text
   std::size_t proseEnd_ = 0;  // lines out after the last wrapped text, which a marker may join
   bool preWritten_ = false;   // a line of the current preformatted block is out
