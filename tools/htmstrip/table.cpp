@@ -131,8 +131,8 @@ std::vector<int> distribute(const Columns& cols, int room) {
     widths[k] += add;
     given += add;
   }
-  for (; given < slack;
-       ++given) {  // the rounding left-over, to those furthest from their widest line
+  // The rounding left-over, to those furthest from their widest line.
+  for (; given < slack; ++given) {
     std::size_t best = 0;
     for (std::size_t k = 1; k < widths.size(); ++k)
       if (lack(k) > lack(best)) best = k;
