@@ -29,8 +29,9 @@ struct TableLayout {
 // does: each column gets at least its widest word and, where the line has
 // room, its widest unwrapped text; the room in between goes to the columns
 // that would wrap most. Columns are two blanks apart, one where that is
-// what makes them fit; past that the widest columns are cut, and if even
-// that cannot fit, every cell goes on lines of its own. Cells narrowed are
+// what makes them fit; past that words are cut in the columns where that
+// cuts fewest cells, and if even that cannot fit, every cell goes on lines
+// of its own. Cells narrowed are
 // rendered again. Empty rows and columns are dropped.
 TableLayout layoutTable(std::vector<TableRow> rows, int width, const CellRenderer& render);
 
