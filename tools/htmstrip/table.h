@@ -27,12 +27,12 @@ struct TableLayout {
 
 // Lays out rows as aligned columns, sized from their content as a browser
 // does: each column gets at least its widest word and, where the line has
-// room, its widest unwrapped text; the room in between goes to the columns
-// that would wrap most. Columns are two blanks apart, one where that is
-// what makes them fit; past that words are cut in the columns where that
-// cuts fewest cells, and if even that cannot fit, every cell goes on lines
-// of its own. Cells narrowed are
-// rendered again. Empty rows and columns are dropped.
+// room, its widest unwrapped line; room in between goes first to columns
+// that need little to stay unwrapped, then in proportion to what the others
+// lack. Columns are two blanks apart, one where that is what makes them
+// fit; past that words are cut in the columns where that cuts fewest
+// cells, and if even that cannot fit, every cell goes on lines of its own.
+// Cells narrowed are rendered again. Empty rows and columns are dropped.
 TableLayout layoutTable(std::vector<TableRow> rows, int width, const CellRenderer& render);
 
 }  // namespace htmstrip
