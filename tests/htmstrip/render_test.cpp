@@ -78,7 +78,7 @@ TEST(HtmlToText, ControlCharactersNeverReachTheTerminal) {
 TEST(HtmlToText, TableColumnsMakeRoomForMarkersOnLinesOfTheirOwn) {
   const std::string row = "<table><tr><td>" + std::string(96, 'x') + "<td>";
   const std::string pages[] = {
-      row + "<a href=u>&nbsp;<p></p></a>",
+      row + "<a href=u>x<pre>code</pre></a>",
       row + "<a href=u><h2>T</h2></a>",
       row + "<a href=u>a<p>b</a>",
       "<table><th colspan=2>" + std::string(119, 'x') + "<th colspan=2><a href=u>\U0001F600\t<ul>",

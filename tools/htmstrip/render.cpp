@@ -309,6 +309,8 @@ void Renderer::text(std::string_view s) {
     } else if (c == 0xC2 && i + 1 < s.size() &&
                (static_cast<unsigned char>(s[i + 1]) < 0xA0 || s[i + 1] == '\xAD')) {
       ++i;  // C1 controls could drive the terminal; a soft hyphen is invisible
+    } else if (c == 0xC2 && i + 1 < s.size() && s[i + 1] == '\xA0') {
+      inline_.append(s, i++, 2);  // a no-break space, which is not text of a link's own
     } else if (c >= 0x20 && c != 0x7F) {
       inline_ += s[i];
       ++written_;
