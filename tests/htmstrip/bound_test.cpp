@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "render.h"
@@ -46,15 +47,41 @@ TEST(BoundMarkup, DropsTagsPastTheBounds) {
       {"<div><div><div>x</div>y</div>z</div>", "<div><div> x y</div>z</div>"},
       {"<b><b><b>x</b>y</b>z</b>", "<b><b>xy</b>z</b>"},
       {"<ul><li><ul><li>x", "<ul><li> <li>x"},  // the inner item closes the outer one
-      // Formatting the parser would reopen at every word, however deep.
-      {"<p><i class=1>a</p><p><i class=2>b</p><p><i class=3>c</p><p><a href=u>d",
-       "<p><i class=1>a</p><p><i class=2>b</p><p>c</p><p><a href=u>d"},
       {"<a name=1>a<a name=2>b<a name=3>c<i>d</i>", "<a name=1>a<a name=2>b<a name=3>c<i>d</i>"},
       {"<p a=1 b='>' c=3 d>x", "<p a=1 b='>'>x"},
       {"<img a b=\"2\" c/>", "<img a b=\"2\"/>"},
       {"<p a=1 b=2>x", "<p a=1 b=2>x"},
   };
   for (const auto& c : cases) EXPECT_EQ(boundMarkup(c.page, small), c.bounded) << c.page;
+  MarkupBounds svg;
+  svg.foreignDepth = 2;
+  EXPECT_EQ(boundMarkup("<div><svg><g><g><g>x</g></g></g></svg><p>y", svg),
+            "<div><svg><g>  x  </g></svg><p>y");
+  // Formatting the parser would reopen at every word, however deep.
+  MarkupBounds formatting;
+  formatting.formatting = 2;
+  EXPECT_EQ(boundMarkup("<p><i class=1>a<p><i class=2>b<p><i class=3>c<p><a href=u>d", formatting),
+            "<p><i class=1>a<p><i class=2>b<p>c<p><a href=u>d");
+}
+
+// End tags the parser does not take at their word: the elements stay open,
+// or are opened again, and count towards the depth.
+TEST(BoundMarkup, CountsWhatEndTagsLeaveOpen) {
+  const auto startTags = [](const std::string& html) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k + 1 < html.size(); ++k)
+      n += html[k] == '<' && std::isalpha(html[k + 1]);
+    return n;
+  };
+  MarkupBounds small;
+  small.depth = 16;
+  for (const char* unit :
+       {"<b><div></b>x", "<span><div></span>x", "<div><b></div>x", "<a href=u><div></a>x",
+        "<dl><dd>x", "<blockquote><li>x", "<span><div><tr>x"}) {
+    const std::string page = repeated(unit, 100), bounded = boundMarkup(page, small);
+    EXPECT_LT(startTags(bounded), startTags(page) * 3 / 4) << unit;
+    EXPECT_EQ(std::count(bounded.begin(), bounded.end(), 'x'), 100) << unit;
+  }
 }
 
 // Each of these crashed the parser or took minutes; now every word stays.

@@ -12,9 +12,10 @@ namespace htmstrip {
 // are far above what real pages use; past them tags are dropped and their
 // text kept.
 struct MarkupBounds {
-  std::size_t depth = 512;       // open elements
-  std::size_t formatting = 16;   // formatting elements the parser may reopen at each word
-  std::size_t attributes = 256;  // attributes kept per tag
+  std::size_t depth = 256;        // open elements
+  std::size_t foreignDepth = 64;  // open elements inside SVG or MathML, where end tags cost more
+  std::size_t formatting = 16;    // formatting elements the parser may reopen at each word
+  std::size_t attributes = 256;   // attributes kept per tag
 };
 
 // Rewrites a UTF-8 page so that parsing it takes time linear in its size:

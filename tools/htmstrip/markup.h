@@ -24,6 +24,15 @@ extern const TagSet kVoidTags;
 extern const TagSet kRawTextTags;
 // Elements that the parser keeps on its list of formatting to reopen.
 extern const TagSet kFormattingTags;
+// The parser's "special" elements.
+extern const TagSet kSpecial;
+// Where the parser stops looking for an open element, in its four scopes.
+extern const TagSet kScope, kButtonScope, kListScope, kTableScope;
+// Elements whose end tag closes whatever is open inside them.
+extern const TagSet kBlockEnds;
+// Start tags that close an open <p>.
+extern const TagSet kClosesParagraph;
+extern const TagSet kHeadings;
 
 // One token of a page, as the parser's tokenizer would cut it. Text is
 // whatever lies between two tokens.
