@@ -1,11 +1,15 @@
-// Writes a large news file (items ended by a "." line) or a poor-format
-// mail file (messages found by their headers) for the benchmarks:
-//   makeSource news|mail BYTES FILE
-// The text is pseudo-random but the same on every run.
+// Writes a large news file (items ended by a "." line), a poor-format mail
+// file (messages found by their headers) or a news file whose body lines are
+// all wider than the screen, for the benchmarks:
+//   makeSource news|mail|wide BYTES|+MESSAGES FILE
+// The text is pseudo-random but the same on every run, and the same
+// messages in every kind: "+N" writes N messages, so that two kinds can be
+// compared on the same messages.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,40 +60,54 @@ std::string sender(Random& r) {
   return name + " <" + user + std::to_string(r.below(1000)) + "@example.org>";
 }
 
-void body(Random& r, std::string& out) {
+struct Message {
+  std::string from, to, subject, date;
+  std::vector<std::string> body;
+};
+
+Message message(Random& r, std::uint64_t n) {
+  Message m;
+  m.from = sender(r);
+  m.to = sender(r);
+  m.subject = sentence(r, 20 + r.below(30)) + " " + std::to_string(n);
+  m.date = date(r);
   int lines = 8 + r.below(14);
   for (int i = 0; i < lines; ++i) {
-    if (r.below(6) == 0) out += "> ";
-    out += sentence(r, 30 + r.below(44));
-    out += '\n';
+    std::string line = r.below(6) == 0 ? "> " : "";
+    m.body.push_back(line + sentence(r, 30 + r.below(44)));
   }
+  return m;
 }
 
-void newsItem(Random& r, std::uint64_t n, std::string& out) {
-  out += "Path: news.example.org!not-for-mail\nFrom: " + sender(r) +
-         "\nNewsgroups: comp.archives.misc\nSubject: " + sentence(r, 20 + r.below(30)) +
-         "\nDate: " + date(r) + "\nMessage-ID: <" + std::to_string(n) + "@example.org>\n\n";
-  body(r, out);
+void newsItem(const Message& m, std::uint64_t n, bool wide, std::string& out) {
+  out += "Path: news.example.org!not-for-mail\nFrom: " + m.from +
+         "\nNewsgroups: comp.archives.misc\nSubject: " + m.subject + "\nDate: " + m.date +
+         "\nMessage-ID: <" + std::to_string(n) + "@example.org>\n\n";
+  for (const std::string& line : m.body) {
+    std::string text = line;
+    while (wide && text.size() <= 80) text += ' ' + line;
+    out += text + '\n';
+  }
   out += ".\n";
 }
 
-void mailMessage(Random& r, std::uint64_t n, std::string& out) {
-  out += "From: " + sender(r) + "\nTo: " + sender(r) +
-         "\nSubject: " + sentence(r, 20 + r.below(30)) + " " + std::to_string(n) +
-         "\nDate: " + date(r) + "\n\n";
-  body(r, out);
+void mailMessage(const Message& m, std::string& out) {
+  out += "From: " + m.from + "\nTo: " + m.to + "\nSubject: " + m.subject + "\nDate: " + m.date +
+         "\n\n";
+  for (const std::string& line : m.body) out += line + '\n';
   out += '\n';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: makeSource news|mail BYTES FILE\n");
+  std::string kind = argc == 4 ? argv[1] : "";
+  if (kind != "news" && kind != "mail" && kind != "wide") {
+    std::fprintf(stderr, "usage: makeSource news|mail|wide BYTES|+MESSAGES FILE\n");
     return 2;
   }
-  std::string kind = argv[1];
-  std::uint64_t size = std::strtoull(argv[2], nullptr, 10);
+  bool byCount = argv[2][0] == '+';
+  std::uint64_t limit = std::strtoull(argv[2] + (byCount ? 1 : 0), nullptr, 10);
   std::FILE* f = std::fopen(argv[3], "wb");
   if (f == nullptr) {
     std::perror(argv[3]);
@@ -98,8 +116,9 @@ int main(int argc, char** argv) {
   Random r;
   std::string out;
   std::uint64_t written = 0;
-  for (std::uint64_t n = 1; written < size; ++n) {
-    kind == "mail" ? mailMessage(r, n, out) : newsItem(r, n, out);
+  for (std::uint64_t n = 1; byCount ? n <= limit : written + out.size() < limit; ++n) {
+    Message m = message(r, n);
+    kind == "mail" ? mailMessage(m, out) : newsItem(m, n, kind == "wide", out);
     if (out.size() >= (1u << 20)) {
       written += std::fwrite(out.data(), 1, out.size(), f);
       out.clear();

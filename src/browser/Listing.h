@@ -24,7 +24,8 @@ struct ListingEntry {
   std::int64_t modified = 0;  // seconds since the epoch
   // The local modification date as yyyymmdd, 0 until it is needed: the
   // conversion is dear enough to do only for shown entries and the date sort.
-  int date = 0;
+  // A cache of `modified`, so drawing may fill it in.
+  mutable int date = 0;
 };
 
 using Listing = std::vector<ListingEntry>;
@@ -40,7 +41,7 @@ std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir);
 int localDate(std::int64_t seconds);
 int dateOf(const ListingEntry& entry);
 // Keeps the date of a file in its entry once it was needed.
-inline void fillDate(ListingEntry& entry) {
+inline void fillDate(const ListingEntry& entry) {
   if (!entry.isDirectory && entry.date == 0) entry.date = localDate(entry.modified);
 }
 

@@ -20,10 +20,10 @@ BrowseStep runStep(BrowserSession& session, BrowseStep step) {
   switch (step) {
     case BrowseStep::Rebuild:
       listSpecDirectory(session);
-      drawBrowserScreen(session);
+      showListingFromTop(session);
       replayLastPick(session);
       return BrowseStep::Keys;
-    case BrowseStep::Redraw: drawBrowserScreen(session); return BrowseStep::Keys;
+    case BrowseStep::Redraw: showListingFromTop(session); return BrowseStep::Keys;
     case BrowseStep::Dialog: return directoryDialog(session);
     case BrowseStep::Keys:
       showCursor(session);

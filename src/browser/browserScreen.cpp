@@ -34,7 +34,7 @@ bool visible(const BrowserSession& s, std::int64_t k) {
 }
 
 // An entry in the normal pair: its field blanked, then its line.
-void writeEntry(BrowserSession& s, std::int64_t k) {
+void writeEntry(const BrowserSession& s, std::int64_t k) {
   if (!visible(s, k)) return;
   fillDate(s.listing[static_cast<std::size_t>(k)]);
   Console& c = s.program.console;
@@ -46,13 +46,13 @@ void writeEntry(BrowserSession& s, std::int64_t k) {
   c.write(trimRight(entryLine(s.listing[static_cast<std::size_t>(k)])));
 }
 
-void drawEntries(BrowserSession& s) {
+void drawEntries(const BrowserSession& s) {
   std::int64_t start = s.firstColumn * s.rowsPerColumn();
   std::int64_t end = std::min(s.count(), start + 3 * s.rowsPerColumn());
   for (std::int64_t k = start; k < end; ++k) writeEntry(s, k);
 }
 
-void redrawListingRows(BrowserSession& s) {
+void redrawListingRows(const BrowserSession& s) {
   Console& c = s.program.console;
   c.setNormal();
   for (int r = 4; r <= s.program.state.screenRows - 2; ++r) {
@@ -135,17 +135,21 @@ void drawDirectoryLine(const BrowserSession& session, bool inverted) {
   c.setNormal();
 }
 
-void drawBrowserScreen(BrowserSession& session) {
-  Program& program = session.program;
+void drawBrowserScreen(const BrowserSession& session) {
+  const Program& program = session.program;
   Console& c = program.console;
   c.setNormal();
   c.clearScreen();
   drawFreeSpace(program);
   drawBottomRows(program);
   drawDirectoryLine(session, false);
+  drawEntries(session);
+}
+
+void showListingFromTop(BrowserSession& session) {
   session.cursor = 0;
   session.firstColumn = 0;
-  drawEntries(session);
+  drawBrowserScreen(session);
 }
 
 void showCursor(BrowserSession& session) {

@@ -13,8 +13,10 @@ using namespace mavrino::core;
 using namespace mavrino::platform;
 using namespace mavrino::program;
 
-// The whole screen from the current listing, the cursor on entry 0.
-void drawBrowserScreen(BrowserSession& session);
+// The whole screen from the current listing, as the view stands.
+void drawBrowserScreen(const BrowserSession& session);
+// The view back at the first entry, the cursor on entry 0, and the whole screen.
+void showListingFromTop(BrowserSession& session);
 // The F-key bar and the option line, after every command that used them.
 void drawBottomRows(const Program& program);
 // "Directory: " and the listed directory on row 3.

@@ -83,7 +83,7 @@ BrowseStep editEntry(BrowserSession& session) {
   if (s.editorCommand.empty()) s.editorCommand = defaultEditor(program.env);
   ShellResult r = runCommand(program, s.editorCommand + " " + shellQuote(*host));
   program.console.clearScreen();
-  drawBrowserScreen(session);
+  showListingFromTop(session);
   if (!r.started) {
     showBrowserMessage(program, tailToWidth("Editor not started: " + s.editorCommand, 47) +
                                     "   [any key to continue] ");

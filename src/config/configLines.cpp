@@ -50,11 +50,24 @@ void readSettings(Program& program, std::string_view text) {
   }
 }
 
+namespace {
+
+// The file's name as the title line shows it: a line end in a name would
+// start a line of its own, read back as a setting.
+std::string titleName(std::string_view name) {
+  std::string shown(name);
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+  return shown;
+}
+
+}  // namespace
+
 std::string configurationText(const Program& program) {
   const ProgramState& s = program.state;
   auto yesNo = [](bool on) { return std::string(on ? "y" : "n"); };
   std::vector<std::string> lines;
-  lines.push_back("Configuration file " + s.configFileName + " for MAVRINO.exe");
+  lines.push_back("Configuration file " + titleName(s.configFileName) + " for MAVRINO.exe");
   for (const TextSetting& t : pathSettings)
     lines.push_back(std::string(t.key) + "=" + program.config.*t.field);
   lines.push_back("Screen-Inversion=" + yesNo(s.screenInverted));

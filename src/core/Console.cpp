@@ -1,5 +1,7 @@
 #include "core/Console.h"
 
+#include <utility>
+
 #include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/text.h"
@@ -68,11 +70,13 @@ void Console::clearRow(int row) {
 }
 
 Key Console::pollKey() {
+  if (!putBack_.empty()) return Key(std::exchange(putBack_, std::string()));
   return Key(keys_.pollKey());
 }
 
 Key Console::readKey() {
   present();
+  if (!putBack_.empty()) return Key(std::exchange(putBack_, std::string()));
   return Key(keys_.readKey());
 }
 

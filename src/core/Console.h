@@ -41,6 +41,8 @@ class Console {
   Key readKey();
   // The next key if one is waiting, else an empty Key.
   Key pollKey();
+  // Gives a polled key back: the next readKey or pollKey returns it first.
+  void putBack(const Key& key) { putBack_ = key.bytes(); }
   // A one-key answer: the key pressed, an extended one counting once as
   // "other key".
   Key answerKey();
@@ -71,6 +73,7 @@ class Console {
 
   Screen& screen_;
   KeySource& keys_;
+  std::string putBack_;
   Terminal* terminal_;
   int fg_ = 0;
   int bg_ = 7;

@@ -53,6 +53,8 @@ inline const Key CtrlAt = Key::extended(3);
 inline const Key Enter{"\r"}, Escape{"\x1b"}, Backspace{"\b"}, Tab{"\t"}, Space{" "};
 // Characters that are commands of a dialog.
 inline const Key Plus{"+"}, Star{"*"};
+// The search keys of the viewer and the index.
+inline const Key Slash{"/"}, Question{"?"}, SmallN{"n"}, CapitalN{"N"};
 // F1 to F10 by number.
 Key function(int n);
 }  // namespace key

@@ -197,6 +197,27 @@ std::string expandTabs(std::string_view line, Charset cs) {
   return out;
 }
 
+std::size_t expandedWidth(std::string_view line, Charset cs) {
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < line.size();) {
+    auto c = static_cast<unsigned char>(line[i]);
+    if (c == '\t') {
+      column = (column / 8 + 1) * 8;
+      ++i;
+    } else if (cs == Charset::Cp437 || (c >= 0x20 && c < 0x7F)) {
+      ++column;
+      ++i;
+    } else {
+      char32_t cp;
+      std::size_t n = decodeUtf8(line, i, cp);
+      // A bad byte under a forced UTF-8 shows as its code page 437 glyph.
+      column += static_cast<std::size_t>(glyphWidth(n == 0 ? cp437[c] : displayable(cp)));
+      i += n == 0 ? 1 : n;
+    }
+  }
+  return column;
+}
+
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

@@ -47,6 +47,9 @@ std::string padToWidth(std::string_view text, std::size_t columns);
 // TAB becomes blanks up to the next multiple of 8 columns.
 std::string expandTabs(std::string_view line);
 std::string expandTabs(std::string_view line, Charset charset);
+// The display width of expandTabs(line, charset), counted in one walk over
+// the bytes without copying or decoding them into a string.
+std::size_t expandedWidth(std::string_view line, Charset charset);
 
 // Stepping through UTF-8 text by characters.
 inline bool isUtf8Continuation(char byte) {

@@ -35,6 +35,19 @@ std::string lineFromFile(const Program& program, std::int64_t n) {
   return firstDisplayLine(line, program.reader.itemCharset);
 }
 
+// The matches of the last search on a row drawn in the other pair, so
+// they stand out on a marked bar too.
+void showMatches(const Program& program, int row, const std::string& shown, bool marked) {
+  const SearchPattern& pattern = program.viewer.search.pattern;
+  if (pattern.empty()) return;
+  Console& c = program.console;
+  for (const SearchPattern::Span& span : pattern.find(shown)) {
+    c.moveTo(row, 1 + static_cast<int>(displayWidth(shown.substr(0, span.begin), Charset::Utf8)));
+    marked ? c.setNormal() : c.setInverted();
+    c.write(shown.substr(span.begin, span.end - span.begin));
+  }
+}
+
 }  // namespace
 
 std::string itemLine(const Program& program, std::int64_t n) {
@@ -43,6 +56,10 @@ std::string itemLine(const Program& program, std::int64_t n) {
   if (s.showFromFile) return lineFromFile(program, n);
   if (n >= static_cast<std::int64_t>(program.textBuffer.size())) return "";
   return trimRight(program.textBuffer[static_cast<std::size_t>(n)]);
+}
+
+std::string shownLine(const Program& program, std::int64_t n) {
+  return shownAs(itemLine(program, n), program.reader.itemCharset);
 }
 
 void drawPage(const Program& program) {
@@ -55,7 +72,11 @@ void drawPage(const Program& program) {
     c.moveTo(r, 1);
     c.write(blankRow);
     c.moveTo(r, 1);
-    if (n <= s.itemLineCount) c.write(shownAs(itemLine(program, n), program.reader.itemCharset));
+    if (n <= s.itemLineCount) {
+      const std::string shown = shownAs(itemLine(program, n), program.reader.itemCharset);
+      c.write(shown);
+      showMatches(program, r, shown, isMarked(s, n));
+    }
     c.setNormal();
   }
   c.moveTo(program.viewer.viewerRow, 1);

@@ -20,5 +20,7 @@ void drawPage(const Program& program);
 // Line n (from 1) of the item as shown, trailing blanks removed; empty
 // beyond `itemLineCount`.
 std::string itemLine(const Program& program, std::int64_t n);
+// Line n as the screen shows it, in UTF-8 whatever the item's charset.
+std::string shownLine(const Program& program, std::int64_t n);
 
 }  // namespace mavrino::page

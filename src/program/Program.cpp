@@ -1,11 +1,18 @@
 #include "program/Program.h"
 
+#include <chrono>
+
 #include "core/namespaces.h"
 
 namespace mavrino::program {
 
 using namespace mavrino::core;
 using namespace mavrino::platform;
+
+std::int64_t steadyMilliseconds() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 void endProgram(Program& program) {
   closeAllFiles(program);

@@ -2,6 +2,7 @@
 // services every screen uses. Screens are free functions taking Program&.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ enum class Phase {
   End,
 };
 
+std::int64_t steadyMilliseconds();
+
 struct Program {
   Program(Console& console, HostFs& fs, Shell& shell, Printer& printer, Env env)
       : console(console), fs(fs), shell(shell), printer(printer), env(std::move(env)) {
@@ -68,6 +71,8 @@ struct Program {
   Env env;
   // Where the htmstrip converter is looked for first.
   std::string toolDirectory;
+  // Milliseconds on a clock that only goes forward; tests set their own.
+  std::function<std::int64_t()> steadyMs = steadyMilliseconds;
 
   ItemOffsets itemOffsets{0, 1};
   TextBuffer textBuffer;

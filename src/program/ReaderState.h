@@ -1,6 +1,7 @@
 // State of the line reader and the reading pass that lives for the whole run.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/namespaces.h"
@@ -19,6 +20,9 @@ struct ReaderState {
   // How the bytes of the loaded item are shown: decided for the whole item.
   Charset itemCharset = Charset::Utf8;
 
+  // While the source's first item is loaded under the Reading row: told
+  // how far each read of the source has come.
+  std::function<void(std::int64_t)> onRead;
   // The 8-bit charset of undeclared text that is not UTF-8 (MAVRINO_CHARSET).
   mail::Fallback fallback;
   // The source is an mbox file: its items are messages cut at postmarks.

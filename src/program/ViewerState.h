@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/namespaces.h"
+#include "program/SearchState.h"
 
 namespace mavrino::program {
 
@@ -16,6 +17,7 @@ struct ViewerState {
   // The item on the first list row of the index's next page; 0 until the
   // index is opened for the first time, which starts it at item 1.
   std::int64_t indexFirstShown = 0;
+  SearchState search;
 };
 
 }  // namespace mavrino::program

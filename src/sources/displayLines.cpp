@@ -10,7 +10,7 @@ using namespace mavrino::program;
 using namespace mavrino::browser;
 
 std::size_t lineColumns(std::string_view line, Charset charset) {
-  return displayWidth(expandTabs(line, charset), charset);
+  return expandedWidth(line, charset);
 }
 
 namespace {

@@ -152,16 +152,23 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
     poorFormatBlank(pass, positionAfter);
     return;
   }
-  if (!poorFormatHeaderLine(pass, line) || pass.fieldCount != 4) return;
+  if (!poorFormatHeaderLine(pass, line)) return;
+  if (pass.setStart == 0) pass.setStart = pass.lineStart;
+  if (pass.fieldCount != 4) return;
   if (pass.firstHeaderSeen == 0) {
     pass.firstHeaderSeen = 1;
   } else {
-    beginItem(program, pass.lastBlankPos);
+    // With no empty line since the last header set, the empty line before
+    // this one lies in an earlier item: begin at this set's first line.
+    bool blankBetween = pass.lastBlankPos > pass.lastSetEnd;
+    beginItem(program, blankBetween ? pass.lastBlankPos : pass.setStart);
   }
   decodeHeaderLines(pass.header, program.reader.fallback);
   writeHeaderRecord(program, pass.header);
   pass.fieldCount = 0;
   pass.blankRun = 0;
+  pass.setStart = 0;
+  pass.lastSetEnd = positionAfter;
 }
 
 void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback) {

@@ -25,6 +25,12 @@ struct ReadingPass {
   int firstHeaderSeen = 0;
   std::int64_t blankRun = 0;
   std::int64_t lastBlankPos = 1;
+  // Where the current line begins (from 1), for the poor-format splitter.
+  std::int64_t lineStart = 1;
+  // Poor-format mail: the first header line counted since the last complete
+  // set (0 for none), and the position after the line that completed it.
+  std::int64_t setStart = 0;
+  std::int64_t lastSetEnd = 0;
   // The kept field that a folded line goes on with (News/Mail).
   std::string* lastField = nullptr;
 };

@@ -36,6 +36,7 @@ void LineReader::refill() {
     return;
   }
   end_ += static_cast<std::size_t>(n);
+  if (onRead_) onRead_(blockStart_ + static_cast<std::int64_t>(end_));
 }
 
 // A line that fills the whole block: either the block grows, or the line's
@@ -72,6 +73,8 @@ void LineReader::overlongLine(SourceLine& line) {
     longPrefix_.resize(static_cast<std::size_t>(length));
   line.text = longPrefix_;
   line.hasTab = longPrefix_.find('\t') != std::string::npos;
+  line.hasHighByte = std::any_of(longPrefix_.begin(), longPrefix_.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
   line.start = start;
   line.length = length;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,11 @@ struct SourceLine {
   // The line without its end; for a line longer than the reader's limit,
   // only its first bytes.
   std::string_view text;
-  std::int64_t start = 0;   // position of its first byte
-  std::int64_t length = 0;  // bytes of the whole line, without its end
-  std::int64_t next = 0;    // position after its end
-  bool hasTab = false;      // a TAB in the handed-out text
+  std::int64_t start = 0;    // position of its first byte
+  std::int64_t length = 0;   // bytes of the whole line, without its end
+  std::int64_t next = 0;     // position after its end
+  bool hasTab = false;       // a TAB in the handed-out text
+  bool hasHighByte = false;  // a byte of 0x80 or more in the handed-out text
 };
 
 class LineReader {
@@ -64,10 +66,13 @@ class LineReader {
   }
 
   bool failed() const { return failed_; }
+  // Called after each read of a block with the file position reached.
+  void watch(std::function<void(std::int64_t)> onRead) { onRead_ = std::move(onRead); }
 
  private:
   // Where the next CR or LF at or after begin_ lies (end_ when none is in
-  // the block); notes a TAB on the way.
+  // the block); notes a TAB or a byte outside ASCII on the way, so that the
+  // width of a plain line is its length without another look at its bytes.
   std::size_t lineEnd() {
     const char* p = buf_.data() + begin_;
     const char* e = buf_.data() + end_;
@@ -80,17 +85,22 @@ class LineReader {
       auto ends = static_cast<unsigned>(
           _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
       auto tabs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)));
+      auto high = static_cast<unsigned>(_mm_movemask_epi8(v));
       if (ends != 0) {
         unsigned at = static_cast<unsigned>(__builtin_ctz(ends));
-        sawTab_ = sawTab_ || (tabs & ((1u << at) - 1)) != 0;
+        unsigned before = (1u << at) - 1;
+        sawTab_ = sawTab_ || (tabs & before) != 0;
+        sawHigh_ = sawHigh_ || (high & before) != 0;
         return static_cast<std::size_t>(p + at - buf_.data());
       }
       sawTab_ = sawTab_ || tabs != 0;
+      sawHigh_ = sawHigh_ || high != 0;
     }
 #endif
     for (; p < e; ++p) {
       if (*p == '\n' || *p == '\r') break;
       sawTab_ = sawTab_ || *p == '\t';
+      sawHigh_ = sawHigh_ || static_cast<unsigned char>(*p) >= 0x80;
     }
     return static_cast<std::size_t>(p - buf_.data());
   }
@@ -108,7 +118,9 @@ class LineReader {
     begin_ += length + endBytes;
     line.next = blockStart_ + static_cast<std::int64_t>(begin_);
     line.hasTab = sawTab_;
+    line.hasHighByte = sawHigh_;
     sawTab_ = false;
+    sawHigh_ = false;
   }
   // Moves the unread bytes to the front and reads more; sets eof_ at the end.
   void refill();
@@ -123,7 +135,9 @@ class LineReader {
   bool eof_ = false;
   bool failed_ = false;
   bool sawTab_ = false;     // since the start of the current line
+  bool sawHigh_ = false;    // likewise
   std::string longPrefix_;  // the handed-out start of an overlong line
+  std::function<void(std::int64_t)> onRead_;
 };
 
 // Reads one line at a position, at most `limit` bytes of it.

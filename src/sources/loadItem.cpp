@@ -52,6 +52,7 @@ void loadPositions(Program& program, const ItemRange& span) {
   program.lineOffsets.assign(1, 0);
   bool utf8 = true;
   LineReader reader(*program.sourceFile, span.begin, blockFor(span), 64 * 1024);
+  reader.watch(program.reader.onRead);
   SourceLine line;
   while (reader.next(line)) {
     program.lineOffsets.push_back(line.start + 1);
@@ -75,6 +76,7 @@ Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::i
   TextBuffer& buffer = program.textBuffer;
   buffer.assign(1, std::string());
   LineReader reader(*program.sourceFile, span.begin, blockFor(span));
+  reader.watch(program.reader.onRead);
   SourceLine line;
   while (reader.next(line)) {
     if (convert != nullptr) {

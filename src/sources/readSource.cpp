@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "mail/mboxPass.h"
 #include "program/bottomRow.h"
+#include "program/passProgress.h"
 #include "sources/bufferSizing.h"
 #include "sources/displayLines.h"
 #include "sources/itemSplitters.h"
@@ -22,10 +23,18 @@ using namespace mavrino::browser;
 
 namespace {
 
-void showReadingLine(Program& program) {
+// Once the pass takes long, how far it has come stands before column 59
+// and the name gives way to it.
+void showReadingLine(Program& program, std::string_view progress = {}) {
   ProgramState& s = program.state;
   Console& c = program.console;
-  showPrompt(program, "Reading: " + s.sourceName);
+  if (progress.empty()) {
+    showPrompt(program, "Reading: " + s.sourceName);
+  } else {
+    const auto room = 59 - 11 - progress.size();
+    showPrompt(program, "Reading: " + fitTail(s.sourceName, room));
+    writeAtColumn(program, static_cast<int>(59 - progress.size()), progress);
+  }
   c.moveToColumn(59);
   bool mail = isMailFormat(s.format);
   c.write(mail ? " [F6]:Index   ...wait" : " ... please wait...");
@@ -46,14 +55,18 @@ void startPass(Program& program) {
 
 // A line wider than a screen row: the header tests see it without its
 // outer blanks, and it counts once more for each row it needs, plus one.
+// A line of ASCII without a TAB is a column a byte, which the reader has
+// already seen; only other lines are measured, in one walk each.
 std::string_view countWideLine(ReaderState& r, const SourceLine& line) {
-  Charset cs = charsetOf(line.text);
+  const bool plain = !line.hasTab && !line.hasHighByte;
+  Charset cs = plain ? Charset::Cp437 : charsetOf(line.text);
+  auto columnsOf = [&](std::string_view t) { return plain ? t.size() : lineColumns(t, cs); };
   auto extra = static_cast<std::size_t>(line.length) - line.text.size();  // an overlong line's tail
-  if (lineColumns(line.text, cs) + extra <= displayColumns) return line.text;
+  if (columnsOf(line.text) + extra <= displayColumns) return line.text;
   std::string_view text = line.text;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
-  auto columns = static_cast<std::int64_t>(lineColumns(text, cs) + extra);
+  auto columns = static_cast<std::int64_t>(columnsOf(text) + extra);
   r.linesInItem += (columns + 79) / 80 + 1;
   return text;
 }
@@ -84,6 +97,9 @@ bool runReadingPass(Program& program) {
   if (!program.sourceFile) return false;
   ReadingPass pass;
   LineReader reader(*program.sourceFile, 0, LineReader::defaultBlock, LineReader::defaultBlock);
+  PassProgress progress(program, program.sourceFile->size(),
+                        [&](std::string_view text) { showReadingLine(program, text); });
+  reader.watch([&](std::int64_t at) { progress.at(at); });
   SourceLine line;
   const bool fuzzy = s.format == Format::FuzzyMail;
   const bool news = s.format == Format::NewsMail;
@@ -99,6 +115,7 @@ bool runReadingPass(Program& program) {
     program.reader.longestLine = std::max(program.reader.longestLine, line.length);
     std::string_view text = mayBeWide(line) ? countWideLine(program.reader, line) : line.text;
     if (fuzzy) {
+      pass.lineStart = line.start + 1;
       splitPoorFormat(program, pass, text, line.next + 1);
     } else if (mbox) {
       splitMbox(program, *mbox, line.text, line.start + 1);
@@ -119,6 +136,14 @@ bool readSource(Program& program) {
   if (!runReadingPass(program)) return false;
   s.itemNo = 1;
   sizeBuffers(program);
+  // Item 1 of a one-item source is the whole file: as long as the pass.
+  PassProgress progress(program, program.sourceFile->size(),
+                        [&](std::string_view text) { showReadingLine(program, text); });
+  struct Watching {
+    ReaderState& reader;
+    ~Watching() { reader.onRead = nullptr; }
+  } watching{program.reader};
+  program.reader.onRead = [&](std::int64_t at) { progress.at(at); };
   loadItem(program);
   return true;
 }

@@ -3,11 +3,14 @@
 #include "viewer/itemIndex.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/keys.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 #include "program/bottomRow.h"
+#include "viewer/search.h"
 
 namespace mavrino::viewer {
 
@@ -44,6 +47,14 @@ void drawFrame(const Program& program) {
   c.write(columnRule);
 }
 
+void drawIndexPrompt(const Program& program) {
+  Console& c = program.console;
+  c.setInverted();
+  clearBottomRow(program);
+  c.write("[PgUp] / [PgDn] or INPUT NUMBER to read:          + [ENTER]        [ESC]: back");
+  c.moveTo(bottomRow(program), entryColumn);
+}
+
 // Rows 4 to screenRows - 2 from the first shown item on.
 void drawIndexPage(const Program& program) {
   Console& c = program.console;
@@ -56,10 +67,7 @@ void drawIndexPage(const Program& program) {
     if (item <= count && item >= 1 && item < static_cast<std::int64_t>(program.indexLines.size()))
       c.write(program.indexLines[static_cast<std::size_t>(item)]);
   }
-  c.setInverted();
-  clearBottomRow(program);
-  c.write("[PgUp] / [PgDn] or INPUT NUMBER to read:          + [ENTER]        [ESC]: back");
-  c.moveTo(bottomRow(program), entryColumn);
+  drawIndexPrompt(program);
 }
 
 // After a page is shown the first shown item is the one after it, but
@@ -98,6 +106,42 @@ void showEntry(Program& program, const std::string& entry, std::size_t digits) {
   c.write(entry);
 }
 
+// /, n and N: the index line found comes to the top, its number in the
+// entry, so that Enter reads it. Gives whether a message stands on the
+// bottom row instead of the prompt.
+bool searchIndex(Program& program, const Key& k, std::int64_t& top, std::string& entry,
+                 std::size_t digits) {
+  Console& c = program.console;
+  SearchState& search = program.viewer.search;
+  if (k == key::Slash) {
+    std::optional<SearchPattern> typed = askPattern(program, false);
+    if (!typed) {
+      drawIndexPrompt(program);
+      showEntry(program, entry, digits);
+      return false;
+    }
+    search.pattern = *typed;
+    search.backward = false;
+  }
+  const bool backward = k == key::CapitalN ? !search.backward : search.backward;
+  std::optional<std::int64_t> found = findIndexLine(program, search.pattern, top, backward);
+  if (!found) {
+    drawIndexPrompt(program);
+    showEntry(program, entry, digits);
+    if (search.pattern.empty()) return false;
+    c.beep();
+    showPrompt(program, cutToWidth("Not found: " + printableText(search.pattern.text()),
+                                   Screen::columns - 2, Charset::Utf8));
+    return true;
+  }
+  program.viewer.indexFirstShown = top = *found;
+  c.setNormal();
+  showIndexPage(program);
+  entry = std::to_string(*found);
+  showEntry(program, entry, digits);
+  return false;
+}
+
 std::int64_t chosenItem(const std::string& entry, std::int64_t itemCount) {
   std::int64_t n = std::stoll(entry);
   return std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(itemCount, 1));
@@ -113,15 +157,25 @@ std::int64_t showItemIndex(Program& program) {
   std::int64_t& first = program.viewer.indexFirstShown;
   first = first == 0 ? 1 : s.itemNo;
   drawFrame(program);
+  std::int64_t top = first;
   showIndexPage(program);
   std::string entry;
+  bool messageShown = false;
   for (;;) {
     Key k = c.readKey();
+    if (messageShown) {
+      drawIndexPrompt(program);
+      showEntry(program, entry, digits);
+      messageShown = false;
+    }
     if (k == key::PgUp || k == key::PgDn) {
       k == key::PgUp ? pageUp(program) : pageDown(program);
       c.setNormal();
+      top = first;
       showIndexPage(program);
       entry.clear();
+    } else if (k == key::Slash || k == key::SmallN || k == key::CapitalN) {
+      messageShown = searchIndex(program, k, top, entry, digits);
     } else if (k.isExtended()) {
       continue;
     } else if (k.isDigit()) {

@@ -1,4 +1,4 @@
-// The three key-help pages on the bottom row; a command key picks that
+// The four key-help pages on the bottom row; a command key picks that
 // command for the viewer through `commandCode`.
 #include "viewer/keyHelp.h"
 
@@ -19,7 +19,7 @@ using namespace mavrino::config;
 
 namespace {
 
-enum class Page { One, Two, Three, Done };
+enum class Page { One, Two, Three, Four, Done };
 
 void showPage(Program& program, std::string_view text) {
   clearBottomRow(program);
@@ -67,6 +67,11 @@ Page pageTwo(Program& program) {
 Page pageThree(Program& program) {
   showPage(program,
            "↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
+  return program.console.readKey() == key::Escape ? Page::Done : Page::Four;
+}
+
+Page pageFour(Program& program) {
+  showPage(program, "/:Search  ?:Search back  n:Search again  N:Again the other way   [ESC]");
   return program.console.readKey() == key::Escape ? Page::Done : Page::One;
 }
 
@@ -80,6 +85,7 @@ void showKeyHelp(Program& program) {
       case Page::One: page = pageOne(program); break;
       case Page::Two: page = pageTwo(program); break;
       case Page::Three: page = pageThree(program); break;
+      case Page::Four: page = pageFour(program); break;
       case Page::Done: break;
     }
   }

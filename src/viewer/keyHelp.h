@@ -1,4 +1,4 @@
-// The three key-help pages on the bottom row.
+// The four key-help pages on the bottom row.
 #pragma once
 #include "core/namespaces.h"
 #include "program/Program.h"

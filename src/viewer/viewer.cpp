@@ -19,6 +19,7 @@
 #include "viewer/itemStep.h"
 #include "viewer/keyHelp.h"
 #include "viewer/pagerKeys.h"
+#include "viewer/search.h"
 
 namespace mavrino::viewer {
 
@@ -118,7 +119,7 @@ struct KeyBinding {
   KeyResult (*action)(Program&);
 };
 
-const std::array<KeyBinding, 23> keyTable{{
+const std::array<KeyBinding, 27> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -141,6 +142,10 @@ const std::array<KeyBinding, 23> keyTable{{
     {key::F8, true, options},
     {key::F9, true, print},
     {key::F10, true, keyHelp},
+    {key::Slash, true, searchForward},
+    {key::Question, true, searchBackward},
+    {key::SmallN, true, searchAgain},
+    {key::CapitalN, true, searchReverse},
     {key::Enter, true, enterOnLine},
 }};
 
@@ -177,7 +182,7 @@ KeyResult handleKey(Program& program, const Key& k) {
     return leaveTo(leaveViewer(program));
   }
   if (k.isDigit()) return goToPrompt(program, k.first());
-  return k.isExtended() || k == key::Enter ? runKey(program, k) : stay();
+  return runKey(program, k);
 }
 
 }  // namespace
@@ -205,7 +210,9 @@ Phase loadPhase(Program& program) {
 
 Phase viewPhase(Program& program) {
   for (;;) {
-    KeyResult result = handleKey(program, program.console.readKey());
+    const Key k = program.console.readKey();
+    clearSearchMessage(program);
+    KeyResult result = handleKey(program, k);
     if (result.kind == KeyResult::Redraw) drawPage(program);
     if (result.kind == KeyResult::Leave) return result.next;
   }

@@ -112,6 +112,22 @@ TEST_F(SaveConfigurationTest, ADeviceWithoutAPortNameIsNotReadBack) {
   EXPECT_EQ(state.printerDevice, "LPT2:");
 }
 
+// The file's name heads the saved text; a line end in it would start
+// lines of their own there, and an empty one ends the settings.
+TEST_F(SaveConfigurationTest, ControlCharactersInTheFileNameLoseNoSetting) {
+  setExample();
+  state.configFileName = "C:\\A\n\r\n\tB.CFG";
+  std::vector<std::string> saved = settingsOf(program);
+  save({"Enter"});
+  std::string text = readFile(state.configFileName);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Configuration file C:\\A????B.CFG for MAVRINO.exe");
+  std::string name = state.configFileName;
+  state = ProgramState{};
+  state.configFileName = name;
+  read();
+  EXPECT_EQ(settingsOf(program), saved);
+}
+
 TEST_F(SaveConfigurationTest, AnotherKeyAsksForANameAndShowsItAgain) {
   state.configFileName = "C:\\OLD.CFG";
   save({"x", "D:\\NEW.CFG", "Enter"});

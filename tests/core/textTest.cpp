@@ -66,4 +66,32 @@ TEST(TextTest, TabsExpandToMultiplesOfEight) {
   EXPECT_EQ(expandTabs("é\tx"), "é       x");
 }
 
+// The width counted in place is the width of the expanded copy, in both
+// charsets, whatever the bytes: TABs after wide and zero-width characters,
+// controls, C1 codes, bad and cut UTF-8.
+TEST(TextTest, ExpandedWidthIsTheWidthOfTheExpandedText) {
+  const std::string texts[] = {"",
+                               "\t",
+                               "plain words",
+                               "a\tb\t\tc",
+                               "1234567\t8\t",
+                               "日本\t語\tx",
+                               "e\xcc\x81\te\xcc\x81\xcc\x81\t|",
+                               "\U0001F680\t\U0001F680",
+                               "\x01\x02\x1b\x7f\tx",
+                               "\xc2\x85\xc2\x9f\t\xc2\xa0",
+                               "caf\xe9\tbar",
+                               "\xe6\x97\tcut",
+                               "\xed\xa0\x80 surrogate",
+                               "\xf4\x90\x80\x80 past the end",
+                               "\xc0\xaf overlong",
+                               "\xcd\xbb\xcd\xbc\t\xb0"};
+  for (const std::string& t : texts) {
+    for (Charset cs : {Charset::Utf8, Charset::Cp437}) {
+      EXPECT_EQ(expandedWidth(t, cs), displayWidth(expandTabs(t, cs), cs))
+          << printableText(t) << (cs == Charset::Utf8 ? " as UTF-8" : " as code page 437");
+    }
+  }
+}
+
 }  // namespace

@@ -88,14 +88,15 @@ class Htmstrip : public testing::Test {
   fs::path dir_;
 };
 
-void expectTidy(const std::string& text) {
+// Only preformatted text may hold empty lines in a row.
+void expectTidy(const std::string& text, bool hasPre) {
   EXPECT_TRUE(htmstrip::isValidUtf8(text));
   if (text.empty()) return;
   EXPECT_EQ(text.back(), '\n');
   std::istringstream in(text);
   std::string line, previous = "start";
   while (std::getline(in, line)) {
-    EXPECT_FALSE(line.empty() && previous.empty()) << "two empty lines in a row";
+    EXPECT_FALSE(!hasPre && line.empty() && previous.empty()) << "two empty lines in a row";
     EXPECT_FALSE(!line.empty() && line.back() == ' ') << "trailing blank: " << line;
     EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char c) {
       return static_cast<unsigned char>(c) < 0x20;
@@ -114,7 +115,7 @@ TEST_P(Fixture, WritesTheExpectedText) {
   EXPECT_EQ(r.err, "");
   const std::string text = slurp(path("out.txt"));
   EXPECT_EQ(text, slurp(pages / (GetParam() + ".txt")));
-  expectTidy(text);
+  expectTidy(text, slurp(pages / (GetParam() + ".html")).find("<pre") != std::string::npos);
 }
 
 std::vector<std::string> fixtureNames() {

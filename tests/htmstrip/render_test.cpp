@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "charset.h"
+#include "realPages.h"
 #include "wrap.h"
 
 namespace htmstrip {
@@ -45,7 +46,9 @@ TEST(HtmlToText, RendersInlineDetails) {
       {"list directly in a list", "<ul><li>a</li><ul><li>b</li></ul></ul>", "* a\n  - b\n"},
       {"rule inside a quote", "<blockquote>a<hr>b</blockquote>",
        "> a\n> " + std::string(76, '-') + "\n> b\n"},
-      {"pre keeps blanks, drops a final newline", "<pre>  a  \n\n\nb\n</pre>", "  a\n\nb\n"},
+      {"pre keeps its empty lines, not those at its edges", "<p>x<pre>\n\n  a  \n\n\nb\n\n</pre>y",
+       "x\n\n  a\n\n\nb\n\ny\n"},
+      {"pre cut by a block keeps its empty lines", "<pre>a\n\n<div>b</div>c</pre>", "a\n\nb\nc\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(htmlToText(c.html), c.text) << c.what;
 }
@@ -69,6 +72,33 @@ TEST(HtmlToText, ControlCharactersNeverReachTheTerminal) {
     EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
   EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos);
   EXPECT_EQ(text.find("\xC2\x85"), std::string::npos);
+}
+
+// A marker the column could not hold would push the row past the line.
+TEST(HtmlToText, TableColumnsMakeRoomForMarkersOnLinesOfTheirOwn) {
+  const std::string row = "<table><tr><td>" + std::string(96, 'x') + "<td>";
+  const std::string pages[] = {
+      row + "<a href=u>x<pre>code</pre></a>",
+      row + "<a href=u><h2>T</h2></a>",
+      row + "<a href=u>a<p>b</a>",
+      "<table><th colspan=2>" + std::string(119, 'x') + "<th colspan=2><a href=u>\U0001F600\t<ul>",
+  };
+  for (const std::string& html : pages) {
+    const std::string text = htmlToText(html);
+    EXPECT_NE(text.find("[1]"), std::string::npos) << html;
+    for (const std::string& line : linesOf(text)) EXPECT_LE(displayWidth(line), kLineWidth) << line;
+  }
+}
+
+TEST(HtmlToText, MarkersGatheredAfterCodeWrapBetweenEachOther) {
+  std::string code = "<code>";
+  for (int i = 1; i <= 30; ++i) code += numbered("<a href=u", i, ">w</a>");
+  code += "<div>block</div></code>";
+  for (const std::string& html : {code, "<table><tr><td>" + std::string(70, 'x') + "<td>" + code}) {
+    const std::string text = htmlToText(html);
+    for (const std::string& line : linesOf(text)) EXPECT_LE(displayWidth(line), kLineWidth) << line;
+    EXPECT_NE(text.find("[29][30]"), std::string::npos) << text;
+  }
 }
 
 TEST(HtmlToText, DeepNestingKeepsLinesWithinTheWidth) {
@@ -131,6 +161,7 @@ std::vector<Page> piecewisePages() {
   std::vector<Page> pages;
   for (const char* html : snippets)
     pages.push_back({numbered("snippet", static_cast<int>(pages.size())), html});
+  for (const auto& page : bench::realPages()) pages.push_back({page.name, page.html});
   for (const auto& entry : std::filesystem::directory_iterator(HTMSTRIP_PAGES)) {
     if (entry.path().extension() != ".html") continue;
     std::ifstream in(entry.path(), std::ios::binary);

@@ -42,9 +42,20 @@ TEST(WrapText, BreaksAtBlanksAndCutsLongWords) {
       {"\u65e5\u672c\u8a9e", 5, {"\u65e5\u672c", "\u8a9e"}},  // a wide character is never split
       {"e\u0301e\u0301e\u0301", 2, {"e\u0301e\u0301", "e\u0301"}},
       {"caf\u00e9 caf\u00e9", 9, {"caf\u00e9 caf\u00e9"}},  // columns, not bytes
+      {"freestanding[71]", 14, {"freestanding", "[71]"}},   // a link marker is never split
+      {"abcdefghij[7][8]", 12, {"abcdefghij", "[7][8]"}},
+      {"abc[7]x[8]", 5, {"abc", "[7]x", "[8]"}},
+      {"[12345678]", 4, {"[12345678]"}},    // even where it cannot fit
+      {"a[b]c[]", 3, {"a[b", "]c[", "]"}},  // only digits make a marker
   };
   for (const auto& c : cases)
     EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text << " @" << c.width;
+}
+
+TEST(WidestWord, MeasuresColumnsOfTheLongestWord) {
+  EXPECT_EQ(widestWord(""), 0);
+  EXPECT_EQ(widestWord("  a  bbb cc "), 3);
+  EXPECT_EQ(widestWord("\u65e5\u672c x"), 4);
 }
 
 TEST(ExpandTabs, StopsEveryEightColumns) {

@@ -128,6 +128,22 @@ TEST_F(ReadingPassTest, PoorFormatForwardedHeaderSetStartsAnItem) {
   EXPECT_EQ(state.itemCount, 2);
 }
 
+// Without an empty line after the last header set, the next item begins
+// with the first line of its own header, never where an earlier item does.
+TEST_F(ReadingPassTest, PoorFormatHeaderSetsWithoutEmptyLinesStartItemsOfTheirOwn) {
+  const std::string one = "From: a\nTo: t\nSubject: s1\nDate: 1 Jan 2024\nbody\n";
+  const std::string two = "From: b\nTo: u\nSubject: s2\nDate: 2 Jan 2024\nbody two\n";
+  const std::string three = "From: c\nTo: v\nSubject: s3\nDate: 3 Jan 2024\n";
+  for (std::string lead : {"", "\n"}) {
+    read(lead + one + two + three, true);
+    auto start = static_cast<std::int64_t>(lead.size()) + 1;
+    EXPECT_EQ(offsets(), (std::vector<std::int64_t>{
+                             1, start + static_cast<std::int64_t>(one.size()),
+                             start + static_cast<std::int64_t>(one.size() + two.size())}))
+        << (lead.empty() ? "no empty line" : "an empty line before the first header");
+  }
+}
+
 TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
   std::string lf = fixture("reader-news3.txt");
   read(lf);
@@ -164,6 +180,87 @@ TEST_F(ReadingPassTest, WideLineCountsItsScreenRowsAndIsTrimmedForHeaderTests) {
   // One for the line, then (columns + 79) / 80 + 1 for its rows: 212 columns.
   EXPECT_EQ(program.reader.maxItemLines, 4 + (212 + 79) / 80 + 1);
   EXPECT_EQ(program.indexLines[1].substr(40, 4), "xxxx");
+}
+
+// The rows a line adds, as they were first counted: on a copy with its
+// TABs expanded, measured by the display width.
+std::int64_t referenceRows(const std::string& line) {
+  Charset cs = charsetOf(line);
+  auto width = [&](std::string_view t) { return displayWidth(expandTabs(t, cs), cs); };
+  if (line.size() <= 10 || width(line) <= 80) return 1;
+  std::string_view t = line;
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return 1 + (static_cast<std::int64_t>(width(t)) + 79) / 80 + 1;
+}
+
+std::string times(int n, const std::string& piece) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+
+TEST_F(ReadingPassTest, WideLinesCountTheRowsTheyAlwaysCounted) {
+  const std::string lines[] = {
+      std::string(80, 'x'),
+      std::string(81, 'x'),
+      std::string(10, ' ') + std::string(75, 'x'),
+      std::string(78, 'x') + "     ",
+      std::string(161, 'x'),
+      std::string(1000, 'y'),
+      "\t" + std::string(72, 'x'),
+      "\t" + std::string(73, 'x'),
+      "x\t\t\t\t\t\t\t\t\t\tx",
+      std::string(79, 'x') + "\t",
+      times(40, "日"),
+      times(41, "日"),
+      "x" + times(40, "日"),
+      times(81, "e\xcc\x81"),
+      times(40, "\U0001F680") + "\t",
+      times(81, "\x01"),
+      times(81, "\xc2\x85"),
+      times(80, "\xb0"),
+      times(81, "\xb0"),
+      "\xe9" + std::string(80, 'x'),
+      "\xe6\x97" + std::string(79, 'x'),
+      "caf\xe9\t" + std::string(73, 'x'),
+      "   \t" + times(30, "é") + "\t" + times(20, "日") + "   ",
+  };
+  for (const std::string& line : lines) {
+    read(line + "\n.\n");
+    // The line's rows, then one for the period line.
+    EXPECT_EQ(program.reader.maxItemLines, referenceRows(line) + 1) << printableText(line);
+  }
+}
+
+// A pass that takes long shows on the Reading row how far it has come:
+// here each look at the clock finds it 300 ms later, and the file is read
+// in blocks of 4 MiB.
+TEST_F(ReadingPassTest, LongPassShowsHowFarItHasCome) {
+  std::int64_t now = 0;
+  program.steadyMs = [&] { return now += 300; };
+  std::string news;
+  while (news.size() < (std::size_t{9} << 20)) news += std::string(63, 'x') + "\n.\n";
+  news.resize(std::size_t{9} << 20);
+  read(news);
+  // The second block, 600 ms in, is the first shown; the last is shown 300
+  // ms after it (the row waits 250 ms between updates), at 100 per cent.
+  EXPECT_EQ(bottom(), " Reading: C:\\MAIL\\SOURCE.TXT" + std::string(14, ' ') +
+                          " 100%    10 MB/s [F6]:Index   ...wait");
+}
+
+// Loading the one item of a text file reads the whole file again: the
+// clock moves only while item 1 loads, so only the load can show progress.
+TEST_F(ReadingPassTest, LoadingTheWholeFileAsItemOneShowsHowFarItHasCome) {
+  std::int64_t now = 0;
+  program.steadyMs = [&] { return program.reader.onRead ? now += 300 : now; };
+  writeFile("C:\\MAIL\\BIG.TXT", std::string((std::size_t{9} << 20) - 1, 'x') + "\n");
+  state.sourceName = "C:\\MAIL\\BIG.TXT";
+  state.format = Format::Html;
+  ASSERT_TRUE(readSource(program));
+  EXPECT_EQ(bottom(), " Reading: C:\\MAIL\\BIG.TXT" + std::string(17, ' ') +
+                          " 100%    10 MB/s ... please wait...");
+  EXPECT_FALSE(program.reader.onRead);
 }
 
 TEST_F(ReadingPassTest, ThousandsOfItemsWidenTheNumberColumn) {

@@ -85,6 +85,8 @@ TEST_F(KeyHelpTest, PagesFollowOneAnother) {
   help({"x", "Down"});
   EXPECT_EQ(bottom(),
             " ↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
+  help({"x", "x", "x"});
+  EXPECT_EQ(bottom(), " /:Search  ?:Search back  n:Search again  N:Again the other way   [ESC]");
   help({"F1"});
   EXPECT_EQ(bottom(),
             " Press [F1] to mark first line to copy/print" + std::string(25, ' ') + "[ESC|more]");
@@ -102,9 +104,9 @@ TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
   for (const Case& c :
        {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5}, Case{{"x", "F6"}, 6},
         Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8}, Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
-        Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6}, Case{{"x", "x", "q", "F4"}, 4},
-        Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0}, Case{{"x", "x", "Esc"}, 0},
-        Case{{"F1", "Esc"}, 0}}) {
+        Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6},
+        Case{{"x", "x", "q", "/", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
+        Case{{"x", "x", "Esc"}, 0}, Case{{"x", "x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
     state.commandCode = static_cast<Command>(-1);  // none of the commands
     help(c.keys);
     EXPECT_EQ(keyOfCommand(state.commandCode), c.code);

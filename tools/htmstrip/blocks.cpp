@@ -82,21 +82,38 @@ int Renderer::flushWrapped(std::string_view text) {
     const std::size_t nl = rest.find('\n');
     const std::string_view segment = trimSpaces(rest.substr(0, nl));
     if (segment.empty()) out_.blank();
+    if (tableDepth_ > 0) noteMinWidth(widestWord(segment));
     for (const std::string& line : wrapText(segment, out_.textWidth()))
       widest = std::max(widest, out_.line(line));
-    if (nl == std::string_view::npos) return widest;
+    if (nl == std::string_view::npos) break;
     rest.remove_prefix(nl + 1);
+  }
+  if (widest > 0) proseEnd_ = out_.size();
+  return widest;
+}
+
+// Empty lines are written only between lines of text, so that a block's
+// own blank lines at its edges merge with the gap around it.
+void Renderer::flushPre(std::string_view text) {
+  for (;;) {
+    const std::size_t nl = text.find('\n');
+    const std::string line = expandTabs(text.substr(0, nl));
+    if (line.find_first_not_of(' ') == std::string::npos) {
+      preBlanks_ +=
+          preWritten_ && nl != std::string_view::npos ? 1 : 0;  // a last empty piece is no line yet
+    } else {
+      for (; preBlanks_ > 0; --preBlanks_) out_.emptyLine();
+      const int width = out_.line(line);
+      if (tableDepth_ > 0) noteMinWidth(width);
+      preWritten_ = true;
+    }
+    if (nl == std::string_view::npos) return;
+    text.remove_prefix(nl + 1);
   }
 }
 
-void Renderer::flushPre(std::string_view text) {
-  std::string_view rest = withoutFinalBreak(text);
-  for (;;) {
-    const std::size_t nl = rest.find('\n');
-    out_.line(expandTabs(rest.substr(0, nl)));
-    if (nl == std::string_view::npos) return;
-    rest.remove_prefix(nl + 1);
-  }
+void Renderer::noteMinWidth(int width) {
+  minWidth_ = std::max(minWidth_, width + out_.prefixWidth());
 }
 
 void Renderer::block(const GumboNode* n, bool paragraph) {
@@ -107,7 +124,10 @@ void Renderer::block(const GumboNode* n, bool paragraph) {
 
 void Renderer::heading(const GumboNode* n, char underline) {
   breakParagraph();
+  const std::size_t before = written_;
   children(n);
+  if (underline != 0 && written_ > before)
+    if (const std::string marker = headingMarker(n); !marker.empty()) appendMarker(marker);
   const int width = flush();
   if (underline != 0 && width > 0)
     out_.line(std::string(static_cast<std::size_t>(width), underline));
@@ -182,10 +202,13 @@ void Renderer::indented(const GumboNode* n, const std::string& prefix, bool para
 
 void Renderer::preformatted(const GumboNode* n) {
   breakParagraph();
-  ++pre_;
+  if (pre_++ == 0) {
+    preWritten_ = false;
+    preBlanks_ = 0;
+  }
   children(n);
   flush();
-  --pre_;
+  if (--pre_ == 0) preBlanks_ = 0;
   breakParagraph();
 }
 
@@ -199,26 +222,50 @@ void Renderer::table(const GumboNode* n) {
   if (tableDepth_ >= kMaxTableDepth) return block(n, false);
   breakParagraph();
   std::vector<TableRow> rows;
-  collectRows(n, rows);
+  TableCell title;
+  collectRows(n, rows, title);
   flush();
   const auto render = [this](const void* cell, int width) {
-    return renderCell(static_cast<const GumboNode*>(cell), width);
+    return renderCell(static_cast<const GumboNode*>(cell), width).lines;
   };
-  for (const std::string& line : layoutTable(std::move(rows), out_.textWidth(), render))
-    out_.line(line);
+  const TableLayout layout = layoutTable(std::move(rows), out_.textWidth(), render);
+  caption(title, layout.width);
+  for (const std::string& line : layout.lines) out_.line(line);
+  if (tableDepth_ > 0) noteMinWidth(std::max(layout.minWidth, title.minWidth));
   breakParagraph();
 }
 
-void Renderer::collectRows(const GumboNode* n, std::vector<TableRow>& rows) {
+// A caption is centred over its table, wrapped to the table's width unless
+// that would make it too narrow to read.
+void Renderer::caption(TableCell& title, int tableWidth) {
+  if (title.source == nullptr || title.lines.empty()) return;
+  int natural = 0;
+  for (const auto& line : title.lines) natural = std::max(natural, displayWidth(line));
+  const int width = std::max(tableWidth, std::min(out_.textWidth(), 40));
+  if (natural > width)
+    title.lines = renderCell(static_cast<const GumboNode*>(title.source), width).lines;
+  for (const auto& line : title.lines) {
+    const int pad = std::max(0, (tableWidth - displayWidth(line)) / 2);
+    out_.line(std::string(static_cast<std::size_t>(pad), ' ') + line);
+  }
+}
+
+void Renderer::collectRows(const GumboNode* n, std::vector<TableRow>& rows, TableCell& title) {
   for (const GumboNode* kid : elementChildren(n)) {
     switch (kid->v.element.tag) {
       case GUMBO_TAG_THEAD:
       case GUMBO_TAG_TBODY:
-      case GUMBO_TAG_TFOOT: collectRows(kid, rows); break;
+      case GUMBO_TAG_TFOOT: collectRows(kid, rows, title); break;
       case GUMBO_TAG_TR: rows.push_back(collectCells(kid)); break;
       case GUMBO_TAG_COLGROUP:
       case GUMBO_TAG_COL: break;
-      default:  // a caption, or anything else the parser left in the table
+      case GUMBO_TAG_CAPTION:
+        if (title.source == nullptr) {
+          title = renderCell(kid, out_.textWidth());
+          break;
+        }
+        [[fallthrough]];
+      default:  // anything else the parser left in the table
         node(kid);
     }
   }
@@ -229,17 +276,23 @@ TableRow Renderer::collectCells(const GumboNode* tr) {
   int column = 0;
   for (const GumboNode* kid : elementChildren(tr)) {
     if (!isElement(kid, GUMBO_TAG_TD) && !isElement(kid, GUMBO_TAG_TH)) continue;
-    const int span = static_cast<int>(numberAttribute(kid, "colspan", 1, 1, kMaxColspan));
-    row.push_back({kid, column, span, renderCell(kid, out_.textWidth())});
-    column += span;
+    TableCell cell = renderCell(kid, out_.textWidth());
+    cell.column = column;
+    cell.span = static_cast<int>(numberAttribute(kid, "colspan", 1, 1, kMaxColspan));
+    column += cell.span;
+    row.push_back(std::move(cell));
   }
   return row;
 }
 
-std::vector<std::string> Renderer::renderCell(const GumboNode* cell, int width) {
+TableCell Renderer::renderCell(const GumboNode* cell, int width) {
   Renderer sub(links_, width, depth_, tableDepth_ + 1);
   sub.children(cell);
-  return sub.finish();
+  TableCell out;
+  out.source = cell;
+  out.lines = sub.finish();
+  out.minWidth = sub.minWidth();
+  return out;
 }
 
 }  // namespace htmstrip

@@ -11,7 +11,7 @@ namespace htmstrip {
 struct ParseOptions {
   // Pages smaller than twice this parse in one piece; larger ones are cut
   // at safe points into pieces of at least this size that parse concurrently.
-  std::size_t minPiece = 256 * 1024;
+  std::size_t minPiece = 64 * 1024;
   unsigned threads = 0;  // 0: one per processor, at most 8
 };
 

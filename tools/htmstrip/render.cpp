@@ -1,8 +1,10 @@
 #include "render.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "renderer.h"
+#include "wrap.h"
 
 namespace htmstrip {
 
@@ -14,6 +16,10 @@ constexpr int kMaxDepth = 400;
 
 const GumboVector& childrenOf(const GumboNode* n) {
   return n->type == GUMBO_NODE_DOCUMENT ? n->v.document.children : n->v.element.children;
+}
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool isSpace(char c) {
@@ -28,10 +34,8 @@ std::string_view trimmed(std::string_view s) {
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
-  for (std::size_t k = 0; k < prefix.size(); ++k) {
-    const char c = s[k];
-    if (((c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c) != prefix[k]) return false;
-  }
+  for (std::size_t k = 0; k < prefix.size(); ++k)
+    if (lower(s[k]) != prefix[k]) return false;
   return true;
 }
 
@@ -59,15 +63,78 @@ std::string bracketed(std::size_t number) {
   return s;
 }
 
+std::string lowered(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = lower(c);
+  return out;
+}
+
+bool isSchemeChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
+         c == '-' || c == '.';
+}
+
+// The address a link names, so that spellings of one address share a
+// number: scheme and host in lower case, no default port, "/" for an empty
+// path, and no leading "./" on a relative one.
+std::string addressKey(std::string_view url) {
+  const std::size_t colon = url.find(':');
+  const bool hasScheme =
+      colon != std::string_view::npos && colon > 0 &&
+      std::all_of(url.begin(), url.begin() + static_cast<std::ptrdiff_t>(colon), isSchemeChar);
+  if (!hasScheme) {
+    while (url.starts_with("./")) url.remove_prefix(2);
+    return std::string(url);
+  }
+  const std::string scheme = lowered(url.substr(0, colon + 1));
+  url.remove_prefix(colon + 1);
+  if (!url.starts_with("//")) return scheme + std::string(url);
+  url.remove_prefix(2);
+  const std::size_t end = std::min(url.find_first_of("/?#"), url.size());
+  std::string_view authority = url.substr(0, end), rest = url.substr(end);
+  const std::size_t at =
+      authority.rfind('@') == std::string_view::npos ? 0 : authority.rfind('@') + 1;
+  std::string host = lowered(authority.substr(at));
+  if ((scheme == "http:" && host.ends_with(":80")) ||
+      (scheme == "https:" && host.ends_with(":443")))
+    host.erase(host.rfind(':'));
+  std::string key = scheme + "//";
+  key += authority.substr(0, at);
+  key += host;
+  if (!rest.starts_with("/")) key += '/';
+  key += rest;
+  return key;
+}
+
+// Columns of the widest "[n]" in a run of markers.
+int widestMarker(std::string_view markers) {
+  int widest = 0;
+  for (std::size_t i = 0; i < markers.size();) {
+    const std::size_t end = std::min(markers.find(']', i), markers.size() - 1) + 1;
+    widest = std::max(widest, static_cast<int>(end - i));
+    i = end;
+  }
+  return widest;
+}
+
 bool isListedLink(std::string_view url) {
   return !url.empty() && url.front() != '#' && !startsWithNoCase(url, "javascript:") &&
          !startsWithNoCase(url, "data:");
 }
 
+// The cleaned target of a link that goes into the References, else nothing.
+std::string listedUrl(const GumboNode* a) {
+  const GumboAttribute* href = gumbo_get_attribute(&a->v.element.attributes, "href");
+  if (href == nullptr) return {};
+  std::string url = cleanUrl(href->value);
+  return isListedLink(url) ? url : std::string();
+}
+
 }  // namespace
 
 int LinkTable::number(const std::string& url) {
-  const auto [it, added] = numbers_.try_emplace(url, static_cast<int>(urls_.size()) + 1);
+  const auto [it, added] =
+      numbers_.try_emplace(addressKey(url), static_cast<int>(urls_.size()) + 1);
   if (added) urls_.push_back(url);
   return it->second;
 }
@@ -129,6 +196,10 @@ Kind kindOf(const GumboNode* e) {
     case GUMBO_TAG_XMP:
     case GUMBO_TAG_PLAINTEXT:
     case GUMBO_TAG_TEXTAREA: return Kind::Pre;
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_TT: return Kind::Code;
     case GUMBO_TAG_HR: return Kind::Rule;
     case GUMBO_TAG_BR: return Kind::Break;
     case GUMBO_TAG_A: return Kind::Link;
@@ -182,6 +253,7 @@ void Renderer::element(const GumboNode* n, Kind kind) {
     case Kind::Description: return indented(n, "    ", false);
     case Kind::Quote: return indented(n, "> ", true);
     case Kind::Pre: return preformatted(n);
+    case Kind::Code: return code(n);
     case Kind::Rule: return rule();
     case Kind::Break: return lineBreak();
     case Kind::Link: return link(n);
@@ -227,6 +299,7 @@ void Renderer::text(std::string_view s) {
     while (run < s.size() && isPlain(static_cast<unsigned char>(s[run]))) ++run;
     if (run > i) {
       inline_.append(s, i, run - i);
+      written_ += run - i;
       i = run - 1;
       continue;
     }
@@ -236,8 +309,11 @@ void Renderer::text(std::string_view s) {
     } else if (c == 0xC2 && i + 1 < s.size() &&
                (static_cast<unsigned char>(s[i + 1]) < 0xA0 || s[i + 1] == '\xAD')) {
       ++i;  // C1 controls could drive the terminal; a soft hyphen is invisible
+    } else if (c == 0xC2 && i + 1 < s.size() && s[i + 1] == '\xA0') {
+      inline_.append(s, i++, 2);  // a no-break space, which is not text of a link's own
     } else if (c >= 0x20 && c != 0x7F) {
       inline_ += s[i];
+      ++written_;
     }
   }
 }
@@ -250,6 +326,7 @@ void Renderer::preText(std::string_view s) {
       ++i;
     } else if ((c >= 0x20 && c != 0x7F) || c == '\n' || c == '\t') {
       inline_ += s[i];
+      written_ += c > 0x20 ? 1 : 0;
     }
   }
 }
@@ -260,20 +337,75 @@ void Renderer::lineBreak() {
   inline_ += '\n';
 }
 
+// A link without text of its own (an icon) is named by its title, or left
+// unmarked. Inside code the marker waits for the code's end, and inside
+// preformatted text it is left out; the target is listed all the same.
 void Renderer::link(const GumboNode* n) {
+  const std::size_t before = written_;
   children(n);
-  const GumboAttribute* href = gumbo_get_attribute(&n->v.element.attributes, "href");
-  if (href == nullptr) return;
-  const std::string url = cleanUrl(href->value);
-  if (isListedLink(url)) appendMarker(bracketed(static_cast<std::size_t>(links_.number(url))));
+  if (std::exchange(headingLink_, nullptr) == n) return;  // its heading took the marker
+  const std::string url = listedUrl(n);
+  if (url.empty()) return;
+  if (written_ == before && pre_ == 0) linkLabel(n);
+  if (written_ == before) return;
+  const std::string marker = bracketed(static_cast<std::size_t>(links_.number(url)));
+  if (pre_ > 0) return;
+  if (code_ == 0) return appendMarker(marker);
+  if (!codeMarkers_.ends_with(marker)) codeMarkers_ += marker;
 }
 
-// The marker sticks to the link's last word so that wrapping keeps them together.
+// An underlined heading that ends a link takes the link's marker before
+// its underline; returns the marker, or nothing for any other heading.
+std::string Renderer::headingMarker(const GumboNode* heading) {
+  const GumboNode* a = heading->parent;
+  if (pre_ > 0 || code_ > 0 || a == nullptr || a->type != GUMBO_NODE_ELEMENT ||
+      a->v.element.tag != GUMBO_TAG_A)
+    return {};
+  const GumboVector& kids = a->v.element.children;
+  for (unsigned i = kids.length; i-- > 0;) {
+    const auto* kid = static_cast<const GumboNode*>(kids.data[i]);
+    if (kid == heading) break;
+    if (kid->type != GUMBO_NODE_WHITESPACE && kid->type != GUMBO_NODE_COMMENT) return {};
+  }
+  const std::string url = listedUrl(a);
+  if (url.empty()) return {};
+  headingLink_ = a;
+  return bracketed(static_cast<std::size_t>(links_.number(url)));
+}
+
+void Renderer::linkLabel(const GumboNode* n) {
+  for (const char* name : {"title", "aria-label"}) {
+    const GumboAttribute* a = gumbo_get_attribute(&n->v.element.attributes, name);
+    if (a != nullptr && !trimmed(a->value).empty()) return text(trimmed(a->value));
+  }
+}
+
+void Renderer::code(const GumboNode* n) {
+  ++code_;
+  children(n);
+  if (--code_ > 0 || codeMarkers_.empty()) return;
+  std::string markers;
+  markers.swap(codeMarkers_);
+  if (pre_ == 0) appendMarker(markers);
+}
+
+// The marker sticks to the link's last word so that wrapping keeps them
+// together. A link whose text went out in blocks of its own gets it on the
+// last line of wrapped text, or where that line was followed by other
+// output (an underline, code), on a line of its own rather than before
+// text that is not the link's.
 void Renderer::appendMarker(const std::string& marker) {
-  const bool spaced = pre_ == 0 && !inline_.empty() && inline_.back() == ' ';
-  if (spaced) inline_.pop_back();
-  inline_ += marker;
-  if (spaced) inline_ += ' ';
+  std::size_t end = inline_.size();
+  while (end > 0 && (inline_[end - 1] == ' ' || inline_[end - 1] == '\n')) --end;
+  if (end > 0) {
+    inline_.insert(end, marker);
+    return;
+  }
+  // A narrower column may not take it on that line but must hold it on one of its own.
+  if (tableDepth_ > 0) noteMinWidth(widestMarker(marker));
+  if (proseEnd_ > 0 && out_.size() == proseEnd_ && out_.appendToLast(marker)) return;
+  // Markers gathered after code can be many; they wrap between each other.
+  for (const std::string& line : wrapText(marker, out_.textWidth())) out_.line(line);
 }
 
 void Renderer::image(const GumboNode* n) {

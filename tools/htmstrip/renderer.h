@@ -12,8 +12,9 @@
 
 namespace htmstrip {
 
-// Numbers link targets in order of first appearance; a repeated target
-// keeps its number.
+// Numbers link targets in order of first appearance; a target met again,
+// in whatever spelling of the same address, keeps its number and is listed
+// as first written.
 class LinkTable {
  public:
   int number(const std::string& url);
@@ -21,7 +22,7 @@ class LinkTable {
 
  private:
   std::vector<std::string> urls_;
-  std::unordered_map<std::string, int> numbers_;
+  std::unordered_map<std::string, int> numbers_;  // by normalised address
 };
 
 enum class Kind {
@@ -39,6 +40,7 @@ enum class Kind {
   Description,
   Quote,
   Pre,
+  Code,
   Rule,
   Break,
   Link,
@@ -59,6 +61,9 @@ class Renderer {
   void children(const GumboNode* n);
   void references();
   std::vector<std::string> finish();
+  // The narrowest width the text written so far takes without cutting a
+  // word; kept only inside table cells, where column sizes need it.
+  int minWidth() const { return minWidth_; }
 
  private:
   struct List {
@@ -75,7 +80,10 @@ class Renderer {
   void preText(std::string_view s);
   void lineBreak();
   void link(const GumboNode* n);
+  void linkLabel(const GumboNode* n);
+  std::string headingMarker(const GumboNode* heading);
   void image(const GumboNode* n);
+  void code(const GumboNode* n);
   void appendMarker(const std::string& marker);
 
   // Blocks.
@@ -93,12 +101,14 @@ class Renderer {
   void indented(const GumboNode* n, const std::string& prefix, bool paragraph);
   void preformatted(const GumboNode* n);
   void rule();
+  void noteMinWidth(int width);  // something `width` columns wide, under the current prefixes
 
   // Tables.
   void table(const GumboNode* n);
-  void collectRows(const GumboNode* n, std::vector<TableRow>& rows);
+  void collectRows(const GumboNode* n, std::vector<TableRow>& rows, TableCell& title);
   TableRow collectCells(const GumboNode* tr);
-  std::vector<std::string> renderCell(const GumboNode* cell, int width);
+  TableCell renderCell(const GumboNode* cell, int width);
+  void caption(TableCell& title, int tableWidth);
 
   LinkTable& links_;
   TextOut out_;
@@ -108,6 +118,14 @@ class Renderer {
   int tableDepth_;
   int pre_ = 0;
   int items_ = 0;
+  int code_ = 0;
+  std::string codeMarkers_;                 // markers of links inside code, written after it
+  const GumboNode* headingLink_ = nullptr;  // a link whose marker its heading wrote
+  std::size_t written_ = 0;   // visible characters gathered, to tell links without text
+  std::size_t proseEnd_ = 0;  // lines out after the last wrapped text, which a marker may join
+  bool preWritten_ = false;   // a line of the current preformatted block is out
+  int preBlanks_ = 0;         // its empty lines not yet written
+  int minWidth_ = 0;
 };
 
 }  // namespace htmstrip

@@ -17,7 +17,7 @@ constexpr std::size_t npos = std::string_view::npos;
 // at the cut adds nothing but breaks the next block makes anyway.
 const TagSet kReopenable =
     tagSet({GUMBO_TAG_DIV, GUMBO_TAG_SECTION, GUMBO_TAG_ARTICLE, GUMBO_TAG_MAIN, GUMBO_TAG_NAV,
-            GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER, GUMBO_TAG_ASIDE});
+            GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER, GUMBO_TAG_ASIDE, GUMBO_TAG_DETAILS});
 // Far below the depth at which the renderer reads a tree as flat text.
 constexpr std::size_t kMaxReopened = 64;
 
@@ -29,7 +29,7 @@ const TagSet kStartsPiece = tagSet(
      GUMBO_TAG_H4,     GUMBO_TAG_H5,     GUMBO_TAG_H6,         GUMBO_TAG_UL,      GUMBO_TAG_OL,
      GUMBO_TAG_DL,     GUMBO_TAG_PRE,    GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_SECTION, GUMBO_TAG_ARTICLE,
      GUMBO_TAG_HEADER, GUMBO_TAG_FOOTER, GUMBO_TAG_ASIDE,      GUMBO_TAG_NAV,     GUMBO_TAG_MAIN,
-     GUMBO_TAG_HR,     GUMBO_TAG_FIGURE, GUMBO_TAG_ADDRESS});
+     GUMBO_TAG_HR,     GUMBO_TAG_FIGURE, GUMBO_TAG_ADDRESS,    GUMBO_TAG_DETAILS});
 
 // What may stand in <head> without starting the body.
 const TagSet kHeadContent =

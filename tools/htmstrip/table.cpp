@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "wrap.h"
@@ -9,13 +10,19 @@ namespace htmstrip {
 
 namespace {
 
-constexpr int kGap = 2;
+constexpr int kWideGap = 2;
+constexpr int kNarrowGap = 1;
+// Cutting words stops at this width (or the column's widest word, if less).
 constexpr int kMinColumn = 8;
 
 int naturalWidth(const TableCell& cell) {
   int w = 0;
   for (const auto& line : cell.lines) w = std::max(w, displayWidth(line));
   return w;
+}
+
+int sum(const std::vector<int>& v) {
+  return std::accumulate(v.begin(), v.end(), 0);
 }
 
 void dropEmptyCells(std::vector<TableRow>& rows) {
@@ -42,46 +49,146 @@ int compactColumns(std::vector<TableRow>& rows) {
   return used.back();
 }
 
-int spanWidth(const std::vector<int>& widths, const TableCell& c) {
-  int w = kGap * (c.span - 1);
+int spanWidth(const std::vector<int>& widths, const TableCell& c, int gap) {
+  int w = gap * (c.span - 1);
   for (int k = 0; k < c.span; ++k) w += widths[static_cast<std::size_t>(c.column + k)];
   return w;
 }
 
-std::vector<int> columnWidths(const std::vector<TableRow>& rows, int columns) {
-  std::vector<int> widths(static_cast<std::size_t>(columns), 0);
-  for (const auto& row : rows)
-    for (const auto& c : row)
-      if (c.span == 1)
-        widths[static_cast<std::size_t>(c.column)] =
-            std::max(widths[static_cast<std::size_t>(c.column)], naturalWidth(c));
-  // A spanning cell wider than its columns widens the last of them.
-  for (const auto& row : rows)
-    for (const auto& c : row)
-      if (c.span > 1)
-        widths[static_cast<std::size_t>(c.column + c.span - 1)] +=
-            std::max(0, naturalWidth(c) - spanWidth(widths, c));
+// Widens the columns a spanning cell covers until they hold `need`, each in
+// proportion to its width so far (evenly when they are all empty).
+void spread(std::vector<int>& widths, const TableCell& c, int need, int gap) {
+  const int extra = need - spanWidth(widths, c, gap);
+  if (extra <= 0) return;
+  const auto first = widths.begin() + c.column, last = first + c.span;
+  const long long have = std::accumulate(first, last, 0LL);
+  int given = 0;
+  for (auto it = first; it != last; ++it) {
+    const int add = static_cast<int>(have > 0 ? extra * *it / have : extra / c.span);
+    *it += add;
+    given += add;
+  }
+  *(last - 1) += extra - given;
+}
+
+// The narrowest and the widest each column wants: its widest word and its
+// widest unwrapped line.
+struct Columns {
+  std::vector<int> min, max;
+};
+
+Columns measure(const std::vector<TableRow>& rows, int count, int gap) {
+  Columns cols{std::vector<int>(static_cast<std::size_t>(count), 0),
+               std::vector<int>(static_cast<std::size_t>(count), 0)};
+  for (int pass = 0; pass < 2; ++pass) {  // single cells first, then spanning ones
+    for (const auto& row : rows) {
+      for (const auto& c : row) {
+        if ((c.span > 1) != (pass == 1)) continue;
+        const int natural = naturalWidth(c), least = std::min(c.minWidth, natural);
+        if (c.span == 1) {
+          auto& lo = cols.min[static_cast<std::size_t>(c.column)];
+          auto& hi = cols.max[static_cast<std::size_t>(c.column)];
+          lo = std::max(lo, least);
+          hi = std::max(hi, natural);
+        } else {
+          spread(cols.min, c, least, gap);
+          spread(cols.max, c, natural, gap);
+        }
+      }
+    }
+  }
+  for (std::size_t k = 0; k < cols.min.size(); ++k)
+    cols.max[k] = std::max(cols.max[k], cols.min[k]);
+  return cols;
+}
+
+// Shares out the room beyond the minimum widths; needs sum(min) <= room <
+// sum(max). Columns that lack less than a fair share of it get all they
+// lack, so short cells stay on one line; the rest is shared in proportion
+// to what each remaining column lacks of its widest line.
+std::vector<int> distribute(const Columns& cols, int room) {
+  std::vector<int> widths = cols.min;
+  int slack = room - sum(cols.min);
+  std::vector<std::size_t> order(widths.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto lack = [&](std::size_t k) { return cols.max[k] - widths[k]; };
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return lack(a) < lack(b); });
+  std::size_t next = 0;
+  for (; next < order.size(); ++next) {
+    const std::size_t k = order[next];
+    const int left = static_cast<int>(order.size() - next);
+    if (lack(k) > slack / left) break;
+    slack -= lack(k);
+    widths[k] = cols.max[k];
+  }
+  long long wanted = 0;
+  for (std::size_t i = next; i < order.size(); ++i) wanted += lack(order[i]);
+  int given = 0;
+  for (std::size_t i = next; i < order.size(); ++i) {
+    const std::size_t k = order[i];
+    const int add = static_cast<int>(slack * static_cast<long long>(lack(k)) / wanted);
+    widths[k] += add;
+    given += add;
+  }
+  // The rounding left-over, to those furthest from their widest line.
+  for (; given < slack; ++given) {
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < widths.size(); ++k)
+      if (lack(k) > lack(best)) best = k;
+    ++widths[best];
+  }
   return widths;
 }
 
-int totalWidth(const std::vector<int>& widths) {
-  return std::accumulate(widths.begin(), widths.end(), 0) +
-         kGap * (static_cast<int>(widths.size()) - 1);
+// The widest words of each column's own cells, widest first.
+std::vector<std::vector<int>> cellMinimums(const std::vector<TableRow>& rows, int count) {
+  std::vector<std::vector<int>> mins(static_cast<std::size_t>(count));
+  for (const auto& row : rows)
+    for (const auto& c : row)
+      if (c.span == 1)
+        mins[static_cast<std::size_t>(c.column)].push_back(std::min(c.minWidth, naturalWidth(c)));
+  for (auto& m : mins) std::sort(m.begin(), m.end(), std::greater<>());
+  return mins;
 }
 
-// Narrows the widest column one column at a time; false when the table
-// cannot fit without a column narrower than kMinColumn.
-bool shrinkToFit(std::vector<int>& widths, int width) {
-  int floor = kGap * (static_cast<int>(widths.size()) - 1);
+// Narrows columns below their widest word until the table fits. Each step
+// narrows the column where the fewest cells get a word cut (the widest on
+// a tie), so that a few long words elsewhere do not cut a whole column of
+// names. False when the table cannot fit without a column narrower than
+// kMinColumn.
+bool cutToFit(std::vector<int>& widths, const std::vector<std::vector<int>>& cellMins, int room) {
+  int floor = 0;
   for (int w : widths) floor += std::min(w, kMinColumn);
-  if (floor > width) return false;
-  for (int total = totalWidth(widths); total > width; --total)
-    --*std::max_element(widths.begin(), widths.end());
+  if (floor > room) return false;
+  for (int excess = sum(widths) - room; excess > 0;) {
+    std::vector<std::ptrdiff_t> cost(widths.size(), -1);  // -1: at its floor
+    std::vector<int> stop(widths.size(), 0);
+    std::size_t best = widths.size();
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+      const int floorWidth = std::min(widths[k], kMinColumn);
+      if (widths[k] <= floorWidth) continue;
+      // Cells cut at any width below the current one, down to the next narrower cell.
+      const auto& m = cellMins[k];
+      const auto cut = std::upper_bound(m.begin(), m.end(), widths[k] - 1, std::greater<>());
+      cost[k] = cut - m.begin();
+      stop[k] = cut == m.end() ? floorWidth : std::max(floorWidth, *cut);
+      if (best == widths.size() || cost[k] < cost[best] ||
+          (cost[k] == cost[best] && widths[k] > widths[best]))
+        best = k;
+    }
+    int step = std::min(excess, std::max(1, widths[best] - stop[best]));
+    for (std::size_t k = 0; k < widths.size(); ++k)  // equal rivals are narrowed in turn
+      if (k != best && cost[k] == cost[best])
+        step = std::min(step, std::max(1, widths[best] - widths[k]));
+    widths[best] -= step;
+    excess -= step;
+  }
   return true;
 }
 
-void appendRowLines(const TableRow& row, const std::vector<int>& offsets,
-                    std::vector<std::string>& out) {
+void appendRowLines(const TableRow& row, const std::vector<int>& offsets, int gap,
+                    TableLayout& out) {
   std::size_t height = 0;
   for (const auto& c : row) height = std::max(height, c.lines.size());
   for (std::size_t i = 0; i < height; ++i) {
@@ -91,53 +198,73 @@ void appendRowLines(const TableRow& row, const std::vector<int>& offsets,
       if (i >= c.lines.size() || c.lines[i].empty()) continue;
       const int target = offsets[static_cast<std::size_t>(c.column)];
       // A cell that overflowed its column (preformatted text) still keeps a gap.
-      const int pad = lineWidth == 0 ? target : std::max(target - lineWidth, kGap);
+      const int pad = lineWidth == 0 ? target : std::max(target - lineWidth, gap);
       line.append(static_cast<std::size_t>(pad), ' ');
       line += c.lines[i];
       lineWidth += pad + displayWidth(c.lines[i]);
     }
-    out.push_back(std::move(line));
+    out.width = std::max(out.width, lineWidth);
+    out.lines.push_back(std::move(line));
   }
 }
 
-std::vector<std::string> aligned(const std::vector<TableRow>& rows,
-                                 const std::vector<int>& widths) {
+void aligned(const std::vector<TableRow>& rows, const std::vector<int>& widths, int gap,
+             TableLayout& out) {
   std::vector<int> offsets(widths.size(), 0);
-  for (std::size_t c = 1; c < widths.size(); ++c)
-    offsets[c] = offsets[c - 1] + widths[c - 1] + kGap;
-  const bool tall = std::any_of(rows.begin(), rows.end(), [](const TableRow& r) {
-    return std::any_of(r.begin(), r.end(), [](const TableCell& c) { return c.lines.size() > 1; });
-  });
-  std::vector<std::string> out;
-  for (const auto& row : rows) {
-    if (tall && !out.empty()) out.emplace_back();  // rows of several lines read better apart
-    appendRowLines(row, offsets, out);
-  }
-  return out;
+  for (std::size_t c = 1; c < widths.size(); ++c) offsets[c] = offsets[c - 1] + widths[c - 1] + gap;
+  for (const auto& row : rows) appendRowLines(row, offsets, gap, out);
 }
 
-std::vector<std::string> stacked(const std::vector<TableRow>& rows) {
-  std::vector<std::string> out;
+void stacked(const std::vector<TableRow>& rows, TableLayout& out) {
   for (const auto& row : rows) {
-    if (!out.empty()) out.emplace_back();
-    for (const auto& c : row) out.insert(out.end(), c.lines.begin(), c.lines.end());
+    if (!out.lines.empty())
+      out.lines.emplace_back();  // records read apart, not as one run of lines
+    for (const auto& c : row) {
+      out.lines.insert(out.lines.end(), c.lines.begin(), c.lines.end());
+      out.width = std::max(out.width, naturalWidth(c));
+    }
   }
-  return out;
+}
+
+// Column widths for the table at `width`, with the gap they need; empty
+// when the columns cannot fit at all.
+std::vector<int> chooseWidths(const std::vector<TableRow>& rows, int count, int width, int& gap) {
+  for (const int g : {kWideGap, kNarrowGap}) {
+    gap = g;
+    const Columns cols = measure(rows, count, g);
+    const int room = width - g * (count - 1);
+    if (sum(cols.max) <= room) return cols.max;
+    if (sum(cols.min) <= room) return distribute(cols, room);
+    if (g == kNarrowGap) {
+      std::vector<int> widths = cols.min;
+      if (room > 0 && cutToFit(widths, cellMinimums(rows, count), room)) return widths;
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
-std::vector<std::string> layoutTable(std::vector<TableRow> rows, int width,
-                                     const CellRenderer& render) {
+TableLayout layoutTable(std::vector<TableRow> rows, int width, const CellRenderer& render) {
+  TableLayout out;
   dropEmptyCells(rows);
-  if (rows.empty()) return {};
-  std::vector<int> widths = columnWidths(rows, compactColumns(rows));
-  if (totalWidth(widths) <= width) return aligned(rows, widths);
-  if (!shrinkToFit(widths, width)) return stacked(rows);
+  if (rows.empty()) return out;
+  const int count = compactColumns(rows);
+  const Columns least = measure(rows, count, kNarrowGap);
+  out.minWidth = sum(least.min) + kNarrowGap * (count - 1);
+  int gap = kWideGap;
+  const std::vector<int> widths = chooseWidths(rows, count, width, gap);
+  if (widths.empty()) {
+    out.minWidth = *std::max_element(least.min.begin(), least.min.end());
+    stacked(rows, out);
+    return out;
+  }
   for (auto& row : rows)
     for (auto& c : row)
-      if (naturalWidth(c) > spanWidth(widths, c)) c.lines = render(c.source, spanWidth(widths, c));
-  return aligned(rows, widths);
+      if (naturalWidth(c) > spanWidth(widths, c, gap))
+        c.lines = render(c.source, spanWidth(widths, c, gap));
+  aligned(rows, widths, gap, out);
+  return out;
 }
 
 }  // namespace htmstrip

@@ -11,6 +11,7 @@ struct TableCell {
   int column = 0;
   int span = 1;
   std::vector<std::string> lines;  // the cell rendered at the table's width
+  int minWidth = 0;                // the narrowest it goes without cutting a word
 };
 
 using TableRow = std::vector<TableCell>;
@@ -18,11 +19,20 @@ using TableRow = std::vector<TableCell>;
 // Renders a cell's source again at a given width.
 using CellRenderer = std::function<std::vector<std::string>(const void* source, int width)>;
 
-// Lays out rows as aligned columns separated by two blanks. Too wide a table
-// gets its widest columns narrowed and their cells rendered again; if even
-// that cannot fit, every cell goes on lines of its own. Empty rows and
-// columns are dropped. An empty string in the result is a blank line.
-std::vector<std::string> layoutTable(std::vector<TableRow> rows, int width,
-                                     const CellRenderer& render);
+struct TableLayout {
+  std::vector<std::string> lines;  // an empty string is a blank line
+  int width = 0;                   // columns the widest line takes
+  int minWidth = 0;                // the narrowest layout that cuts no word
+};
+
+// Lays out rows as aligned columns, sized from their content as a browser
+// does: each column gets at least its widest word and, where the line has
+// room, its widest unwrapped line; room in between goes first to columns
+// that need little to stay unwrapped, then in proportion to what the others
+// lack. Columns are two blanks apart, one where that is what makes them
+// fit; past that words are cut in the columns where that cuts fewest
+// cells, and if even that cannot fit, every cell goes on lines of its own.
+// Cells narrowed are rendered again. Empty rows and columns are dropped.
+TableLayout layoutTable(std::vector<TableRow> rows, int width, const CellRenderer& render);
 
 }  // namespace htmstrip

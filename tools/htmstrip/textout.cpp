@@ -68,6 +68,22 @@ std::string TextOut::prefix(bool consumeFirst, std::size_t depth) {
   return p;
 }
 
+void TextOut::emptyLine() {
+  if (lines_.empty()) return;
+  std::string gap = prefix(true, indents_.size());
+  trimRight(gap);
+  lines_.push_back(std::move(gap));
+  blankPending_ = false;
+}
+
+bool TextOut::appendToLast(std::string_view text) {
+  if (lines_.empty() || lines_.back().empty() ||
+      displayWidth(lines_.back()) + displayWidth(text) > width_)
+    return false;
+  lines_.back() += text;
+  return true;
+}
+
 int TextOut::line(std::string_view text) {
   std::string body =
       text.find('\xC2') == std::string_view::npos ? std::string(text) : withPlainSpaces(text);

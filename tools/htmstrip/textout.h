@@ -25,8 +25,17 @@ class TextOut {
   // Trailing blanks are dropped; an empty line becomes a blank request.
   int line(std::string_view text);
 
+  // Writes an empty line even where blank lines would merge, as in
+  // preformatted text; nothing at the very start.
+  void emptyLine();
+
+  // Adds text to the end of the last line if it fits in the width there.
+  bool appendToLast(std::string_view text);
+
   // Columns left for text after the prefixes.
   int textWidth() const;
+  int prefixWidth() const { return width_ - textWidth(); }
+  std::size_t size() const { return lines_.size(); }
 
   std::vector<std::string> take() { return std::move(lines_); }
 

@@ -10,13 +10,23 @@ namespace htmstrip {
 
 namespace {
 
+// The length of the link marker ("[" digits "]") at s[i], 0 if none is there.
+std::size_t markerAt(std::string_view s, std::size_t i) {
+  if (s[i] != '[') return 0;
+  std::size_t end = i + 1;
+  while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
+  return end > i + 1 && end < s.size() && s[end] == ']' ? end + 1 - i : 0;
+}
+
 // Cuts an over-long word into full lines; the last piece stays in `line`
-// so that following words can join it.
+// so that following words can join it. A marker is cut as one character.
 void cutWord(std::string_view word, int width, std::vector<std::string>& lines, std::string& line,
              int& lineWidth) {
   for (std::size_t i = 0; i < word.size();) {
     const std::size_t start = i;
-    const int w = charWidth(decodeUtf8(word, i));
+    const std::size_t marker = markerAt(word, i);
+    i += marker;
+    const int w = marker > 0 ? static_cast<int>(marker) : charWidth(decodeUtf8(word, i));
     if (lineWidth + w > width && lineWidth > 0) {
       lines.push_back(std::move(line));
       line.clear();
@@ -77,6 +87,16 @@ std::vector<std::string> wrapText(std::string_view text, int width) {
   }
   if (!line.empty()) lines.push_back(std::move(line));
   return lines;
+}
+
+int widestWord(std::string_view text) {
+  int widest = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t end = std::min(text.find(' ', i), text.size());
+    if (end > i) widest = std::max(widest, displayWidth(text.substr(i, end - i)));
+    i = end + 1;
+  }
+  return widest;
 }
 
 std::string expandTabs(std::string_view line) {

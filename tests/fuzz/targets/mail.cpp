@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/namespaces.h"
 #include "core/text.h"
 #include "mail/encodedWords.h"
 #include "mail/mboxPass.h"
@@ -13,6 +14,7 @@
 #include "mail/showItem.h"
 
 using namespace mavrino;
+using namespace mavrino::core;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

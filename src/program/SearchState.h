@@ -1,0 +1,34 @@
+// State of the searches in the viewer and the index that lives for the run.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "core/textSearch.h"
+
+namespace mavrino::program {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+
+struct SearchState {
+  // The last pattern searched for and its direction, for n and N; its
+  // matches are shown inverted on the page.
+  SearchPattern pattern;
+  bool backward = false;
+  // The patterns typed in this run, oldest first, for Up at the prompt.
+  std::vector<std::string> history;
+  // A search message stands on the bottom row: the next key brings the
+  // status line back.
+  bool messageShown = false;
+  // The items, in ascending order, whose shown text does not stand in
+  // their raw bytes (an encoded body or header): the scan cannot tell
+  // whether they hold a match, so every search loads them. Filled by the
+  // reading pass of a source that has such items.
+  std::vector<std::int64_t> opaqueItems;
+  // How long a search runs before it shows how far it has come and
+  // listens for Escape (tests set 0).
+  double progressAfterSeconds = 0.5;
+};
+
+}  // namespace mavrino::program

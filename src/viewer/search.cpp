@@ -1,0 +1,526 @@
+#include "viewer/search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <tuple>
+#include <utility>
+
+#include "core/LineEdit.h"
+#include "core/keys.h"
+#include "core/namespaces.h"
+#include "core/text.h"
+#include "page/drawPage.h"
+#include "program/bottomRow.h"
+#include "sources/loadItem.h"
+#include "viewer/headerFilter.h"
+#include "viewer/viewer.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Texts the condensed header shows that stand nowhere in the source: a
+// pattern inside one of them may match any item.
+bool mayMatchMadeText(const SearchPattern& pattern) {
+  for (std::string_view made : {"(no Date:)", "(no From:)", "(Mail)", "(no Subject:)"})
+    if (pattern.occursIn(made)) return true;
+  return false;
+}
+
+// The first (or last) line from `from` on (or back) that holds the pattern.
+std::optional<std::int64_t> matchingLine(const std::vector<std::string>& lines,
+                                         const SearchPattern& pattern, std::int64_t from,
+                                         bool backward) {
+  const auto last = static_cast<std::int64_t>(lines.size()) - 1;
+  if (backward) {
+    for (std::int64_t n = std::min(from, last); n >= 1; --n)
+      if (pattern.occursIn(lines[static_cast<std::size_t>(n)])) return n;
+  } else {
+    for (std::int64_t n = std::max<std::int64_t>(from, 1); n <= last; ++n)
+      if (pattern.occursIn(lines[static_cast<std::size_t>(n)])) return n;
+  }
+  return std::nullopt;
+}
+
+struct Hit {
+  std::int64_t item = 0;
+  std::int64_t line = 0;
+  bool wrapped = false;
+};
+
+enum class Outcome { Found, NotFound, Stopped, Failed };
+
+// One search across the items of the open source: the raw bytes are
+// scanned for the pattern's anchor, and only the items where it stands are
+// loaded and matched as shown.
+class SourceSearch {
+ public:
+  SourceSearch(Program& program, const SearchPattern& pattern)
+      : program_(program),
+        pattern_(pattern),
+        everyItem_(pattern.anchor().empty() || mayMatchMadeText(pattern)),
+        start_(Clock::now()) {}
+
+  // Items a to b (a <= b forward, a >= b backward).
+  Outcome items(std::int64_t a, std::int64_t b, bool backward, Hit& hit) {
+    if (backward ? a < b : a > b) return Outcome::NotFound;
+    if (!program_.sourceFile) return Outcome::NotFound;
+    if (everyItem_) return eachItem(a, b, backward, hit);
+    lastChecked_ = backward ? a + 1 : a - 1;
+    return backward ? scanBack(a, b, hit) : scanForward(a, b, hit);
+  }
+
+  bool showedProgress() const { return progressShown_; }
+
+ private:
+  static constexpr std::int64_t chunk = 4 << 20;
+
+  std::int64_t offsetOf(std::int64_t k) const {
+    const auto& offsets = program_.itemOffsets;
+    const std::int64_t size = program_.sourceFile->size();
+    if (k < 1 || k >= static_cast<std::int64_t>(offsets.size())) return size;
+    return std::clamp<std::int64_t>(offsets[static_cast<std::size_t>(k)] - 1, 0, size);
+  }
+  std::int64_t beginOf(std::int64_t k) const { return k <= 1 ? 0 : offsetOf(k); }
+  std::int64_t endOf(std::int64_t k) const {
+    return k >= program_.state.itemCount ? program_.sourceFile->size()
+                                         : std::max(offsetOf(k + 1), beginOf(k));
+  }
+  // The item that holds byte x.
+  std::int64_t itemAt(std::int64_t x) const {
+    const auto& offsets = program_.itemOffsets;
+    const std::int64_t count = std::min<std::int64_t>(
+        program_.state.itemCount, static_cast<std::int64_t>(offsets.size()) - 1);
+    auto first = offsets.begin() + 1, last = offsets.begin() + 1 + std::max<std::int64_t>(count, 0);
+    auto at = std::upper_bound(first, last, x + 1);
+    return std::clamp<std::int64_t>(at - offsets.begin() - 1, 1, std::max<std::int64_t>(count, 1));
+  }
+
+  bool read(std::int64_t from, std::int64_t to) {
+    const auto n = static_cast<std::size_t>(to - from);
+    if (buffer_.size() < n) buffer_.resize(n);
+    std::int64_t got = 0;
+    while (got < to - from) {
+      std::int64_t r =
+          program_.sourceFile->readAt(from + got, buffer_.data() + got, to - from - got);
+      if (r <= 0) return false;
+      got += r;
+    }
+    return true;
+  }
+
+  // Shows how far the search has come once it runs long, and listens for
+  // Escape; a key other than Escape waits for the viewer.
+  bool goOn(std::int64_t item) {
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const SearchState& search = program_.viewer.search;
+    if (seconds < search.progressAfterSeconds) return true;
+    if (progressShown_ && search.progressAfterSeconds > 0 &&
+        now - lastProgress_ < std::chrono::milliseconds(100))
+      return true;
+    lastProgress_ = now;
+    progressShown_ = true;
+    showPrompt(program_, "Searching: item " + std::to_string(item) + " of " +
+                             std::to_string(program_.state.itemCount));
+    program_.console.setNormal();
+    program_.console.present();
+    if (keyWaits_) return true;
+    Key k = program_.console.pollKey();
+    if (k == key::Escape) return false;
+    if (!k.empty()) {
+      program_.console.putBack(k);
+      keyWaits_ = true;
+    }
+    return true;
+  }
+
+  bool check(std::int64_t k, bool backward, Hit& hit) {
+    std::vector<std::string> lines = shownLinesOf(program_, k);
+    auto n = matchingLine(lines, pattern_, backward ? static_cast<std::int64_t>(lines.size()) : 1,
+                          backward);
+    if (!n) return false;
+    hit.item = k;
+    hit.line = *n;
+    return true;
+  }
+
+  // Items whose text the raw bytes do not show are loaded whatever the
+  // scan says: those between the last item checked and k.
+  bool opaqueBefore(std::int64_t k, bool backward, Hit& hit) {
+    const std::vector<std::int64_t>& opaque = program_.viewer.search.opaqueItems;
+    if (!backward) {
+      for (auto o = std::upper_bound(opaque.begin(), opaque.end(), lastChecked_);
+           o != opaque.end() && *o < k; ++o) {
+        lastChecked_ = *o;
+        if (check(*o, false, hit)) return true;
+      }
+      return false;
+    }
+    for (auto o = std::lower_bound(opaque.begin(), opaque.end(), lastChecked_);
+         o != opaque.begin() && *(o - 1) > k;) {
+      --o;
+      lastChecked_ = *o;
+      if (check(*o, true, hit)) return true;
+    }
+    return false;
+  }
+
+  // Item k found by the scan, after the opaque items before it; an item
+  // checked already is passed over.
+  bool checkFound(std::int64_t k, bool backward, Hit& hit) {
+    if (opaqueBefore(k, backward, hit)) return true;
+    if (backward ? k >= lastChecked_ : k <= lastChecked_) return false;
+    lastChecked_ = k;
+    return check(k, backward, hit);
+  }
+
+  Outcome eachItem(std::int64_t a, std::int64_t b, bool backward, Hit& hit) {
+    for (std::int64_t k = a; backward ? k >= b : k <= b; k += backward ? -1 : 1) {
+      if (!goOn(k)) return Outcome::Stopped;
+      if (check(k, backward, hit)) return Outcome::Found;
+    }
+    return Outcome::NotFound;
+  }
+
+  // Bytes [from, to) of the file in the buffer, with the room around them
+  // that a raw form of the pattern may take.
+  struct Window {
+    std::int64_t first = 0;  // the file position of the buffer's first byte
+    const char* base = nullptr;
+    std::int64_t last = 0;  // the end of the bytes read
+    const char* at(std::int64_t x) const { return base + (x - first); }
+    std::int64_t position(const char* p) const { return first + (p - base); }
+  };
+  bool readWindow(std::int64_t from, std::int64_t to, Window& w) {
+    const auto room = static_cast<std::int64_t>(pattern_.rawBytes());
+    const std::int64_t size = program_.sourceFile->size();
+    w.first = std::max<std::int64_t>(0, from - room);
+    w.last = std::min(to + room, size);
+    if (!read(w.first, w.last)) return false;
+    w.base = buffer_.data();
+    return true;
+  }
+
+  Outcome scanForward(std::int64_t a, std::int64_t b, Hit& hit) {
+    const std::int64_t end = endOf(b);
+    std::int64_t pos = beginOf(a);
+    Window w;
+    while (pos < end) {
+      if (!goOn(itemAt(pos))) return Outcome::Stopped;
+      const std::int64_t chunkEnd = std::min(pos + chunk, end);
+      if (!readWindow(pos, chunkEnd, w)) return Outcome::Failed;
+      std::int64_t next = chunkEnd;
+      std::int64_t x = pos;
+      for (;;) {
+        const char* c = pattern_.scan(w.at(x), w.at(chunkEnd), w.at(w.last), w.base);
+        if (c == nullptr) break;
+        const std::int64_t k = itemAt(w.position(c));
+        if (checkFound(k, false, hit)) return Outcome::Found;
+        x = endOf(k);
+        next = std::max(next, x);
+        if (x >= chunkEnd) break;
+        if (!goOn(k)) return Outcome::Stopped;
+      }
+      pos = next;
+      if (opaqueBefore(pos >= end ? b + 1 : itemAt(pos), false, hit)) return Outcome::Found;
+    }
+    return Outcome::NotFound;
+  }
+
+  Outcome scanBack(std::int64_t a, std::int64_t b, Hit& hit) {
+    const std::int64_t low = beginOf(b);
+    std::int64_t high = endOf(a);
+    Window w;
+    while (high > low) {
+      if (!goOn(itemAt(high - 1))) return Outcome::Stopped;
+      const std::int64_t from = std::max(low, high - chunk);
+      if (!readWindow(from, high, w)) return Outcome::Failed;
+      std::vector<std::int64_t> places;
+      for (const char* c = w.at(from);
+           (c = pattern_.scan(c, w.at(high), w.at(w.last), w.base)) != nullptr; ++c)
+        places.push_back(w.position(c));
+      std::int64_t next = from;
+      for (auto place = places.rbegin(); place != places.rend(); ++place) {
+        if (*place >= high) continue;
+        const std::int64_t k = itemAt(*place);
+        if (checkFound(k, true, hit)) return Outcome::Found;
+        high = beginOf(k);
+        next = std::min(next, high);
+        if (!goOn(k)) return Outcome::Stopped;
+      }
+      high = std::min(high, next);
+      if (opaqueBefore(high <= low ? b - 1 : itemAt(high - 1), true, hit)) return Outcome::Found;
+    }
+    return Outcome::NotFound;
+  }
+
+  Program& program_;
+  const SearchPattern& pattern_;
+  bool everyItem_;
+  Clock::time_point start_;
+  Clock::time_point lastProgress_;
+  bool progressShown_ = false;
+  bool keyWaits_ = false;
+  std::int64_t lastChecked_ = 0;
+  std::vector<char> buffer_;
+};
+
+// The lines of the item on screen, as the search sees them.
+std::vector<std::string> currentLines(const Program& program) {
+  std::vector<std::string> lines{std::string()};
+  for (std::int64_t n = 1; n <= program.state.itemLineCount; ++n)
+    lines.push_back(shownLine(program, n));
+  return lines;
+}
+
+// From the line after (or before) the cursor line: the rest of the item,
+// the items after (before) it, then round from the other end of the source.
+Outcome searchSource(Program& program, const SearchPattern& pattern, bool backward, Hit& hit,
+                     bool& progressShown) {
+  const ProgramState& s = program.state;
+  const std::int64_t cursorLine = program.viewer.viewerRow + program.viewer.pageOffset;
+  const std::int64_t current = s.itemNo;
+  const std::vector<std::string> here = currentLines(program);
+  const std::int64_t step = backward ? -1 : 1;
+  if (auto n = matchingLine(here, pattern, cursorLine + step, backward)) {
+    hit = {current, *n, false};
+    return Outcome::Found;
+  }
+  SourceSearch search(program, pattern);
+  Outcome outcome = backward ? search.items(current - 1, 1, true, hit)
+                             : search.items(current + 1, s.itemCount, false, hit);
+  if (outcome == Outcome::NotFound) {
+    outcome = backward ? search.items(s.itemCount, current + 1, true, hit)
+                       : search.items(1, current - 1, false, hit);
+    hit.wrapped = true;
+  }
+  progressShown = search.showedProgress();
+  if (outcome != Outcome::NotFound) return outcome;
+  // Round to the cursor line itself.
+  const auto all = static_cast<std::int64_t>(here.size());
+  std::optional<std::int64_t> n = matchingLine(here, pattern, backward ? all : 1, backward);
+  if (n && (backward ? *n >= cursorLine : *n <= cursorLine)) {
+    hit = {current, *n, true};
+    return Outcome::Found;
+  }
+  return Outcome::NotFound;
+}
+
+// The bottom row says what the search found; the status line comes back
+// with the next key. The cursor goes back to its row.
+void searchMessage(Program& program, std::string_view text) {
+  showPrompt(program, cutToWidth(text, Screen::columns - 2, Charset::Utf8));
+  program.console.setNormal();
+  program.viewer.search.messageShown = true;
+}
+
+void backToCursor(Program& program) {
+  program.console.moveTo(program.viewer.viewerRow, 1);
+}
+
+// The hit's item on screen, its line in the page with the cursor on it.
+KeyResult showHit(Program& program, const Hit& hit) {
+  ProgramState& s = program.state;
+  ViewerState& v = program.viewer;
+  if (hit.item != s.itemNo) {
+    s.itemNo = hit.item;
+    showBusy(program);
+    loadItem(program);
+    program.reader.itemLoaded = false;
+    enterItem(program);
+  }
+  const std::int64_t rows = s.pageRows;
+  const bool onPage = hit.line > v.pageOffset && hit.line <= v.pageOffset + rows;
+  if (!onPage) v.pageOffset = hit.line <= rows ? 0 : hit.line - 1;
+  v.viewerRow = static_cast<int>(hit.line - v.pageOffset);
+  return redraw();
+}
+
+KeyResult runSearch(Program& program, bool backward) {
+  SearchState& search = program.viewer.search;
+  const SearchPattern& pattern = search.pattern;
+  if (pattern.empty()) {
+    backToCursor(program);
+    return stay();
+  }
+  Hit hit;
+  bool progressShown = false;
+  const Outcome outcome = searchSource(program, pattern, backward, hit, progressShown);
+  if (progressShown) drawStatusLine(program);
+  switch (outcome) {
+    case Outcome::Found: {
+      KeyResult result = showHit(program, hit);
+      if (hit.wrapped) searchMessage(program, "Search wrapped");
+      return result;
+    }
+    case Outcome::NotFound:
+      program.console.beep();
+      searchMessage(program, "Not found: " + printableText(pattern.text()));
+      break;
+    case Outcome::Stopped: break;
+    case Outcome::Failed:
+      showMessage(program, "Search stopped: the source cannot be read  [any key]", true);
+      drawStatusLine(program);
+      break;
+  }
+  backToCursor(program);
+  return stay();
+}
+
+KeyResult askAndSearch(Program& program, bool backward) {
+  std::optional<SearchPattern> pattern = askPattern(program, backward);
+  drawStatusLine(program);
+  if (!pattern) {
+    backToCursor(program);
+    return stay();
+  }
+  return searchFor(program, *pattern, backward);
+}
+
+// The typed text on the prompt row from its column on; its tail when it
+// no longer fits, one column left free for the cursor.
+void showTyped(Program& program, int row, int column, const std::string& typed) {
+  Console& c = program.console;
+  c.moveTo(row, column);
+  const int room = Screen::columns + 1 - column;
+  c.write(lastColumns(typed, static_cast<std::size_t>(std::max(room - 1, 0))));
+  const int end = c.cursorColumn();
+  c.write(std::string(static_cast<std::size_t>(std::max(room, 0)), ' '));
+  c.moveTo(row, end);
+}
+
+}  // namespace
+
+std::vector<std::string> shownLinesOf(Program& program, std::int64_t item) {
+  ProgramState& s = program.state;
+  ReaderState& r = program.reader;
+  // The item on screen is set aside and comes back whole.
+  TextBuffer buffer;
+  LineOffsets offsets;
+  buffer.swap(program.textBuffer);
+  offsets.swap(program.lineOffsets);
+  const auto keptState =
+      std::make_tuple(s.itemNo, s.loadedLineCount, s.itemLineCount, s.showFromFile);
+  const auto keptReader = std::make_tuple(r.itemCharset, r.itemLoaded, r.linePositionMode);
+
+  s.itemNo = item;
+  loadItem(program);
+  filterHeader(program);
+  std::vector<std::string> lines{std::string()};
+  for (std::int64_t n = 1; n <= s.itemLineCount; ++n) lines.push_back(shownLine(program, n));
+
+  buffer.swap(program.textBuffer);
+  offsets.swap(program.lineOffsets);
+  std::tie(s.itemNo, s.loadedLineCount, s.itemLineCount, s.showFromFile) = keptState;
+  std::tie(r.itemCharset, r.itemLoaded, r.linePositionMode) = keptReader;
+  return lines;
+}
+
+std::optional<SearchPattern> askPattern(Program& program, bool backward) {
+  Console& c = program.console;
+  SearchState& search = program.viewer.search;
+  showPrompt(program, backward ? "Search backward: " : "Search: ");
+  const int row = c.cursorRow(), column = c.cursorColumn();
+  LineEditOptions typing;
+  typing.appendOnly = true;
+  typing.maxBytes = 200;
+  LineEdit edit("", typing);
+  std::size_t recalled = search.history.size();
+  for (;;) {
+    const Key k = c.readKey();
+    if (k == key::Escape) {
+      c.setNormal();
+      return std::nullopt;
+    }
+    if (k == key::Up || k == key::Down) {
+      const bool up = k == key::Up;
+      if (up ? recalled == 0 : recalled >= search.history.size()) continue;
+      recalled = up ? recalled - 1 : recalled + 1;
+      edit = LineEdit(recalled < search.history.size() ? search.history[recalled] : "", typing);
+      showTyped(program, row, column, edit.text());
+      continue;
+    }
+    const LineEdit::Outcome outcome = edit.handle(k);
+    if (outcome == LineEdit::Outcome::Enter) break;
+    if (outcome == LineEdit::Outcome::Changed) showTyped(program, row, column, edit.text());
+  }
+  c.setNormal();
+  const std::string typed = edit.text();
+  if (typed.empty()) {
+    if (search.pattern.empty()) return std::nullopt;
+    return search.pattern;
+  }
+  if (search.history.empty() || search.history.back() != typed) search.history.push_back(typed);
+  return SearchPattern(typed);
+}
+
+KeyResult searchForward(Program& program) {
+  return askAndSearch(program, false);
+}
+
+KeyResult searchBackward(Program& program) {
+  return askAndSearch(program, true);
+}
+
+KeyResult searchFor(Program& program, const SearchPattern& pattern, bool backward) {
+  program.viewer.search.pattern = pattern;
+  program.viewer.search.backward = backward;
+  return runSearch(program, backward);
+}
+
+KeyResult searchAgain(Program& program) {
+  return runSearch(program, program.viewer.search.backward);
+}
+
+KeyResult searchReverse(Program& program) {
+  return runSearch(program, !program.viewer.search.backward);
+}
+
+void clearSearchMessage(Program& program) {
+  SearchState& search = program.viewer.search;
+  if (!search.messageShown) return;
+  search.messageShown = false;
+  Console& c = program.console;
+  const int row = c.cursorRow(), column = c.cursorColumn();
+  drawStatusLine(program);
+  c.moveTo(row, column);
+}
+
+std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPattern& pattern,
+                                          std::int64_t top, bool backward) {
+  const IndexLines& lines = program.indexLines;
+  const std::int64_t count =
+      std::min<std::int64_t>(program.state.itemCount, static_cast<std::int64_t>(lines.size()) - 1);
+  if (pattern.empty() || count < 1) return std::nullopt;
+  auto holds = [&](std::int64_t k) {
+    const std::string& line = lines[static_cast<std::size_t>(k)];
+    if (!pattern.anchor().empty() &&
+        pattern.scan(line.data(), line.data() + line.size(), line.data() + line.size()) == nullptr)
+      return false;
+    if (isValidUtf8(line)) return pattern.occursIn(line);
+    std::string shown;
+    for (char32_t ch : decodeForDisplay(line, Charset::Cp437)) appendUtf8(shown, ch);
+    return pattern.occursIn(shown);
+  };
+  top = std::clamp<std::int64_t>(top, 1, count);
+  for (std::int64_t i = 1; i <= count; ++i) {
+    std::int64_t k = backward ? top - i : top + i;
+    k = ((k - 1) % count + count) % count + 1;
+    if (holds(k)) return k;
+  }
+  return std::nullopt;
+}
+
+}  // namespace mavrino::viewer

@@ -1,0 +1,51 @@
+// Searching the shown lines of the items, and the index lines: the prompt,
+// the scan across the source and the viewer's search keys.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "viewer/KeyResult.h"
+
+namespace mavrino::viewer {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+
+// The one way a search sees an item: item n loaded and filtered as the
+// viewer would show it, as UTF-8 lines 1 to `itemLineCount` (entry 0 is
+// empty). The item on screen stays as it was.
+std::vector<std::string> shownLinesOf(Program& program, std::int64_t item);
+
+// The prompt on the bottom row: the typed pattern, Up and Down through the
+// patterns of this run; nothing on Escape. An empty answer gives the last
+// pattern (nothing when there is none).
+std::optional<SearchPattern> askPattern(Program& program, bool backward);
+
+// The viewer's keys: / and ? ask and search, n repeats the last search,
+// N repeats it the other way.
+KeyResult searchForward(Program& program);
+KeyResult searchBackward(Program& program);
+KeyResult searchAgain(Program& program);
+KeyResult searchReverse(Program& program);
+// A search for the pattern as / or ? would run it, without the prompt.
+KeyResult searchFor(Program& program, const SearchPattern& pattern, bool backward);
+// Before the viewer handles a key: a search message gives way to the
+// status line again.
+void clearSearchMessage(Program& program);
+
+// The index line after (or before) `top` that holds the pattern, round the
+// list once; nothing when none does.
+std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPattern& pattern,
+                                          std::int64_t top, bool backward);
+
+}  // namespace mavrino::viewer
