@@ -3,6 +3,7 @@
 #include "config/configFile.h"
 #include "core/namespaces.h"
 #include "program/Program.h"
+#include "program/bottomRow.h"
 #include "program/commandLine.h"
 #include "program/helpScreen.h"
 #include "program/startUp.h"
@@ -45,10 +46,16 @@ void startUp(Program& program, const std::vector<std::string>& args) {
   ProgramState& s = program.state;
   Console& c = program.console;
   initialiseState(program);
+  std::string charsetMessage = chooseCharset(program);
   applyScreenInversion(program);
   c.setNormal();
   c.moveTo(1, 1);
   c.clearScreen();
+  if (!charsetMessage.empty()) {
+    showMessage(program, charsetMessage + "  [any key]", true);
+    c.moveTo(1, 1);
+    c.clearScreen();
+  }
   // Arguments of blanks only are no command line.
   std::string commandLine;
   for (const auto& a : args) commandLine += (commandLine.empty() ? "" : " ") + a;

@@ -19,9 +19,12 @@
 #include "sources/headlessProgram.h"
 #include "sources/indexLine.h"
 #include "sources/lineReader.h"
+#include "sources/loadItem.h"
 #include "sources/readSource.h"
 
 using namespace mavrino;
+using namespace mavrino::program;
+using namespace mavrino::sources;
 
 namespace {
 
@@ -52,51 +55,14 @@ int makeMbox(const char* news, const char* mbox) {
   return out ? 0 : 1;
 }
 
-// What the reading pass will do for an mbox source: the same line reader
-// and counts, the index line of each message from the module's fields.
-std::int64_t mboxPass(Program& program) {
-  ProgramState& s = program.state;
-  program.sourceFile = program.fs.openRead(s.sourceName);
-  s.itemNo = 1;
-  s.linesInItem = 0;
-  s.totalLines = 0;
-  program.itemOffsets.assign({0, 1});
-  program.indexLines.assign(1, std::string());
-  program.itemOffsets.reserve(1 << 20);
-  program.indexLines.reserve(1 << 20);
-  LineReader reader(*program.sourceFile, 0);
-  mail::MboxPass pass;
-  SourceLine line;
-  HeaderLines header;
-  // Swapped, not copied: both sides keep their room for the next message.
-  auto record = [&](mail::IndexFields& f) {
-    header.fromLine.swap(f.fromLine);
-    header.subjectLine.swap(f.subjectLine);
-    header.dateLine.swap(f.dateLine);
-    writeHeaderRecord(program, header);
-  };
-  while (reader.next(line)) {
-    ++s.linesInItem;
-    ++s.totalLines;
-    if (pass.feed(line.text, line.start + 1)) {
-      record(pass.finishedItem());
-      ++s.itemNo;
-      s.maxItemLines = std::max(s.maxItemLines, s.linesInItem - pass.linesInItem());
-      program.itemOffsets.push_back(pass.itemStart());
-      s.linesInItem = pass.linesInItem();
-    }
-  }
-  record(pass.currentItem());
-  return s.itemNo;
-}
-
 // The two passes take turns, so a machine busy with other work slows both alike.
 int passes(const char* news, const char* mbox) {
   HeadlessProgram newsRun;
   newsRun.program.state.sourceName = newsRun.fs.fromUserInput(news);
-  newsRun.program.state.modeNewsMail = 1;
+  newsRun.program.state.format = Format::NewsMail;
   HeadlessProgram mboxRun;
   mboxRun.program.state.sourceName = mboxRun.fs.fromUserInput(mbox);
+  mboxRun.program.state.format = Format::NewsMail;
   std::int64_t newsItems = 0, mboxItems = 0;
   std::vector<double> newsTimes, mboxTimes;
   for (int i = 0; i < 7; ++i) {
@@ -104,7 +70,10 @@ int passes(const char* news, const char* mbox) {
       runReadingPass(newsRun.program);
       newsItems = newsRun.program.state.itemCount;
     }));
-    mboxTimes.push_back(medianMs(1, [&] { mboxItems = mboxPass(mboxRun.program); }));
+    mboxTimes.push_back(medianMs(1, [&] {
+      runReadingPass(mboxRun.program);
+      mboxItems = mboxRun.program.state.itemCount;
+    }));
   }
   std::sort(newsTimes.begin(), newsTimes.end());
   std::sort(mboxTimes.begin(), mboxTimes.end());
@@ -148,21 +117,21 @@ std::string itemWithAttachment(std::size_t textBytes, std::size_t attachmentByte
   return item;
 }
 
-// Loads the item from a file and shows it as the viewer will: read, decode,
-// cut into display lines.
+// Loads the item from a file as the viewer does (loadItem: read, decode,
+// cut into display lines with their parts).
 double loadAndShow(const std::string& item, int runs, std::size_t& lines) {
   std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
                      "/mavrino-mail-bench.eml";
   std::ofstream(path, std::ios::binary) << item;
   HeadlessProgram headless;
-  auto file = headless.fs.openRead(headless.fs.fromUserInput(path));
+  Program& program = headless.program;
+  program.state.sourceName = headless.fs.fromUserInput(path);
+  program.state.format = Format::NewsMail;
+  runReadingPass(program);
   double ms = medianMs(runs, [&] {
-    std::string bytes(static_cast<std::size_t>(file->size()), '\0');
-    file->readAt(0, bytes.data(), file->size());
-    mail::ShownItem shown = mail::showItem(bytes, {});
-    std::vector<std::string> display;
-    for (const mail::ShownLine& l : shown.lines) appendDisplayLines(display, l.text, Charset::Utf8);
-    lines = display.size();
+    program.state.itemNo = 1;
+    loadItem(program);
+    lines = program.textBuffer.size() - 1;
   });
   std::remove(path.c_str());
   return ms;

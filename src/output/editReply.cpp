@@ -40,7 +40,10 @@ Job askForJob(Program& program) {
 bool writeTempFile(Program& program) {
   ProgramState& s = program.state;
   const OutputBlock block = editBlock(s);
-  auto text = blockText(program, block);
+  // A decoded mail item is replied to as shown, not as its base64.
+  const OutputBlock lines =
+      !block.marked && program.reader.mailDecoded ? OutputBlock{true, 1, s.itemLineCount} : block;
+  auto text = blockText(program, lines);
   if (!text) {
     reportFailure(program, "Nothing to edit: the source file cannot be read");
     return false;

@@ -75,7 +75,11 @@ std::string defaultCopyTarget(const Program& program) {
   return program.state.pathParts.driveDir + "MAILFILE.###";
 }
 
-bool chooseCopyTarget(Program& program) {
+namespace {
+
+// The dialog on `copyTarget`; `label` says what Enter will do with it and
+// `accept` checks the confirmed name.
+bool runTargetDialog(Program& program, std::string_view label, bool (*accept)(Program&)) {
   Console& c = program.console;
   // The PC gives an extended key as NUL and its code, two keys that the
   // dialog refuses one after the other.
@@ -83,7 +87,7 @@ bool chooseCopyTarget(Program& program) {
   for (;;) {
     askForKey(program);
     if (program.output.copyTarget.empty()) program.output.copyTarget = defaultCopyTarget(program);
-    c.write("Append to: " + program.output.copyTarget);
+    c.write(std::string(label) + program.output.copyTarget);
     if (codePending) {
       codePending = false;
       c.beep();
@@ -100,12 +104,32 @@ bool chooseCopyTarget(Program& program) {
     } else if (k == key::Tab) {
       pickFromKeepList(program);
     } else if (k == key::Enter) {
-      if (targetOpens(program)) return true;
+      if (accept(program)) return true;
     } else {
       codePending = k.isExtended();
       c.beep();
     }
   }
+}
+
+bool nameAccepted(Program& program) {
+  if (!badTargetName(program.output.copyTarget)) return true;
+  refuseTarget(program);
+  return false;
+}
+
+}  // namespace
+
+bool chooseCopyTarget(Program& program) {
+  return runTargetDialog(program, "Append to: ", targetOpens);
+}
+
+bool chooseSaveTarget(Program& program, std::string& target) {
+  // The dialog and its helpers work on `copyTarget`, which stays the copy's.
+  std::swap(program.output.copyTarget, target);
+  bool chosen = runTargetDialog(program, "Save to: ", nameAccepted);
+  std::swap(program.output.copyTarget, target);
+  return chosen;
 }
 
 }  // namespace mavrino::output

@@ -118,6 +118,11 @@ class HostFs {
   // failed write (a full disk) leaves the old file as it was. A symbolic
   // link is written through, in place, so it stays a link.
   WriteResult replaceFile(std::string_view dosPath, std::string_view bytes) const;
+  // A symbolic link (dangling or not) at the path itself.
+  bool isSymbolicLink(std::string_view dosPath) const;
+  // Creates or truncates a file and writes the bytes, never through a
+  // symbolic link at the path.
+  WriteResult saveFile(std::string_view dosPath, std::string_view bytes) const;
   // Replaces the file; `privateFile` creates it 0600 and never through a link.
   WriteResult writeFile(std::string_view dosPath, std::string_view bytes,
                         bool privateFile = false) const;

@@ -206,6 +206,22 @@ WriteResult HostFs::writeFile(std::string_view dosPath, std::string_view bytes,
   return result;
 }
 
+bool HostFs::isSymbolicLink(std::string_view dosPath) const {
+  auto host = hostPath(dosPath);
+  struct stat st {};
+  return host && ::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+WriteResult HostFs::saveFile(std::string_view dosPath, std::string_view bytes) const {
+  auto host = hostPath(dosPath);
+  if (!host) return WriteResult{false, "no such drive"};
+  int fd = openForWriting(*host, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return failure();
+  WriteResult result = writeAll(fd, bytes) ? WriteResult{} : failure();
+  if (::close(fd) != 0 && result.ok) result = failure();
+  return result;
+}
+
 WriteResult HostFs::replaceFile(std::string_view dosPath, std::string_view bytes) const {
   auto host = hostPath(dosPath);
   if (!host) return WriteResult{false, "no such drive"};

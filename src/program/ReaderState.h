@@ -2,9 +2,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "mail/charsets.h"
+#include "mail/showItem.h"
 
 namespace mavrino::program {
 
@@ -20,6 +23,20 @@ struct ReaderState {
   // While the source's first item is loaded under the Reading row: told
   // how far each read of the source has come.
   std::function<void(std::int64_t)> onRead;
+  // The 8-bit charset of undeclared text that is not UTF-8 (MAVRINO_CHARSET).
+  mail::Fallback fallback;
+  // The source is an mbox file: its items are messages cut at postmarks.
+  bool mboxSource = false;
+  // The loaded item was decoded as mail (MIME, encoded words): its display
+  // lines carry the kind and part they come from, and it has its own
+  // condensed header.
+  bool mailDecoded = false;
+  struct LinePart {
+    mail::LineKind kind = mail::LineKind::Text;
+    int part = 0;
+  };
+  std::vector<LinePart> lineParts;  // per display line, entry 0 unused
+  std::vector<mail::Attachment> attachments;
 
   // Bytes of the longest source line of the reading pass: loading holds it
   // whole, so it weighs in the buffer sizing.

@@ -92,7 +92,7 @@ std::string switchListText() {
          "\n"
          "FILE may hold wildcards; a directory opens the directory browser.\n"
          "Environment: MAVRINO_DRIVES (e.g. C=/,M=/home/me/mail), MAVRINO_PRINT_LPT1 ...,\n"
-         "MAVRINO_HTMSTRIP, MAVRINO_FREE_MEMORY, VISUAL / EDITOR.\n";
+         "MAVRINO_HTMSTRIP, MAVRINO_FREE_MEMORY, MAVRINO_CHARSET, VISUAL / EDITOR.\n";
 }
 
 }  // namespace mavrino::program

@@ -1,6 +1,7 @@
 #include "program/startUp.h"
 
 #include "core/namespaces.h"
+#include "mail/charsets.h"
 #include "program/Program.h"
 #include "program/commandLine.h"
 
@@ -14,6 +15,13 @@ std::string defaultEditor(const Env& env) {
     if (auto editor = environmentValue(env, name); editor && !editor->empty()) return *editor;
   }
   return "vi";
+}
+
+std::string chooseCharset(Program& program) {
+  mail::FallbackChoice choice =
+      mail::chooseFallback(environmentValue(program.env, "MAVRINO_CHARSET"));
+  program.reader.fallback = std::move(choice.fallback);
+  return std::move(choice.message);
 }
 
 void initialiseState(Program& program) {

@@ -19,5 +19,8 @@ void initialiseState(Program& program);
 // $VISUAL, else $EDITOR, else "vi".
 std::string defaultEditor(const Env& env);
 void applyScreenInversion(Program& program);
+// The 8-bit fallback from $MAVRINO_CHARSET; the message for the user when
+// the name was refused (the default stays), else empty.
+std::string chooseCharset(Program& program);
 
 }  // namespace mavrino::program

@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "program/bottomRow.h"
 #include "sources/fileSeries.h"
+#include "sources/htmlSource.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 
@@ -59,8 +60,9 @@ Phase formatChoicePhase(Program& program) {
   if (s.seriesFileNo != 0) return readStep(program);
   for (;;) {
     Format format = s.format;
+    // Nothing chose a format: a page of mark-up starts at Html/ASCII.
     if (format == Format::None) {
-      selectFormat(s, Format::NewsMail);
+      selectFormat(s, hasMarkup(program, s.sourceName) ? Format::Html : Format::NewsMail);
       continue;
     }
     c.setNormal();

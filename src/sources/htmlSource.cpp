@@ -18,11 +18,6 @@ namespace {
 
 const std::string convertedTextName = "MVR-TEMP.$$$";
 
-bool hasMarkup(const Program& program, const std::string& name) {
-  auto file = program.fs.openRead(name);
-  return file && looksLikeHtml(*file);
-}
-
 // The question screen; true when the user wants the page converted.
 bool wantsConversion(Program& program) {
   Console& c = program.console;
@@ -99,6 +94,11 @@ void convert(Program& program) {
 }
 
 }  // namespace
+
+bool hasMarkup(const Program& program, const std::string& name) {
+  auto file = program.fs.openRead(name);
+  return file && looksLikeHtml(*file);
+}
 
 void detectHtml(Program& program) {
   ProgramState& s = program.state;

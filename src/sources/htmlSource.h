@@ -17,6 +17,8 @@ Phase htmlCheckPhase(Program& program);
 // Tests `sourceName` for mark-up and, at the user's wish, converts it;
 // `sourceName` then names the converted text and `convertedText` is set.
 void detectHtml(Program& program);
+// Whether the HTML test finds the file to be mark-up.
+bool hasMarkup(const Program& program, const std::string& name);
 // When the viewer is left with a converted page: offers to delete or rename
 // the text. False when the user is sent back to the page.
 bool offerHtmlCleanup(Program& program);

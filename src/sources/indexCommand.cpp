@@ -6,6 +6,7 @@
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "program/startUp.h"
 #include "sources/headlessProgram.h"
 #include "sources/readSource.h"
 
@@ -87,6 +88,8 @@ int runIndexCommand(const std::vector<std::string>& args) {
   ProgramState& s = program.state;
   s.sourceName = fs.fromUserInput(request.file);
   s.format = request.poorFormat ? Format::FuzzyMail : Format::NewsMail;
+  if (std::string message = chooseCharset(program); !message.empty())
+    std::fprintf(stderr, "mavrino: %s\n", message.c_str());
   if (!runReadingPass(program))
     return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
   if (!printIndex(program.indexLines)) return fail("cannot write the index to standard output");

@@ -104,9 +104,16 @@ std::string subjectField(std::string_view subjectLine) {
   return out;
 }
 
-// Fields are appended in place and copied back into the header lines, so
-// an item costs one allocation: its index line.
-void writeHeaderRecord(Program& program, HeaderLines& header) {
+namespace {
+
+struct FieldStarts {
+  std::size_t date = 0, sender = 0, subject = 0;
+};
+
+// Fields are appended in place, so an item costs one allocation: its index line.
+FieldStarts appendRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
+                         std::string_view subjectLine) {
+  FieldStarts at;
   std::string line;
   line.reserve(reservedLength);
   char number[24];
@@ -115,20 +122,33 @@ void writeHeaderRecord(Program& program, HeaderLines& header) {
   if (digits < numberColumns) line.append(numberColumns - digits, ' ');
   line.append(number, digits);
   line += ". ";
-  std::size_t date = line.size();
-  appendDate(line, header.dateLine);
+  at.date = line.size();
+  appendDate(line, dateLine);
   line += "  ";
-  std::size_t sender = line.size();
-  appendFitted(line, header.fromLine, 6, 20);
+  at.sender = line.size();
+  appendFitted(line, fromLine, 6, 20);
   line += "  ";
-  std::size_t subject = line.size();
-  appendFitted(line, header.subjectLine, 9, 39);
-  header.dateLine.assign(line, date, sender - 2 - date);
-  header.fromLine.assign(line, sender, subject - 2 - sender);
-  header.subjectLine.assign(line, subject);
+  at.subject = line.size();
+  appendFitted(line, subjectLine, 9, 39);
   auto entry = static_cast<std::size_t>(program.state.itemNo);
   if (program.indexLines.size() <= entry) program.indexLines.resize(entry + 1);
   program.indexLines[entry] = std::move(line);
+  return at;
+}
+
+}  // namespace
+
+void writeHeaderRecord(Program& program, HeaderLines& header) {
+  FieldStarts at = appendRecord(program, header.dateLine, header.fromLine, header.subjectLine);
+  const std::string& line = program.indexLines[static_cast<std::size_t>(program.state.itemNo)];
+  header.dateLine.assign(line, at.date, at.sender - 2 - at.date);
+  header.fromLine.assign(line, at.sender, at.subject - 2 - at.sender);
+  header.subjectLine.assign(line, at.subject);
+}
+
+void writeIndexRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
+                      std::string_view subjectLine) {
+  appendRecord(program, dateLine, fromLine, subjectLine);
 }
 
 void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount) {

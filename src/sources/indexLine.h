@@ -33,6 +33,9 @@ std::string subjectField(std::string_view subjectLine);
 // Appends the index line of item `itemNo`; the date, sender and subject
 // forms that went into it stay in the header lines.
 void writeHeaderRecord(Program& program, HeaderLines& header);
+// The same from lines already decoded, which stay as they are.
+void writeIndexRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
+                      std::string_view subjectLine);
 // Numbers are written 3 wide during the pass; a longer count widens them all.
 void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount);
 

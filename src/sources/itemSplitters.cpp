@@ -1,8 +1,12 @@
 #include "sources/itemSplitters.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "core/namespaces.h"
+#include "mail/encodedWords.h"
+#include "mail/headerFields.h"
 
 namespace mavrino::sources {
 
@@ -55,16 +59,57 @@ void beginItem(Program& program, std::int64_t start) {
   program.reader.linesInItem = 0;
 }
 
+// A folded line goes on with the field kept just above it; any other
+// line ends that field.
 void newsHeaderLine(ReadingPass& pass, std::string_view line) {
   HeaderLines& h = pass.header;
-  if (line.starts_with("From:")) {
-    keepHeaderLine(pass, h.fromLine, line);
-  } else if (line.starts_with("Subject:")) {
-    keepHeaderLine(pass, h.subjectLine, line);
-  } else if (line.starts_with("Date:")) {
-    keepHeaderLine(pass, h.dateLine, line);
+  if (pass.lastField != nullptr && mail::isContinuation(line)) {
+    if (pass.lastField->size() < 4096) {
+      *pass.lastField += '\n';
+      pass.lastField->append(line);
+    }
+    return;
   }
-  if (pass.fieldCount >= 3) pass.headerDone = 1;
+  pass.lastField = nullptr;
+  if (pass.fieldCount >= 3) {
+    pass.headerDone = 1;
+    return;
+  }
+  std::string* kept = nullptr;
+  if (line.starts_with("From:")) {
+    kept = &h.fromLine;
+  } else if (line.starts_with("Subject:")) {
+    kept = &h.subjectLine;
+  } else if (line.starts_with("Date:")) {
+    kept = &h.dateLine;
+  }
+  if (kept != nullptr && keepHeaderLine(pass, *kept, line)) pass.lastField = kept;
+}
+
+// An encoded word, a fold or an 8-bit byte; most lines have none, checked
+// eight bytes at a time.
+bool mayNeedDecoding(std::string_view line) {
+  if (line.find("=?") != std::string_view::npos || line.find('\n') != std::string_view::npos)
+    return true;
+  std::size_t i = 0;
+  for (; i + 8 <= line.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) return true;
+  }
+  for (; i < line.size(); ++i)
+    if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
+  return false;
+}
+
+void decodeLine(std::string& line, const mail::Fallback& fallback) {
+  if (line.empty() || !mayNeedDecoding(line)) return;
+  std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return;
+  std::string value = mail::decodeHeaderText(mail::unfoldHeader(line.substr(colon + 1)), fallback);
+  line.resize(colon + 1);
+  line += ' ';
+  line += value;
 }
 
 void poorFormatBlank(ReadingPass& pass, std::int64_t positionAfter) {
@@ -92,10 +137,12 @@ void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
                    std::int64_t positionAfter) {
   if (pass.headerDone == 0) newsHeaderLine(pass, line);
   if (line.size() != 1 || line[0] != '.') return;
+  decodeHeaderLines(pass.header, program.reader.fallback);
   writeHeaderRecord(program, pass.header);
   pass.header.clear();
   pass.fieldCount = 0;
   pass.headerDone = 0;
+  pass.lastField = nullptr;
   beginItem(program, positionAfter);
 }
 
@@ -116,11 +163,39 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
     bool blankBetween = pass.lastBlankPos > pass.lastSetEnd;
     beginItem(program, blankBetween ? pass.lastBlankPos : pass.setStart);
   }
+  decodeHeaderLines(pass.header, program.reader.fallback);
   writeHeaderRecord(program, pass.header);
   pass.fieldCount = 0;
   pass.blankRun = 0;
   pass.setStart = 0;
   pass.lastSetEnd = positionAfter;
+}
+
+void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback) {
+  decodeLine(header.dateLine, fallback);
+  decodeLine(header.fromLine, fallback);
+  decodeLine(header.subjectLine, fallback);
+}
+
+namespace {
+
+void writeMboxRecord(Program& program, const mail::IndexFields& fields) {
+  writeIndexRecord(program, fields.dateLine, fields.fromLine, fields.subjectLine);
+}
+
+}  // namespace
+
+void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start) {
+  if (!pass.feed(line, start)) return;
+  writeMboxRecord(program, pass.finishedItem());
+  ReaderState& r = program.reader;
+  r.linesInItem -= pass.linesInItem();
+  beginItem(program, pass.itemStart());
+  r.linesInItem = pass.linesInItem();
+}
+
+void finishMbox(Program& program, mail::MboxPass& pass) {
+  writeMboxRecord(program, pass.currentItem());
 }
 
 }  // namespace mavrino::sources

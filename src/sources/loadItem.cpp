@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "core/namespaces.h"
+#include "mail/charsets.h"
+#include "mail/showItem.h"
 #include "program/bottomRow.h"
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
@@ -65,16 +69,22 @@ void loadPositions(Program& program, const ItemRange& span) {
 enum class Fill { Done, NotUtf8, Full };
 
 // Cuts the item's lines into display lines; stops early when a line is not
-// UTF-8 (the item is then shown as code page 437) or the buffer is full.
-Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::int64_t limit) {
+// UTF-8 (the item is then shown as code page 437, or through the chosen
+// fallback) or the buffer is full.
+Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
+                const mail::Fallback* convert) {
   TextBuffer& buffer = program.textBuffer;
   buffer.assign(1, std::string());
   LineReader reader(*program.sourceFile, span.begin, blockFor(span));
   reader.watch(program.reader.onRead);
   SourceLine line;
   while (reader.next(line)) {
-    if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;
-    appendDisplayLines(buffer, line.text, charset);
+    if (convert != nullptr) {
+      appendDisplayLines(buffer, mail::fallbackToUtf8(line.text, *convert), Charset::Utf8);
+    } else {
+      if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;
+      appendDisplayLines(buffer, line.text, charset);
+    }
     if (limit >= 0 && static_cast<std::int64_t>(buffer.size()) - 1 > limit) return Fill::Full;
     if (itemComplete(span, line)) break;
   }
@@ -97,9 +107,10 @@ void reportOutOfMemory(Program& program) {
               true);
 }
 
-Fill fillWithin(Program& program, const ItemRange& span, Charset charset, std::int64_t limit) {
+Fill fillWithin(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
+                const mail::Fallback* convert = nullptr) {
   try {
-    return fillBuffer(program, span, charset, limit);
+    return fillBuffer(program, span, charset, limit, convert);
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(program);
     return Fill::Full;
@@ -111,7 +122,9 @@ bool loadLines(Program& program, const ItemRange& span) {
   std::int64_t limit = bufferLimit(program.reader);
   Charset charset = Charset::Utf8;
   Fill fill = fillWithin(program, span, charset, limit);
-  if (fill == Fill::NotUtf8) {
+  if (fill == Fill::NotUtf8 && !program.reader.fallback.name.empty()) {
+    fill = fillWithin(program, span, charset, limit, &program.reader.fallback);
+  } else if (fill == Fill::NotUtf8) {
     charset = Charset::Cp437;
     fill = fillWithin(program, span, charset, limit);
   }
@@ -121,6 +134,92 @@ bool loadLines(Program& program, const ItemRange& span) {
   s.loadedLineCount = static_cast<std::int64_t>(program.textBuffer.size()) - 1;
   s.showFromFile = false;
   return true;
+}
+
+// Enough of an item to hold its header block: whether it is MIME is told
+// without reading a large item whole.
+constexpr std::int64_t headerProbe = 64 * 1024;
+
+std::optional<std::string> readSpan(Program& program, std::int64_t begin, std::int64_t end) {
+  std::string bytes(static_cast<std::size_t>(end - begin), '\0');
+  std::int64_t at = 0;
+  while (at < end - begin) {
+    std::int64_t got = program.sourceFile->readAt(begin + at, bytes.data() + at, end - begin - at);
+    if (got <= 0) return std::nullopt;
+    at += got;
+  }
+  return bytes;
+}
+
+// Cuts the last line off when it is a single period.
+bool endsWithPeriodLine(std::string_view& item) {
+  std::string_view rest = item;
+  while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r')) rest.remove_suffix(1);
+  if (rest.empty() || rest.back() != '.') return false;
+  rest.remove_suffix(1);
+  if (!rest.empty() && rest.back() != '\n' && rest.back() != '\r') return false;
+  item = rest;
+  return true;
+}
+
+bool decodesAsMail(Program& program, const ItemRange& span) {
+  const ProgramState& s = program.state;
+  if (!isMailFormat(s.format)) return false;
+  if (program.reader.mboxSource) return true;
+  auto head = readSpan(program, span.begin, std::min(span.end, span.begin + headerProbe));
+  if (!head) return false;
+  if (mail::hasMimeHeader(*head)) return true;
+  // Encoded words in the header block are decoded as well.
+  std::string_view block = *head;
+  std::size_t end = std::min(block.find("\n\n"), block.find("\n\r\n"));
+  return block.substr(0, end).find("=?") != std::string_view::npos;
+}
+
+// The item decoded by the mail module: display lines in UTF-8, each with
+// the kind and part of the line it was cut from.
+bool loadMailItem(Program& program, const ItemRange& span) {
+  ProgramState& s = program.state;
+  ReaderState& r = program.reader;
+  auto bytes = readSpan(program, span.begin, span.end);
+  if (!bytes) return false;
+  mail::ShowOptions options{s.showFullHeader, s.format == Format::NewsMail, r.fallback};
+  // The period line that ends a News/Mail item is no part of its MIME body
+  // (a "." would break its base64); it is shown after the decoded text.
+  std::string_view item = *bytes;
+  bool periodLine = s.format == Format::NewsMail && !r.mboxSource && endsWithPeriodLine(item);
+  mail::ShownItem shown = mail::showItem(item, options);
+  if (periodLine) shown.lines.push_back({".", mail::LineKind::Text, 0});
+  program.textBuffer.assign(1, std::string());
+  r.lineParts.assign(1, {});
+  for (const mail::ShownLine& line : shown.lines) {
+    appendDisplayLines(program.textBuffer, line.text, Charset::Utf8);
+    r.lineParts.resize(program.textBuffer.size(), {line.kind, line.part});
+  }
+  if (program.textBuffer.size() == 1) {
+    program.textBuffer.emplace_back();
+    r.lineParts.emplace_back();
+  }
+  // The reduced buffer holds no more: the item is loaded as it stands.
+  std::int64_t limit = bufferLimit(r);
+  if (limit >= 0 && static_cast<std::int64_t>(program.textBuffer.size()) - 1 > limit) {
+    r.lineParts.clear();
+    return false;
+  }
+  r.attachments = std::move(shown.attachments);
+  r.itemCharset = Charset::Utf8;
+  r.mailDecoded = true;
+  s.loadedLineCount = static_cast<std::int64_t>(program.textBuffer.size()) - 1;
+  s.showFromFile = false;
+  return true;
+}
+
+bool loadAsMail(Program& program, const ItemRange& span) {
+  try {
+    return decodesAsMail(program, span) && loadMailItem(program, span);
+  } catch (const std::bad_alloc&) {
+    program.reader.mailDecoded = false;
+    return false;
+  }
 }
 
 }  // namespace
@@ -149,6 +248,11 @@ void loadItem(Program& program) {
     return;
   }
   const ItemRange span = itemRange(program);
+  ReaderState& r = program.reader;
+  r.mailDecoded = false;
+  r.lineParts.clear();
+  r.attachments.clear();
+  if (!(r.lowMemoryMode && r.linePositionMode) && loadAsMail(program, span)) return;
   if (program.reader.lowMemoryMode && program.reader.linePositionMode) {
     loadPositions(program, span);
     return;

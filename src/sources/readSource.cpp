@@ -1,9 +1,11 @@
 #include "sources/readSource.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "mail/mboxPass.h"
 #include "program/bottomRow.h"
 #include "program/passProgress.h"
 #include "sources/bufferSizing.h"
@@ -79,7 +81,9 @@ bool mayBeWide(const SourceLine& line) {
 void finishPass(Program& program) {
   ProgramState& s = program.state;
   program.reader.maxItemLines = std::max(program.reader.maxItemLines, program.reader.linesInItem);
-  s.itemCount = std::max<std::int64_t>(s.format == Format::FuzzyMail ? s.itemNo : s.itemNo - 1, 1);
+  // Poor-format and mbox items have no terminator: the last one counts too.
+  bool lastCounts = s.format == Format::FuzzyMail || program.reader.mboxSource;
+  s.itemCount = std::max<std::int64_t>(lastCounts ? s.itemNo : s.itemNo - 1, 1);
   program.indexLines.resize(static_cast<std::size_t>(s.itemCount) + 1);
   widenIndexNumbers(program.indexLines, s.itemCount);
 }
@@ -99,7 +103,13 @@ bool runReadingPass(Program& program) {
   SourceLine line;
   const bool fuzzy = s.format == Format::FuzzyMail;
   const bool news = s.format == Format::NewsMail;
+  std::optional<mail::MboxPass> mbox;
+  program.reader.mboxSource = false;
   while (reader.next(line)) {
+    if (news && program.reader.totalLines == 0 && mail::isMboxSource(line.text)) {
+      mbox.emplace(program.reader.fallback);
+      program.reader.mboxSource = true;
+    }
     ++program.reader.linesInItem;
     ++program.reader.totalLines;
     program.reader.longestLine = std::max(program.reader.longestLine, line.length);
@@ -107,10 +117,13 @@ bool runReadingPass(Program& program) {
     if (fuzzy) {
       pass.lineStart = line.start + 1;
       splitPoorFormat(program, pass, text, line.next + 1);
+    } else if (mbox) {
+      splitMbox(program, *mbox, line.text, line.start + 1);
     } else if (news) {
       splitNewsMail(program, pass, text, line.next + 1);
     }
   }
+  if (mbox) finishMbox(program, *mbox);
   finishPass(program);
   // A read that failed part-way leaves a cut index, not the source's.
   return !reader.failed();

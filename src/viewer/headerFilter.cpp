@@ -98,7 +98,8 @@ TextBuffer condensedHeader(const Program& program, const HeaderScan& scan) {
 void filterHeader(Program& program) {
   ProgramState& s = program.state;
   s.itemLineCount = s.loadedLineCount;
-  if (s.showFullHeader || s.format == Format::Html || s.showFromFile) return;
+  if (s.showFullHeader || s.format == Format::Html || s.showFromFile || program.reader.mailDecoded)
+    return;
   std::int64_t n = std::min<std::int64_t>(s.loadedLineCount,
                                           static_cast<std::int64_t>(program.textBuffer.size()) - 1);
   HeaderScan scan = scanHeader(program, n);

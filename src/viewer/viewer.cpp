@@ -7,6 +7,7 @@
 #include "core/namespaces.h"
 #include "output/copyPrint.h"
 #include "output/editReply.h"
+#include "output/saveAttachment.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
 #include "program/bottomRow.h"
@@ -102,6 +103,14 @@ KeyResult options(Program& program) {
   return redraw();
 }
 
+// Enter saves the attachment on the cursor row; elsewhere it does nothing.
+KeyResult enterOnLine(Program& program) {
+  int part = attachmentPartAt(program, program.viewer.pageOffset + program.viewer.viewerRow);
+  if (part == 0) return stay();
+  saveAttachment(program, part);
+  return redraw();
+}
+
 KeyResult keyHelp(Program& program);
 
 struct KeyBinding {
@@ -110,7 +119,7 @@ struct KeyBinding {
   KeyResult (*action)(Program&);
 };
 
-const std::array<KeyBinding, 26> keyTable{{
+const std::array<KeyBinding, 27> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -137,6 +146,7 @@ const std::array<KeyBinding, 26> keyTable{{
     {key::Question, true, searchBackward},
     {key::SmallN, true, searchAgain},
     {key::CapitalN, true, searchReverse},
+    {key::Enter, true, enterOnLine},
 }};
 
 KeyResult runKey(Program& program, const Key& key) {

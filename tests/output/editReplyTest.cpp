@@ -234,3 +234,21 @@ TEST_F(EditReplyTest, EscapeInTheBrowserEndsTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// A decoded MIME item goes to the editor as shown: its text, not its base64.
+TEST_F(EditReplyTest, WholeMimeItemIsEditedAsShown) {
+  const std::string mime =
+      "From: a@example.org\nSubject: =?utf-8?q?caf=C3=A9?=\nDate: Mon, 01 Mar 2024 10:00:00 +0000\n"
+      "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8\n"
+      "Content-Transfer-Encoding: base64\n\nSGVsbG8gdGhlcmUK\n.\n";
+  writeFile("C:\\MAIL\\NEWS.TXT", mime);
+  readMail(parseKeys("F5 Enter"));
+  const std::string seen = readFile("C:\\SEEN");
+  EXPECT_NE(seen.find("Subject: café\n"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Hello there\n"), std::string::npos) << seen;
+  EXPECT_EQ(seen.find("SGVsbG8"), std::string::npos) << seen;
+}
+
+}  // namespace

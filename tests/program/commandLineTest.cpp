@@ -189,3 +189,24 @@ TEST_F(StartUpTest, ConfigurationFileIsAskedForAfterTheHelpScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// MAVRINO_CHARSET: a name iconv knows becomes the fallback; any other is
+// told at start-up and the default stays.
+TEST_F(StartUpTest, CharsetFromTheEnvironment) {
+  program.env["MAVRINO_CHARSET"] = "latin1";
+  press({"Esc"});
+  runMain();
+  EXPECT_EQ(program.reader.fallback.name, "latin1");
+  EXPECT_EQ(row(3), " MAVRINO: Select Drive:\\Path\\[File] to go to:");
+}
+
+TEST_F(StartUpTest, AnUnknownCharsetIsToldAndTheDefaultStays) {
+  program.env["MAVRINO_CHARSET"] = "no-such-charset";
+  runMain();
+  EXPECT_TRUE(program.reader.fallback.name.empty());
+  EXPECT_NE(bottom().find("unknown charset no-such-charset"), std::string::npos) << bottom();
+}
+
+}  // namespace

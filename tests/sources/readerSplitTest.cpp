@@ -285,3 +285,36 @@ TEST_F(ReadingPassTest, TinyFirstItemDoesNotSizeTheTablesForTheWholeFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// An mbox read as News/Mail: items at postmarks after an empty line, the
+// last one counted, period lines and quoted "From " lines left as text.
+TEST_F(ReadingPassTest, MboxItemsBeginAtPostmarks) {
+  const std::string pm = "From a@example.org Mon Mar  4 10:00:00 2024";
+  struct Case {
+    std::string source;
+    std::int64_t items;
+  };
+  const Case cases[] = {
+      {pm + "\n", 1},
+      {pm + "\nSubject: one\n\nbody\n.\nmore\n\n" + pm + "\nSubject: two\n\nbody\n", 2},
+      {pm + "\r\nSubject: one\r\n\r\nbody\r\n\r\n" + pm + "\r\nSubject: two\r\n\r\nx\r\n", 2},
+      {pm + "\nSubject: one\n\nFrom me, hello\n>" + pm + "\n" + pm + "\nnot a header\n", 1},
+      // A message cut short: its postmark counts when a header field follows.
+      {pm + "\nSubject: one\n\ncut short\n" + pm + "\nSubject: two\n\nx\n", 2},
+  };
+  for (const Case& c : cases) {
+    read(c.source);
+    EXPECT_EQ(state.itemCount, c.items) << c.source;
+    EXPECT_TRUE(program.reader.mboxSource);
+  }
+  read(cases[1].source);
+  EXPECT_EQ(program.itemOffsets[2],
+            static_cast<std::int64_t>(cases[1].source.rfind("From a@")) + 1);
+  EXPECT_TRUE(program.indexLines[2].find("two") != std::string::npos) << program.indexLines[2];
+  read(cases[4].source);
+  EXPECT_TRUE(program.indexLines[2].find("two") != std::string::npos) << program.indexLines[2];
+}
+
+}  // namespace

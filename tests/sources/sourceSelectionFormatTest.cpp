@@ -73,6 +73,17 @@ TEST_F(FormatChoiceTest, NoFormatSetStartsAtNewsMail) {
   EXPECT_EQ(formats(), "1000");
 }
 
+// A page of mark-up starts at Html/ASCII; a format already chosen stays.
+TEST_F(FormatChoiceTest, NoFormatSetStartsAtHtmlForMarkup) {
+  writeFile("C:\\MAIL\\NEWS.TXT", "<html><head><title>x</title></head><body>y</body></html>\n");
+  state.format = Format::None;
+  EXPECT_EQ(choose(), Phase::End);
+  EXPECT_EQ(bottom(), htmlPrompt);
+  state.format = Format::NewsMail;
+  EXPECT_EQ(choose(), Phase::End);
+  EXPECT_EQ(bottom(), mailPrompt);
+}
+
 TEST_F(FormatChoiceTest, EnterGoesToTheReadStep) {
   press({"Enter"});
   EXPECT_EQ(choose(), Phase::Read);

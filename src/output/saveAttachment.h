@@ -1,0 +1,21 @@
+// Enter on an attachment line of a decoded mail item: the part's decoded
+// bytes saved to a file chosen in the copy target dialog.
+#pragma once
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::output {
+
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+
+// The attachment of shown line `n`; 0 when the line is not one.
+int attachmentPartAt(const Program& program, std::int64_t n);
+// Saves part `part` of the loaded item; ends with the status line drawn.
+void saveAttachment(Program& program, int part);
+
+}  // namespace mavrino::output
