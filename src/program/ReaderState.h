@@ -27,6 +27,11 @@ struct ReaderState {
   mail::Fallback fallback;
   // The source is an mbox file: its items are messages cut at postmarks.
   bool mboxSource = false;
+  // The items, in ascending order, whose shown text may not stand in their
+  // raw bytes (a transfer-encoded part, an encoded word in a header line
+  // the condensed header shows): a search of the raw bytes cannot tell
+  // whether they hold a match, so it loads them whatever its scan says.
+  std::vector<std::int64_t> encodedItems;
   // The loaded item was decoded as mail (MIME, encoded words): its display
   // lines carry the kind and part they come from, and it has its own
   // condensed header.

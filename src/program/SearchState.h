@@ -21,11 +21,6 @@ struct SearchState {
   // A search message stands on the bottom row: the next key brings the
   // status line back.
   bool messageShown = false;
-  // The items, in ascending order, whose shown text does not stand in
-  // their raw bytes (an encoded body or header): the scan cannot tell
-  // whether they hold a match, so every search loads them. Filled by the
-  // reading pass of a source that has such items.
-  std::vector<std::int64_t> opaqueItems;
   // How long a search runs before it shows how far it has come and
   // listens for Escape (tests set 0).
   double progressAfterSeconds = 0.5;

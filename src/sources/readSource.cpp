@@ -51,6 +51,31 @@ void startPass(Program& program) {
   program.itemOffsets.assign({0, 1});
   program.indexLines.assign(1, std::string());
   program.reader.longestLine = 0;
+  program.reader.encodedItems.clear();
+}
+
+bool startsCaseless(std::string_view line, std::string_view prefix) {
+  return line.size() >= prefix.size() && equalsIgnoreCase(line.substr(0, prefix.size()), prefix);
+}
+
+// A line that makes its item's shown text differ from its bytes: a
+// transfer encoding, or an encoded word in a field the condensed header
+// shows. Most lines fail on their first byte.
+bool showsEncoded(std::string_view line) {
+  if (line.size() < 6) return false;
+  static constexpr std::string_view shownFields[] = {
+      "subject:", "from:", "date:", "reply-to:", "newsgroups:"};
+  const char first = static_cast<char>(line[0] | 0x20);
+  if (first == 'c') return startsCaseless(line, "content-transfer-encoding:");
+  if (first != 's' && first != 'f' && first != 'd' && first != 'r' && first != 'n') return false;
+  for (std::string_view field : shownFields)
+    if (startsCaseless(line, field)) return line.find("=?") != std::string_view::npos;
+  return false;
+}
+
+void noteEncoded(Program& program) {
+  std::vector<std::int64_t>& items = program.reader.encodedItems;
+  if (items.empty() || items.back() != program.state.itemNo) items.push_back(program.state.itemNo);
 }
 
 // A line wider than a screen row: the header tests see it without its
@@ -122,6 +147,7 @@ bool runReadingPass(Program& program) {
     } else if (news) {
       splitNewsMail(program, pass, text, line.next + 1);
     }
+    if ((fuzzy || news) && showsEncoded(line.text)) noteEncoded(program);
   }
   if (mbox) finishMbox(program, *mbox);
   finishPass(program);

@@ -159,7 +159,7 @@ class SourceSearch {
   // Items whose text the raw bytes do not show are loaded whatever the
   // scan says: those between the last item checked and k.
   bool opaqueBefore(std::int64_t k, bool backward, Hit& hit) {
-    const std::vector<std::int64_t>& opaque = program_.viewer.search.opaqueItems;
+    const std::vector<std::int64_t>& opaque = program_.reader.encodedItems;
     if (!backward) {
       for (auto o = std::upper_bound(opaque.begin(), opaque.end(), lastChecked_);
            o != opaque.end() && *o < k; ++o) {

@@ -143,3 +143,25 @@ TEST_F(MailItemTest, ALatin1MimeBodyIsConvertedAndUndeclaredTextUsesTheFallback)
 }
 
 }  // namespace
+
+namespace {
+
+// A word that only the decoded text shows (a quoted-printable body, an
+// encoded subject) is found all the same; the search wraps to reach it.
+TEST_F(MailItemTest, SearchFindsWhatOnlyTheDecodedItemShows) {
+  struct Case {
+    const char* pattern;
+    int row;
+  };
+  for (const Case& c : {Case{"voilà", 0}, Case{"déjà", 4}}) {
+    showMbox(std::string("Right / ") + c.pattern + " Enter");
+    EXPECT_EQ(state.itemNo, 1) << c.pattern;
+    EXPECT_EQ(bottom().find("Not found"), std::string::npos) << c.pattern << bottom();
+    if (c.row > 0) {
+      EXPECT_EQ(row(c.row), "Subject: Déjà vu à la carte");
+    }
+  }
+  EXPECT_EQ(program.reader.encodedItems.front(), 1);
+}
+
+}  // namespace
