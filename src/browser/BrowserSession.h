@@ -9,10 +9,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 // What the key loop does after a key.
 enum class BrowseStep {
   Keys,     // read the next key

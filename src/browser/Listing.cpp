@@ -7,10 +7,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 namespace {
 
 std::string twoDigits(int n) {

@@ -12,10 +12,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 struct ListingEntry {
   std::string name;  // full host name, no directory
   bool isDirectory = false;

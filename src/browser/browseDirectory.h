@@ -6,10 +6,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 enum class BrowseMode { List, Collect };
 
 // List mode: lists the directory of the pattern in `pathParts.spec`; a picked

@@ -11,10 +11,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 namespace {
 
 using Action = BrowseStep (*)(BrowserSession&);

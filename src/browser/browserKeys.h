@@ -10,10 +10,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 BrowseStep handleBrowserKey(BrowserSession& session, const Key& key);
 // The names of the listing's keys, in the order of its table.
 std::vector<std::string> browserKeyNames();

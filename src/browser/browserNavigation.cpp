@@ -13,10 +13,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 namespace {
 
 // "." and ".." steps of a directory resolved, so that the directory line

@@ -7,10 +7,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 // Lists the directory of `pathParts.spec`: splits it, sets `spec` to the
 // directory's "*.*" pattern and reads and sorts the listing.
 void listSpecDirectory(BrowserSession& session);

@@ -7,10 +7,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 void showBrowserMessage(Program& program, std::string_view text) {
   showMessage(program, text, true);
   drawBottomRows(program);

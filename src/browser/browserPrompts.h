@@ -10,10 +10,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 // A one-key question of a file command on the bottom row in the normal pair, after a low beep.
 Key askOnBottomRow(Program& program, std::string_view question);
 // A message on the bottom row (with a beep) that waits for any key; the

@@ -9,10 +9,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 // The whole screen from the current listing, as the view stands.
 void drawBrowserScreen(const BrowserSession& session);
 // The view back at the first entry, the cursor on entry 0, and the whole screen.

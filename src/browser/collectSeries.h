@@ -7,10 +7,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 // Fills `seriesList` (entry 0 unused) and `seriesFileCount` with the files
 // of the directory of `pathParts.spec` that match its name pattern and the
 // series filter, in directory order.

@@ -10,10 +10,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 namespace {
 
 bool isDirectoryTarget(const std::string& target) {

@@ -5,10 +5,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 BrowseStep directoryDialog(BrowserSession& session);
 
 }  // namespace mavrino::browser

@@ -10,10 +10,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 std::string entryFullName(const BrowserSession& session, const ListingEntry& entry) {
   return session.program.state.pathParts.driveDir + entry.name;
 }

@@ -9,10 +9,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 BrowseStep copyEntry(BrowserSession& session);
 BrowseStep editEntry(BrowserSession& session);
 BrowseStep deleteEntry(BrowserSession& session);

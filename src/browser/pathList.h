@@ -9,10 +9,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 // The path list of the listed directory.
 std::string pathListName(const Program& program);
 // An empty `browserCopyTarget` becomes the first line of the list that is

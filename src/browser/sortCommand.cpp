@@ -8,10 +8,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 BrowseStep sortCommand(BrowserSession& session) {
   Program& program = session.program;
   Console& c = program.console;

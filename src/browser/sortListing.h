@@ -10,10 +10,6 @@
 
 namespace mavrino::browser {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-
 // Key "r", "e", "d" or "0"; any other key leaves the listing as it is.
 void sortListing(Listing& listing, std::string_view key);
 

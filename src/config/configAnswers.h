@@ -7,14 +7,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 // Whether the answer is one of the words, compared without regard to case.
 bool isAnswer(std::string_view answer, std::initializer_list<std::string_view> words);
 

@@ -5,14 +5,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 // Runs until Escape, which sets `escapeRequested` (it leaves the option bar too).
 void configEditor(Program& program);
 

@@ -10,14 +10,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 namespace {
 
 constexpr std::array<std::string_view, fieldCount> labels{

@@ -9,14 +9,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 inline constexpr int fieldCount = 16;
 // Field n stands on row n + 2; its value starts at this column.
 inline int fieldRow(int field) {

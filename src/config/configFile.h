@@ -5,14 +5,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 void readConfiguration(Program& program);
 // Writes the settings to `configFileName` (the editor's F5).
 void saveConfiguration(Program& program);

@@ -6,14 +6,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 ConfigLine parseConfigLine(std::string_view line) {
   std::string text;
   if (auto remark = line.find(';', 1); remark != std::string_view::npos) {

@@ -10,14 +10,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 enum class LineKind { Setting, Skipped, End };
 
 struct ConfigLine {

@@ -10,14 +10,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 // The eight path and extension settings, in the order of the file and the form.
 struct TextSetting {
   std::string_view key;  // as written; read without regard to case

@@ -10,14 +10,6 @@
 
 namespace mavrino::config {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-
 // A configured device without a port number of its own (COM3:, read from
 // the file); not 0, since a printer is configured.
 inline constexpr int otherPrinterPort = 5;

@@ -1,15 +1,71 @@
-// The namespaces of the subsystems, one per folder of src/, declared up front
-// so that a layer can name the layers below it (`using namespace`) whatever
-// it includes.
+// The namespaces of the subsystems, one per folder of src/, and what each
+// sees: every layer below it (`using namespace`), declared here once, so a
+// file of a layer only includes this header and opens its own namespace.
+// The mail layer is named as `mail::` from above, never brought in whole.
 #pragma once
 
 namespace mavrino::core {}
-namespace mavrino::platform {}
-namespace mavrino::program {}
-namespace mavrino::browser {}
-namespace mavrino::sources {}
-namespace mavrino::page {}
-namespace mavrino::output {}
-namespace mavrino::config {}
-namespace mavrino::viewer {}
-namespace mavrino::mail {}
+
+namespace mavrino::platform {
+using namespace mavrino::core;
+}
+
+namespace mavrino::mail {
+using namespace mavrino::core;
+}
+
+namespace mavrino::program {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+}  // namespace mavrino::program
+
+namespace mavrino::browser {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+}  // namespace mavrino::browser
+
+namespace mavrino::sources {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+}  // namespace mavrino::sources
+
+namespace mavrino::page {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+}  // namespace mavrino::page
+
+namespace mavrino::output {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+}  // namespace mavrino::output
+
+namespace mavrino::config {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+}  // namespace mavrino::config
+
+namespace mavrino::viewer {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+using namespace mavrino::browser;
+using namespace mavrino::sources;
+using namespace mavrino::page;
+using namespace mavrino::output;
+using namespace mavrino::config;
+}  // namespace mavrino::viewer

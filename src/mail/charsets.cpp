@@ -13,7 +13,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
 namespace {
 
 class Iconv {

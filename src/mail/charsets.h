@@ -9,8 +9,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 // The 8-bit charset of text that is not UTF-8 and declares none; an empty
 // name is code page 437.
 struct Fallback {

@@ -9,7 +9,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
 namespace {
 
 bool isBlank(char c) {

@@ -8,8 +8,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 // Line breaks with the blanks after them, and TABs, become one blank;
 // blanks at both ends go.
 std::string unfoldHeader(std::string_view raw);

@@ -6,8 +6,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 void initGmime() {
   static const bool started = [] {
     g_mime_init();

@@ -5,8 +5,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 void initGmime();
 
 }  // namespace mavrino::mail

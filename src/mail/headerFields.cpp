@@ -9,7 +9,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
 namespace {
 
 void appendCapped(std::string& value, std::string_view more, std::size_t cap) {

@@ -9,8 +9,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 // "Name: value": a name of printable ASCII without blanks or colons.
 bool isFieldLine(std::string_view line);
 // A folded line goes on with the field above it.

@@ -9,8 +9,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 HtmlText htmlPartText(std::string_view bytes, std::string_view charset) {
   HtmlText result;
   try {

@@ -7,8 +7,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 struct HtmlText {
   bool ok = false;
   std::string text;  // UTF-8, lines ended by LF

@@ -5,8 +5,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 bool isMboxSource(std::string_view firstLine) {
   return isPostmark(firstLine);
 }

@@ -10,8 +10,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 // Whether a source is an mbox file, from its first line.
 bool isMboxSource(std::string_view firstLine);
 

@@ -14,7 +14,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
 namespace {
 
 std::string_view firstLine(std::string_view item) {

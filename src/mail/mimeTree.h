@@ -14,8 +14,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 // The parsed item; parts point into the item's bytes, which must outlive it.
 class MimeTree {
  public:

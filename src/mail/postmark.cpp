@@ -9,7 +9,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
 namespace {
 
 bool isDigit(char c) {

@@ -6,8 +6,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 // "From " then a sender and a date, as mail programs and `git format-patch`
 // write it ("From me@host Mon Sep 17 00:00:00 2001", also with a zone or
 // in the "Mon, 17 Sep 2001 00:00:00" order). A body line that merely

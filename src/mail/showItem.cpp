@@ -11,7 +11,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
 namespace {
 
 void splitLines(std::string_view text, std::vector<std::string_view>& out) {

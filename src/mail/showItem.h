@@ -12,8 +12,6 @@
 
 namespace mavrino::mail {
 
-using namespace mavrino::core;
-
 struct ShowOptions {
   bool fullHeader = false;
   bool newsgroups = false;  // a News/Mail source: the condensed header shows Newsgroups:

@@ -5,13 +5,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 std::optional<std::string> pickFile(Program& program, const std::string& pattern) {
   ProgramState& s = program.state;
   const std::string sourceName = s.sourceName;

@@ -8,13 +8,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // Opens the browser on the directory of `pattern`; the full DOS name of the
 // file picked, or nothing when the user left with Escape. The source name
 // stays as it was: a name typed in the browser is no new source here.

@@ -5,13 +5,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // `commandCode` Copy copies, Print prints; ends with the status line drawn.
 void copyOrPrint(Program& program);
 

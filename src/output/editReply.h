@@ -6,13 +6,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // `commandCode` Edit; ends with the status line drawn.
 void editItem(Program& program);
 

@@ -7,13 +7,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // Makes sure `editorCommand` is set, asking for it (or letting the user
 // pick it in the browser) while it is empty; false ends the command: an
 // editor of blanks only (after a beep at 880 Hz) or Escape in the browser.

@@ -8,13 +8,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 std::string keepListName(const Program& program) {
   return program.state.pathParts.driveDir + "KEEPLIST.MVR";
 }

@@ -10,13 +10,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // The keep list's DOS name.
 std::string keepListName(const Program& program);
 // Its lines (ended by CR LF, CR or LF); nothing when the file is missing.

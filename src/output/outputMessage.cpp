@@ -8,13 +8,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 void reportFailure(Program& program, std::string_view message) {
   constexpr std::string_view hint = "  [any key]";
   showMessage(program, cutToWidth(message, Screen::columns - 1 - hint.size()) + std::string(hint),

@@ -7,13 +7,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 inline constexpr const char* replyTempName = "mvr-temp.$$$";
 
 // Asks "Copy to file : ..." and appends; Escape leaves the text where it is.

@@ -6,13 +6,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // The attachment of shown line `n`; 0 when the line is not one.
 int attachmentPartAt(const Program& program, std::int64_t n);
 // Saves part `part` of the loaded item; ends with the status line drawn.

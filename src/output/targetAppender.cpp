@@ -4,13 +4,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 namespace {
 constexpr std::size_t flushSize = std::size_t{1} << 20;
 }

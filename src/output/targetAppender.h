@@ -11,13 +11,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 class TargetAppender {
  public:
   TargetAppender(const HostFs& fs, std::string target);

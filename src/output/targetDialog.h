@@ -6,13 +6,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // True once a target was confirmed that opens for appending (it is created
 // when missing); false when the user left with Escape.
 bool chooseCopyTarget(Program& program);

@@ -7,13 +7,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 // Enter keeps the edited name in `copyTarget`, Escape brings the old one back.
 void editTargetName(Program& program);
 

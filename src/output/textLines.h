@@ -8,13 +8,6 @@
 
 namespace mavrino::output {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-
 std::vector<std::string> splitLines(std::string_view bytes);
 // The same lines, each ended by LF, as the program writes text files.
 std::string withLfLineEnds(std::string_view bytes);

@@ -7,12 +7,6 @@
 
 namespace mavrino::page {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-
 namespace {
 
 bool isMarked(const ProgramState& s, std::int64_t n) {

@@ -8,12 +8,6 @@
 
 namespace mavrino::page {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-
 // Rows 1 to `pageRows` from `pageOffset`, marked lines inverted; the cursor
 // ends at row `viewerRow`, column 1.
 void drawPage(const Program& program);

@@ -4,12 +4,6 @@
 
 namespace mavrino::page {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-
 namespace {
 
 // The line under the cursor; the row is kept so the page comes back with it.

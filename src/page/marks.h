@@ -8,12 +8,6 @@
 
 namespace mavrino::page {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-
 // F1, F2 and F3 of the viewer, at the line under the cursor; each keeps the
 // cursor row in `viewerRow`, and the viewer draws the page again.
 void markTopAtCursor(Program& program);

@@ -14,8 +14,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 namespace {
 
 std::vector<std::string> splitOn(std::string_view s, char sep) {

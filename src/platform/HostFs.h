@@ -15,8 +15,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 struct DirEntry {
   std::string name;  // full host name
   bool isDirectory = false;

@@ -21,8 +21,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 #undef columns
 #undef lines
 #undef bell

@@ -12,8 +12,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 struct TerminalSize {
   int rows = 0;
   int columns = 0;

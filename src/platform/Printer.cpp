@@ -5,8 +5,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 std::optional<std::string> Printer::queueName(std::string_view device) {
   std::string name = toUpperAscii(trimBlanks(device));
   if (!name.empty() && name.back() == ':') name.pop_back();

@@ -11,8 +11,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 enum class PrintStatus { Ok, NotReady };
 
 class Printer {

@@ -14,8 +14,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 std::string shellQuote(std::string_view word) {
   std::string out = "'";
   for (char c : word) {

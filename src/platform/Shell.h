@@ -8,8 +8,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 std::string shellQuote(std::string_view word);
 // A regular file at this host path that the user may execute.
 bool isProgramFile(const std::string& hostPath);

@@ -13,8 +13,6 @@ extern char** environ;
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 Env processEnvironment() {
   Env env;
   for (char** e = ::environ; e != nullptr && *e != nullptr; ++e) {

@@ -8,8 +8,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 Env processEnvironment();
 // The directory of the running executable (for tools installed beside it).
 std::string executableDirectory();

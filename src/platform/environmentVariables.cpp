@@ -8,8 +8,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 namespace {
 
 void requireListed(std::string_view name) {

@@ -11,8 +11,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 using Env = std::map<std::string, std::string>;
 
 // Every environment variable the program reads. The code reads them only

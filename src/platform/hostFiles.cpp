@@ -13,8 +13,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 namespace {
 
 WriteResult failure() {

@@ -7,8 +7,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 std::int64_t freeMemoryBytes(const Env& env) {
   if (auto bytes = environmentValue(env, "MAVRINO_FREE_MEMORY")) {
     try {

@@ -8,8 +8,6 @@
 
 namespace mavrino::platform {
 
-using namespace mavrino::core;
-
 std::int64_t freeMemoryBytes(const Env& env);
 
 }  // namespace mavrino::platform

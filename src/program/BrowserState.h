@@ -6,9 +6,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct BrowserState {
   // The file picked last and its directory, so that the next browse of that
   // directory finds it by name even when entries came or went meanwhile.

@@ -6,9 +6,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 enum class Command {
   None = 0,
   MarkTop = 1,

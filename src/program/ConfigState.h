@@ -6,9 +6,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct ConfigState {
   // The mail and news directories and extensions of the configuration;
   // nothing else reads them, but a save writes them back.

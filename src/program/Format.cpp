@@ -4,9 +4,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 Format nextFormat(Format f) {
   switch (f) {
     case Format::NewsMail: return Format::FuzzyMail;

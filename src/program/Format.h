@@ -8,9 +8,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 enum class Format {
   NewsMail,    // items end at a line of one "."
   FuzzyMail,   // poor-format mail: items begin at a "From " line

@@ -6,9 +6,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct OutputState {
   // The file copy, edit and reply write to.
   std::string copyTarget = "Mailfile.###";

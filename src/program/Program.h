@@ -22,9 +22,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 // Byte positions (from 1) where the items of the source begin; entry 0 unused.
 using ItemOffsets = std::vector<std::int64_t>;
 // The loaded item as display lines of at most 80 columns; entry 0 stays empty.

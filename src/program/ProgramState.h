@@ -13,9 +13,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct ProgramState {
   PathParts pathParts;
   std::string editorCommand = "vi";  // replaced at start-up by $VISUAL / $EDITOR

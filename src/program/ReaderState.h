@@ -11,9 +11,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct ReaderState {
   // The text buffer holds item `itemNo` fresh from the source (not yet shown).
   bool itemLoaded = false;

@@ -8,9 +8,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct SearchState {
   // The last pattern searched for and its direction, for n and N; its
   // matches are shown inverted on the page.

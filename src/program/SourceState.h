@@ -6,9 +6,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct SourceState {
   // The page whose converted text is being read: the clean-up offer names
   // it and renames the text beside it, whatever PathParts hold by then.

@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct ViewerState {
   // The page position (lines above row 1) and the cursor row.
   std::int64_t pageOffset = 0;

@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 void clearBottomRow(const Program& program, CursorAfter cursor) {
   Console& c = program.console;
   if (cursor == CursorAfter::Column2) {

@@ -11,9 +11,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 // The row number of the bottom row.
 inline int bottomRow(const Program& p) {
   return p.state.screenRows;

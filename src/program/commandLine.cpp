@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 namespace {
 
 bool isSwitch(const std::string& token) {

@@ -8,9 +8,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct Program;
 
 // The default configuration file in its DOS form.

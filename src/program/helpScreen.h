@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct Program;
 
 // The 24 text rows, each 80 columns wide.

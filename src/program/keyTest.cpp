@@ -6,9 +6,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 void runKeyTest(Program& program) {
   Console& c = program.console;
   c.setNormal();

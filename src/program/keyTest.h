@@ -5,9 +5,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct Program;
 
 void runKeyTest(Program& program);

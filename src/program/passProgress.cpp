@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 PassProgress::PassProgress(const Program& program, std::int64_t totalBytes, Show show)
     : program_(program),
       total_(totalBytes),

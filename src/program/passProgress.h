@@ -12,9 +12,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 class PassProgress {
  public:
   static constexpr std::int64_t quietMs = 500;

@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 namespace {
 
 // The current directory as "\DIR\SUB\" ("\" for the root).

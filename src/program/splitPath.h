@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct Program;
 
 void splitPath(PathParts& parts, const HostFs& fs);

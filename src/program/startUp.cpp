@@ -7,9 +7,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 std::string defaultEditor(const Env& env) {
   for (const char* name : {"VISUAL", "EDITOR"}) {
     if (auto editor = environmentValue(env, name); editor && !editor->empty()) return *editor;

@@ -8,9 +8,6 @@
 
 namespace mavrino::program {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-
 struct Program;
 
 // Editor from $VISUAL / $EDITOR, configuration file at the XDG place.

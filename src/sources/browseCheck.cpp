@@ -11,11 +11,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 namespace {
 
 bool hasWildcard(const std::string& name) {

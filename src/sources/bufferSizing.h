@@ -9,11 +9,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 void sizeBuffers(Program& program);
 // Whether a buffer of that many lines fits the free memory of the last sizing.
 bool bufferFits(const ReaderState& reader, std::int64_t lines);

@@ -4,11 +4,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 std::size_t lineColumns(std::string_view line, Charset charset) {
   return expandedWidth(line, charset);
 }

@@ -12,11 +12,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 inline constexpr std::size_t displayColumns = 80;
 
 // Columns of the line once its TABs are expanded.

@@ -8,11 +8,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 // Builds the series (`seriesFileNo` 1) or picks file `seriesFileNo`; the
 // name to read, or a browse pattern, comes back in `pathParts.spec`.
 void enterSeries(Program& program);

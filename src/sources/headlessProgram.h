@@ -9,11 +9,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 struct HeadlessProgram {
   Env env = processEnvironment();
   HostFs fs = HostFs::fromEnvironment(env);

@@ -10,11 +10,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 namespace {
 
 constexpr std::size_t longestName = 12, longestRoot = 8, longestExt = 3;

@@ -7,11 +7,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 namespace {
 
 // Status of a command the shell found but could not execute.

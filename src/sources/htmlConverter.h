@@ -7,11 +7,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 enum class Conversion { NotStarted, NoText, Converted };
 
 // The converter: $MAVRINO_HTMSTRIP as written, else htmstrip beside the

@@ -5,11 +5,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 // True when one of the first ten lines with text begins, after blanks, with
 // "<" and holds "<HTML" or "<HEAD" in any case.
 bool looksLikeHtml(InputFile& file);

@@ -6,11 +6,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 // Tests the source for mark-up when the format is Html/ASCII, then the
 // reading pass follows.
 Phase htmlCheckPhase(Program& program);

@@ -9,11 +9,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 // The header lines kept for the item being read (whole lines).
 struct HeaderLines {
   std::string fromLine, toLine, subjectLine, dateLine;

@@ -8,11 +8,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 Phase leaveViewer(Program& program) {
   ProgramState& s = program.state;
   s.seriesFileNo = 0;

@@ -6,11 +6,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 LineReader::LineReader(InputFile& file, std::int64_t start, std::size_t blockSize,
                        std::size_t lineLimit)
     : file_(file),

@@ -18,11 +18,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 struct SourceLine {
   // The line without its end; for a line longer than the reader's limit,
   // only its first bytes.

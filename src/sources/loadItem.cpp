@@ -14,11 +14,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 namespace {
 
 // A block the size of the item: loading costs the item, not the reader's block.

@@ -6,11 +6,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 // The bytes of item `itemNo` in the open source, [begin, end) from 0: from
 // its start to the start of the next item (the last item runs to the end
 // of the file).

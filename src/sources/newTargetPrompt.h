@@ -6,11 +6,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 Phase newTargetPrompt(Program& program);
 
 }  // namespace mavrino::sources

@@ -16,11 +16,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 namespace {
 
 // Once the pass takes long, how far it has come stands before column 59

@@ -9,11 +9,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 Phase readPhase(Program& program);
 // The whole pass on the screen: the "Reading:" line, the splitting, the
 // buffer sizing and item 1 loaded. False when the source cannot be read.

@@ -6,11 +6,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 void askToExit(Program& program) {
   showPrompt(program, "[ESC] to exit MAVRINO, any other key to continue ");
   Key k = program.console.readKey();

@@ -12,11 +12,6 @@
 
 namespace mavrino::sources {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-
 // "[ESC] to exit MAVRINO, ..." on the bottom row; Escape ends the program.
 void askToExit(Program& program);
 // The pattern that lists every entry of a directory ("C:\MAIL\*.*").

@@ -8,15 +8,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 // The number typed, starting from `firstDigit`; nothing when the prompt
 // was left. 0 stands for the start, item (or file) 1. Ends with the
 // status line drawn.

@@ -6,15 +6,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 // Rewrites the text buffer of the loaded item and sets `itemLineCount`.
 void filterHeader(Program& program);
 

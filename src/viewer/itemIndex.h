@@ -7,15 +7,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 // Shows the index (only in the two mail formats); returns the item chosen,
 // `itemNo` when none was. The first page of a run starts at item 1, every
 // later one at `itemNo`.

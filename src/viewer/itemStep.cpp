@@ -8,15 +8,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 namespace {
 
 // A series file is read as a new source: the browse step sends the plain

@@ -9,15 +9,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 struct KeyTable {
   std::string_view screen;
   std::vector<std::string> keys;  // notation names ("F1", "C-PgDn", "Esc")

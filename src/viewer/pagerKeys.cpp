@@ -6,15 +6,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 KeyResult lineUp(Program& program) {
   std::int64_t& offset = program.viewer.pageOffset;
   if (offset < 1) return stay();

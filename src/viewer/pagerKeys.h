@@ -5,15 +5,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 KeyResult lineUp(Program& program);
 KeyResult lineDown(Program& program);
 KeyResult pageUp(Program& program);

@@ -12,15 +12,6 @@
 
 namespace mavrino::viewer {
 
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-
 // The one way a search sees an item: item n loaded and filtered as the
 // viewer would show it, as UTF-8 lines 1 to `itemLineCount` (entry 0 is
 // empty). The item on screen stays as it was.
