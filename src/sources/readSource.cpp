@@ -49,23 +49,35 @@ void startPass(Program& program) {
   program.reader.encodedItems.clear();
 }
 
+// `prefix` is in lower case; ASCII letters of `line` are compared without case.
 bool startsCaseless(std::string_view line, std::string_view prefix) {
-  return line.size() >= prefix.size() && equalsIgnoreCase(line.substr(0, prefix.size()), prefix);
+  if (line.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = line[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (c != prefix[i]) return false;
+  }
+  return true;
 }
 
 // A line that makes its item's shown text differ from its bytes: a
 // transfer encoding, or an encoded word in a field the condensed header
-// shows. Most lines fail on their first byte.
+// shows. Nearly every line fails on its first two bytes.
 bool showsEncoded(std::string_view line) {
-  if (line.size() < 6) return false;
-  static constexpr std::string_view shownFields[] = {
-      "subject:", "from:", "date:", "reply-to:", "newsgroups:"};
-  const char first = static_cast<char>(line[0] | 0x20);
-  if (first == 'c') return startsCaseless(line, "content-transfer-encoding:");
-  if (first != 's' && first != 'f' && first != 'd' && first != 'r' && first != 'n') return false;
-  for (std::string_view field : shownFields)
-    if (startsCaseless(line, field)) return line.find("=?") != std::string_view::npos;
-  return false;
+  if (line.size() < 8) return false;
+  const auto lower = [&](std::size_t i) { return static_cast<char>(line[i] | 0x20); };
+  std::string_view field;
+  switch (lower(0)) {
+    case 'c': field = "content-transfer-encoding:"; break;
+    case 's': field = "subject:"; break;
+    case 'f': field = "from:"; break;
+    case 'd': field = "date:"; break;
+    case 'r': field = "reply-to:"; break;
+    case 'n': field = "newsgroups:"; break;
+    default: return false;
+  }
+  if (lower(1) != field[1] || !startsCaseless(line, field)) return false;
+  return field[0] == 'c' || line.find("=?", field.size()) != std::string_view::npos;
 }
 
 void noteEncoded(Program& program) {
@@ -125,6 +137,8 @@ bool runReadingPass(Program& program) {
   const bool news = s.format == Format::NewsMail;
   std::optional<mail::MboxPass> mbox;
   program.reader.mboxSource = false;
+  std::int64_t headerOf = 0;
+  bool inHeader = false;
   while (reader.next(line)) {
     if (news && program.reader.totalLines == 0 && mail::isMboxSource(line.text)) {
       mbox.emplace(program.reader.fallback);
@@ -142,7 +156,16 @@ bool runReadingPass(Program& program) {
     } else if (news) {
       splitNewsMail(program, pass, text, line.next + 1);
     }
-    if ((fuzzy || news) && showsEncoded(line.text)) noteEncoded(program);
+    // Only header lines can say so: from an item's start to its first empty line.
+    if (s.itemNo != headerOf) {
+      headerOf = s.itemNo;
+      inHeader = fuzzy || news;
+    }
+    if (line.text.empty()) {
+      inHeader = false;
+    } else if (inHeader && showsEncoded(line.text)) {
+      noteEncoded(program);
+    }
   }
   if (mbox) finishMbox(program, *mbox);
   finishPass(program);
