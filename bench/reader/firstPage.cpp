@@ -16,15 +16,7 @@
 #include "viewer/viewer.h"
 
 using namespace mavrino;
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-using namespace mavrino::viewer;
+using namespace mavrino::layers;
 
 namespace {
 

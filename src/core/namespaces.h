@@ -69,3 +69,10 @@ using namespace mavrino::page;
 using namespace mavrino::output;
 using namespace mavrino::config;
 }  // namespace mavrino::viewer
+
+// Every layer at once, for what stands above them all: the main loop, main,
+// the tests and the benches. A using-directive is transitive, so the top
+// layer brings in all it sees.
+namespace mavrino::layers {
+using namespace mavrino::viewer;
+}  // namespace mavrino::layers

@@ -3,15 +3,7 @@
 #include "viewer/ViewerTest.h"
 
 using namespace mavrino;
-using namespace mavrino::core;
-using namespace mavrino::platform;
-using namespace mavrino::program;
-using namespace mavrino::browser;
-using namespace mavrino::sources;
-using namespace mavrino::page;
-using namespace mavrino::output;
-using namespace mavrino::config;
-using namespace mavrino::viewer;
+using namespace mavrino::layers;
 
 namespace {
 
