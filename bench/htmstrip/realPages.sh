@@ -13,22 +13,13 @@ bin=${1:-build/htmstrip}
 runs=${RUNS:-9}
 [[ -x $bin ]] || { echo "realPages.sh: no htmstrip at $bin (build first or pass its path)" >&2; exit 2; }
 
-# w3m to compare with, GNU time for peak memory.
-missing=()
-command -v w3m >/dev/null || missing+=(w3m)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source bench/htmstrip/peers.sh
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/htmstrip-pages-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -std=c++20 -o "$work/writeRealPages" bench/htmstrip/writeRealPages.cpp bench/htmstrip/realPages.cpp
-"$work/writeRealPages" "$work"
+pages=$(dirname "$bin")/bench/writeRealPages
+[[ -x $pages ]] || { echo "realPages.sh: no $pages (build first)" >&2; exit 2; }
+"$pages" "$work"
 
 strip() { "$bin" "$1" "$work/out.txt"; }
 browse() { w3m -dump -cols 78 -T text/html -I UTF-8 -O UTF-8 "$1" >"$work/out.txt"; }

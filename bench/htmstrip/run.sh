@@ -19,16 +19,7 @@ limit_s=${LIMIT_S:-20}
 limit_mb=${LIMIT_MB:-4096}
 [[ -x $bin ]] || { echo "run.sh: no htmstrip at $bin (build first or pass its path)" >&2; exit 2; }
 
-missing=()
-command -v w3m >/dev/null || missing+=(w3m)
-[ -x /usr/bin/time ] || missing+=(time)
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+source bench/htmstrip/peers.sh
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/htmstrip-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
