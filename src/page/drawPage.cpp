@@ -62,14 +62,15 @@ void drawPage(const Program& program) {
   static const std::string blankRow(Screen::columns, ' ');
   for (int r = 1; r <= s.pageRows; ++r) {
     std::int64_t n = r + program.viewer.pageOffset;
-    if (isMarked(s, n)) c.setInverted();
+    const bool marked = isMarked(s, n);
+    if (marked) c.setInverted();
     c.moveTo(r, 1);
     c.write(blankRow);
     c.moveTo(r, 1);
     if (n <= s.itemLineCount) {
-      const std::string shown = shownAs(itemLine(program, n), program.reader.itemCharset);
+      const std::string shown = shownLine(program, n);
       c.write(shown);
-      showMatches(program, r, shown, isMarked(s, n));
+      showMatches(program, r, shown, marked);
     }
     c.setNormal();
   }
