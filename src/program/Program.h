@@ -14,6 +14,7 @@
 #include "platform/Shell.h"
 #include "program/BrowserState.h"
 #include "program/ConfigState.h"
+#include "program/GrowingPass.h"
 #include "program/OutputState.h"
 #include "program/ProgramState.h"
 #include "program/ReaderState.h"
@@ -78,6 +79,9 @@ struct Program {
   SeriesList seriesList;
   // The open source ("file 1") from the reading pass until the viewer is left.
   std::unique_ptr<InputFile> sourceFile;
+  // Set while the reading pass goes on in the background: the item count
+  // is what it has found so far and grows.
+  std::unique_ptr<GrowingPass> growingPass;
 
   BrowserState browser;
   ReaderState reader;
