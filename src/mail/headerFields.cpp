@@ -11,10 +11,6 @@ namespace mavrino::mail {
 
 namespace {
 
-void appendCapped(std::string& value, std::string_view more, std::size_t cap) {
-  if (value.size() < cap) value.append(more.substr(0, cap - value.size()));
-}
-
 // Nearly every field is plain ASCII on one line: it needs no decoding.
 // Eight bytes at a time: a byte of 128 or more, a control (below 32) or an
 // "=" that may open an encoded word.
@@ -39,8 +35,28 @@ bool needsDecoding(std::string_view raw) {
   return equals && raw.find("=?") != std::string_view::npos;
 }
 
-// A kept field line, as it stood, in its shown form "Name: value".
-void finishLine(std::string& line, std::string_view name, const Fallback& fallback) {
+// Header names in any case, without the copies of a general case fold.
+bool sameName(std::string_view name, std::string_view lower) {
+  if (name.size() != lower.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void appendFold(std::string& field, std::string_view line) {
+  auto capped = [&](std::string_view more) {
+    if (field.size() < maxFieldLine) field.append(more.substr(0, maxFieldLine - field.size()));
+  };
+  capped("\n");
+  capped(line);
+}
+
+void finishFieldLine(std::string& line, std::string_view name, const Fallback& fallback) {
   if (line.empty()) return;
   std::string_view raw = std::string_view(line).substr(name.size() + 1);
   bool shownForm = line.starts_with(name) && raw.starts_with(' ') &&
@@ -56,19 +72,6 @@ void finishLine(std::string& line, std::string_view name, const Fallback& fallba
   line += value;
 }
 
-// Header names in any case, without the copies of a general case fold.
-bool sameName(std::string_view name, std::string_view lower) {
-  if (name.size() != lower.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool isFieldLine(std::string_view line) {
   std::size_t colon = line.find(':');
   if (colon == 0 || colon == std::string_view::npos) return false;
@@ -83,12 +86,13 @@ void HeaderCollector::reset() {
   lines_.dateLine.clear();
   lines_.fromLine.clear();
   lines_.subjectLine.clear();
+  lines_.dateAt = lines_.fromAt = lines_.subjectAt = 0;
   current_ = nullptr;
   inHeader_ = first_ = true;
   decoded_ = false;
 }
 
-void HeaderCollector::feedLine(std::string_view line) {
+void HeaderCollector::feedLine(std::string_view line, std::int64_t start) {
   if (!inHeader_) return;
   if (line.ends_with('\r')) line.remove_suffix(1);
   bool first = first_;
@@ -98,10 +102,7 @@ void HeaderCollector::feedLine(std::string_view line) {
     return;
   }
   if (isContinuation(line)) {
-    if (current_ != nullptr) {
-      appendCapped(*current_, "\n", maxLine);
-      appendCapped(*current_, line, maxLine);
-    }
+    if (current_ != nullptr) appendFold(*current_, line);
     return;
   }
   current_ = nullptr;
@@ -110,25 +111,27 @@ void HeaderCollector::feedLine(std::string_view line) {
   // The line is kept as it stands (one copy, like the other splitters do);
   // its name and blanks are put in shape when the block is done.
   std::string* kept = nullptr;
+  std::int64_t* at = nullptr;
   std::string_view lowerName;
   switch (line.front() | 0x20) {
-    case 'd': kept = &lines_.dateLine, lowerName = "date"; break;
-    case 'f': kept = &lines_.fromLine, lowerName = "from"; break;
-    case 's': kept = &lines_.subjectLine, lowerName = "subject"; break;
+    case 'd': kept = &lines_.dateLine, at = &lines_.dateAt, lowerName = "date"; break;
+    case 'f': kept = &lines_.fromLine, at = &lines_.fromAt, lowerName = "from"; break;
+    case 's': kept = &lines_.subjectLine, at = &lines_.subjectAt, lowerName = "subject"; break;
     default: return;
   }
   if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' || !kept->empty() ||
       !sameName(line.substr(0, lowerName.size()), lowerName))
     return;
-  kept->assign(line.substr(0, maxLine));
+  kept->assign(line.substr(0, maxFieldLine));
+  *at = start;
   current_ = kept;
 }
 
 IndexFields& HeaderCollector::fields(const Fallback& fallback) {
   if (!decoded_) {
-    finishLine(lines_.dateLine, "Date", fallback);
-    finishLine(lines_.fromLine, "From", fallback);
-    finishLine(lines_.subjectLine, "Subject", fallback);
+    finishFieldLine(lines_.dateLine, "Date", fallback);
+    finishFieldLine(lines_.fromLine, "From", fallback);
+    finishFieldLine(lines_.subjectLine, "Subject", fallback);
     decoded_ = true;
   }
   return lines_;

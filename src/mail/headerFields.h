@@ -1,8 +1,10 @@
 // The header block of one message as the reading pass meets it line by
 // line: from its first line up to the first empty line.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/namespaces.h"
 #include "mail/charsets.h"
@@ -16,15 +18,29 @@ inline bool isContinuation(std::string_view line) {
   return !line.empty() && (line.front() == ' ' || line.front() == '\t');
 }
 
+// A giant folded field would otherwise grow without end.
+constexpr std::size_t maxFieldLine = 4096;
+// A folded line joined to the field above it, the whole within maxFieldLine.
+void appendFold(std::string& field, std::string_view line);
+// A kept field line (the first line cut to maxFieldLine, its folds joined)
+// in its shown form "Name: value": unfolded and decoded.
+void finishFieldLine(std::string& line, std::string_view name, const Fallback& fallback);
+
 // The lines an index line is made of, decoded and unfolded, in the form
-// "Date: value", "From: value", "Subject: value"; empty when missing.
+// "Date: value", "From: value", "Subject: value"; empty when missing. The
+// positions (from 1) are those of their first lines, 0 when missing: the
+// index line is made again from there when it is shown.
 struct IndexFields {
   std::string dateLine, fromLine, subjectLine;
+  std::int64_t dateAt = 0, fromAt = 0, subjectAt = 0;
   // String by string: cheaper than moving them through a temporary.
   void swap(IndexFields& other) noexcept {
     dateLine.swap(other.dateLine);
     fromLine.swap(other.fromLine);
     subjectLine.swap(other.subjectLine);
+    std::swap(dateAt, other.dateAt);
+    std::swap(fromAt, other.fromAt);
+    std::swap(subjectAt, other.subjectAt);
   }
 };
 
@@ -35,7 +51,8 @@ struct IndexFields {
 class HeaderCollector {
  public:
   void reset();
-  void feed(std::string_view line) {
+  // `start` is the line's position (from 1).
+  void feed(std::string_view line, std::int64_t start) {
     // A line of another field (most of them) only ends the one above.
     if (inHeader_ && !first_ && !line.empty()) {
       char c = static_cast<char>(line.front() | 0x20);
@@ -45,7 +62,7 @@ class HeaderCollector {
         return;
       }
     }
-    feedLine(line);
+    feedLine(line, start);
   }
   bool inHeader() const { return inHeader_; }
   // The caller has seen that the block's first line is a postmark.
@@ -54,9 +71,7 @@ class HeaderCollector {
   IndexFields& fields(const Fallback& fallback);
 
  private:
-  void feedLine(std::string_view line);
-  // A giant folded field would otherwise grow without end.
-  static constexpr std::size_t maxLine = 4096;
+  void feedLine(std::string_view line, std::int64_t start);
   IndexFields lines_;               // the field lines as they stand while collecting
   std::string* current_ = nullptr;  // the field the next folded line goes on with
   bool inHeader_ = true;

@@ -39,7 +39,7 @@ bool MboxPass::feedLine(std::string_view line, std::int64_t start) {
   if (opened && linesInItem_ == 1) {
     header_.skipPostmark();
   } else if (header_.inHeader()) {
-    header_.feed(line);
+    header_.feed(line, start);
   }
   return opened;
 }

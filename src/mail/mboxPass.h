@@ -28,7 +28,7 @@ class MboxPass {
     // Most lines are body text that can begin nothing: kept inline and short.
     if (!line.empty() && line.front() != 'F' && line.front() != '\r' && pendingStart_ == 0) {
       first_ = afterEmpty_ = false;
-      if (header_.inHeader()) header_.feed(line);
+      if (header_.inHeader()) header_.feed(line, start);
       return false;
     }
     return feedLine(line, start);

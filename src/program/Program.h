@@ -15,6 +15,7 @@
 #include "program/BrowserState.h"
 #include "program/ConfigState.h"
 #include "program/GrowingPass.h"
+#include "program/ItemFields.h"
 #include "program/OutputState.h"
 #include "program/ProgramState.h"
 #include "program/ReaderState.h"
@@ -29,8 +30,6 @@ using ItemOffsets = std::vector<std::int64_t>;
 using TextBuffer = std::vector<std::string>;
 // Line-position mode: byte positions (from 1) of the item's lines; entry 0 unused.
 using LineOffsets = std::vector<std::int64_t>;
-// One index line per item; entry 0 unused.
-using IndexLines = std::vector<std::string>;
 // The names (no directory) of the files of a series, in directory order; entry 0 unused.
 using SeriesList = std::vector<std::string>;
 
@@ -75,7 +74,9 @@ struct Program {
   ItemOffsets itemOffsets{0, 1};
   TextBuffer textBuffer;
   LineOffsets lineOffsets;
-  IndexLines indexLines;
+  // Where each item's index line is made from (sources/indexLine.h makes it).
+  ItemFieldsTable itemFields;
+  mutable IndexLineCache indexLineCache;
   SeriesList seriesList;
   // The open source ("file 1") from the reading pass until the viewer is left.
   std::unique_ptr<InputFile> sourceFile;

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "program/startUp.h"
 #include "sources/headlessProgram.h"
+#include "sources/indexLine.h"
 #include "sources/readSource.h"
 
 namespace mavrino::sources {
@@ -57,14 +58,17 @@ int fail(const std::string& message) {
   return 1;
 }
 
-bool printIndex(const IndexLines& lines) {
+bool printIndex(const Program& program) {
   std::string out;
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    std::string_view line = lines[k];
+  IndexLineMaker lines(program, std::size_t{4} << 20);
+  const auto count = static_cast<std::int64_t>(program.itemFields.size()) - 1;
+  for (std::int64_t k = 1; k <= count; ++k) {
+    const std::string made = lines.line(k);
+    std::string_view line = made;
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += printableText(line);
     out += '\n';
-    if (out.size() >= (1 << 20) || k + 1 == lines.size()) {
+    if (out.size() >= (1 << 20) || k == count) {
       if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
       out.clear();
     }
@@ -87,7 +91,7 @@ int runIndexCommand(const std::vector<std::string>& args) {
     std::fprintf(stderr, "mavrino: %s\n", message.c_str());
   if (!runReadingPass(program))
     return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
-  if (!printIndex(program.indexLines)) return fail("cannot write the index to standard output");
+  if (!printIndex(program)) return fail("cannot write the index to standard output");
   return 0;
 }
 

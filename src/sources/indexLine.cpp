@@ -1,18 +1,21 @@
 #include "sources/indexLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "mail/encodedWords.h"
+#include "mail/headerFields.h"
+#include "sources/displayLines.h"
+#include "sources/lineReader.h"
 
 namespace mavrino::sources {
 
 namespace {
 
 constexpr std::size_t numberColumns = 3;
-// Room for a wider number later without moving the line.
-constexpr std::size_t reservedLength = 87;
 
 // Header lines are nearly always ASCII, where a byte is a column: the
 // reading pass is spared decoding them.
@@ -101,59 +104,332 @@ std::string subjectField(std::string_view subjectLine) {
 
 namespace {
 
-struct FieldStarts {
-  std::size_t date = 0, sender = 0, subject = 0;
-};
-
-// Fields are appended in place, so an item costs one allocation: its index line.
-FieldStarts appendRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
-                         std::string_view subjectLine) {
-  FieldStarts at;
-  std::string line;
-  line.reserve(reservedLength);
-  char number[24];
-  auto digits = static_cast<std::size_t>(
-      std::to_chars(number, number + sizeof number, program.state.itemNo).ptr - number);
-  if (digits < numberColumns) line.append(numberColumns - digits, ' ');
-  line.append(number, digits);
-  line += ". ";
-  at.date = line.size();
-  appendDate(line, dateLine);
-  line += "  ";
-  at.sender = line.size();
-  appendFitted(line, fromLine, 6, 20);
-  line += "  ";
-  at.subject = line.size();
-  appendFitted(line, subjectLine, 9, 39);
-  auto entry = static_cast<std::size_t>(program.state.itemNo);
-  if (program.indexLines.size() <= entry) program.indexLines.resize(entry + 1);
-  program.indexLines[entry] = std::move(line);
-  return at;
+// An encoded word, a fold or an 8-bit byte; most lines have none, checked
+// eight bytes at a time.
+bool mayNeedDecoding(std::string_view line) {
+  if (line.find("=?") != std::string_view::npos || line.find('\n') != std::string_view::npos)
+    return true;
+  return !isAscii(line);
 }
 
 }  // namespace
 
-void writeHeaderRecord(Program& program, HeaderLines& header) {
-  FieldStarts at = appendRecord(program, header.dateLine, header.fromLine, header.subjectLine);
-  const std::string& line = program.indexLines[static_cast<std::size_t>(program.state.itemNo)];
-  header.dateLine.assign(line, at.date, at.sender - 2 - at.date);
-  header.fromLine.assign(line, at.sender, at.subject - 2 - at.sender);
-  header.subjectLine.assign(line, at.subject);
+void decodeHeaderLine(std::string& line, const mail::Fallback& fallback) {
+  if (line.empty() || !mayNeedDecoding(line)) return;
+  std::size_t colon = line.find(':');
+  if (colon == std::string::npos) return;
+  std::string value = mail::decodeHeaderText(mail::unfoldHeader(line.substr(colon + 1)), fallback);
+  line.resize(colon + 1);
+  line += ' ';
+  line += value;
 }
 
-void writeIndexRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
-                      std::string_view subjectLine) {
-  appendRecord(program, dateLine, fromLine, subjectLine);
+void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback) {
+  decodeHeaderLine(header.dateLine, fallback);
+  decodeHeaderLine(header.fromLine, fallback);
+  decodeHeaderLine(header.subjectLine, fallback);
 }
 
-void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount) {
-  std::size_t width = digitsOf(itemCount);
-  if (width <= numberColumns) return;
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    std::string& line = lines[k];
-    std::size_t dot = line.find('.');
-    if (dot < width) line.insert(0, width - dot, ' ');
+namespace {
+
+using FieldForm = std::string (*)(std::string_view);
+
+// The form a kept line takes in the record: decoded, then formatted.
+std::string formOf(std::string_view line, FieldForm form, const mail::Fallback& fallback) {
+  if (line.empty() || !mayNeedDecoding(line)) return form(line);
+  std::string decoded(line);
+  decodeHeaderLine(decoded, fallback);
+  return form(decoded);
+}
+
+// The field's word in the record; the kept line becomes its form. A form
+// that stays as it was (blanks, say) needs no further count.
+std::uint64_t recordField(std::string& line, std::int64_t at, unsigned& depth, FieldForm form,
+                          const mail::Fallback& fallback) {
+  std::string next = formOf(line, form, fallback);
+  std::uint64_t word = ItemFields::word(at, depth);
+  if (at != 0 && next != line && depth < ItemFields::maxDepth) ++depth;
+  line = std::move(next);
+  return word;
+}
+
+void storeRecord(Program& program, const ItemFields& fields) {
+  auto entry = static_cast<std::size_t>(program.state.itemNo);
+  if (program.itemFields.size() <= entry) program.itemFields.resize(entry + 1, ItemFields::none());
+  program.itemFields[entry] = fields;
+}
+
+}  // namespace
+
+void writeHeaderRecord(Program& program, HeaderLines& h) {
+  const mail::Fallback& fallback = program.reader.fallback;
+  ItemFields f;
+  f.date = recordField(h.dateLine, h.dateAt, h.dateDepth, dateField, fallback);
+  f.sender = recordField(h.fromLine, h.fromAt, h.fromDepth, senderField, fallback);
+  f.subject = recordField(h.subjectLine, h.subjectAt, h.subjectDepth, subjectField, fallback);
+  storeRecord(program, f);
+}
+
+void writeNewsRecord(Program& program, const HeaderLines& h) {
+  storeRecord(program, {ItemFields::word(h.dateAt), ItemFields::word(h.fromAt),
+                        ItemFields::word(h.subjectAt)});
+}
+
+void writeMboxRecord(Program& program, std::int64_t dateAt, std::int64_t fromAt,
+                     std::int64_t subjectAt) {
+  storeRecord(program,
+              {ItemFields::word(dateAt), ItemFields::word(fromAt), ItemFields::word(subjectAt)});
+}
+
+SourceBytes::SourceBytes(InputFile* file, std::size_t block)
+    : file_(file), block_(std::max<std::size_t>(block, 256)) {}
+
+std::string_view SourceBytes::at(std::int64_t position, std::size_t want) {
+  if (file_ == nullptr || position < 0) return {};
+  const std::int64_t end = start_ + static_cast<std::int64_t>(length_);
+  if (position >= start_ && position <= end &&
+      (atEnd_ || position + static_cast<std::int64_t>(want) <= end))
+    return {buf_.data() + (position - start_), static_cast<std::size_t>(end - position)};
+  const std::size_t size = std::max(block_, want);
+  // Going backwards, the block ends where the wanted bytes do.
+  std::int64_t from = position;
+  if (position < start_ && length_ > 0)
+    from = std::max<std::int64_t>(0, position + static_cast<std::int64_t>(want) -
+                                         static_cast<std::int64_t>(size));
+  buf_.resize(size);
+  std::size_t got = 0;
+  atEnd_ = false;
+  while (got < size) {
+    std::int64_t n = file_->readAt(from + static_cast<std::int64_t>(got), buf_.data() + got,
+                                   static_cast<std::int64_t>(size - got));
+    if (n <= 0) {
+      atEnd_ = true;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
   }
+  start_ = from;
+  length_ = got;
+  const auto offset = static_cast<std::size_t>(position - from);
+  if (offset >= got) return {};
+  return {buf_.data() + offset, got - offset};
+}
+
+namespace {
+
+// One line of the source as the reading pass cuts it (at CR LF, CR or LF):
+// its first `limit` bytes at most, and where the next line begins (-1 when
+// the line is longer than the limit: nothing after it is needed then).
+struct RawLine {
+  std::string_view text;
+  bool cut = false;
+  std::int64_t next = -1;
+};
+
+RawLine readLine(SourceBytes& bytes, std::int64_t position, std::size_t limit) {
+  std::size_t want = std::min<std::size_t>(limit + 2, 512);
+  for (;;) {
+    std::string_view v = bytes.at(position, want);
+    std::string_view scanned = v.substr(0, std::min(v.size(), limit + 1));
+    std::size_t cut = scanned.find_first_of("\r\n");
+    if (cut != std::string_view::npos) {
+      if (v[cut] == '\n') return {v.substr(0, cut), false, position + static_cast<int64_t>(cut) + 1};
+      if (cut + 1 < v.size()) {
+        std::size_t end = v[cut + 1] == '\n' ? 2 : 1;
+        return {v.substr(0, cut), false, position + static_cast<std::int64_t>(cut + end)};
+      }
+      if (v.size() < want) return {v.substr(0, cut), false, position + static_cast<int64_t>(cut) + 1};
+    } else if (v.size() > limit) {
+      return {v.substr(0, limit), true, -1};
+    } else if (v.size() < want) {
+      return {v, false, position + static_cast<std::int64_t>(v.size())};
+    }
+    want = std::min(want * 2, limit + 2);
+  }
+}
+
+// Bytes of the line at `position`, to its end or the end of the file.
+std::int64_t lineLengthAt(SourceBytes& bytes, std::int64_t position) {
+  std::int64_t length = 0;
+  constexpr std::size_t step = std::size_t{1} << 20;
+  for (;;) {
+    std::string_view v = bytes.at(position + length, step);
+    std::size_t cut = v.find_first_of("\r\n");
+    if (cut != std::string_view::npos) return length + static_cast<std::int64_t>(cut);
+    length += static_cast<std::int64_t>(v.size());
+    if (v.size() < step) return length;
+  }
+}
+
+// The longest line the reading pass hands out whole: its header tests see
+// the start of a longer one.
+constexpr std::size_t passLineLimit = LineReader::defaultBlock;
+
+// The text the reading pass hands the splitters for a line: a line wider
+// than a screen row loses its outer blanks (an overlong one only those in
+// front, its end not being seen).
+std::string_view splitterText(SourceBytes& bytes, std::int64_t position, const RawLine& line) {
+  std::string_view text = line.text;
+  const bool tab = text.find('\t') != std::string_view::npos;
+  if (!line.cut && (text.size() <= 10 || (text.size() <= 80 && !tab))) return text;
+  const bool plain = !tab && isAscii(text);
+  Charset cs = plain ? Charset::Cp437 : charsetOf(text);
+  auto columnsOf = [&](std::string_view t) { return plain ? t.size() : lineColumns(t, cs); };
+  std::size_t extra = 0;
+  if (line.cut) {
+    // Only a line whose first bytes take no room needs its true length.
+    extra = columnsOf(text) > displayColumns
+                ? 1
+                : static_cast<std::size_t>(lineLengthAt(bytes, position)) - text.size();
+  }
+  if (columnsOf(text) + extra <= displayColumns) return text;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// A News/Mail field: the kept line and the folded lines after it, joined
+// while under 4096 bytes, as the splitter kept them.
+std::string newsFieldLine(SourceBytes& bytes, std::int64_t at) {
+  RawLine line = readLine(bytes, at - 1, passLineLimit);
+  std::string kept(splitterText(bytes, at - 1, line));
+  std::int64_t next = line.next;
+  while (kept.size() < 4096 && next >= 0) {
+    RawLine more = readLine(bytes, next, passLineLimit);
+    std::string_view text = splitterText(bytes, next, more);
+    if (!mail::isContinuation(text)) break;
+    kept += '\n';
+    kept.append(text);
+    next = more.next;
+  }
+  return kept;
+}
+
+// A poor-format field: the kept line alone.
+std::string poorFieldLine(SourceBytes& bytes, std::int64_t at) {
+  RawLine line = readLine(bytes, at - 1, passLineLimit);
+  return std::string(splitterText(bytes, at - 1, line));
+}
+
+// An mbox field: its first line (as it stands) with its folds, within the
+// cap, in its shown form.
+std::string mboxFieldLine(SourceBytes& bytes, std::int64_t at, std::string_view name,
+                          const mail::Fallback& fallback) {
+  RawLine line = readLine(bytes, at - 1, mail::maxFieldLine);
+  std::string kept(line.text.substr(0, mail::maxFieldLine));
+  std::int64_t next = line.next;
+  while (kept.size() < mail::maxFieldLine && next >= 0) {
+    RawLine more = readLine(bytes, next, mail::maxFieldLine);
+    if (!mail::isContinuation(more.text)) break;
+    mail::appendFold(kept, more.text);
+    next = more.next;
+  }
+  mail::finishFieldLine(kept, name, fallback);
+  return kept;
+}
+
+enum class SourceKind { News, Poor, Mbox, None };
+
+SourceKind kindOf(const Program& program) {
+  if (program.state.format == Format::FuzzyMail) return SourceKind::Poor;
+  if (program.state.format != Format::NewsMail) return SourceKind::None;
+  return program.reader.mboxSource ? SourceKind::Mbox : SourceKind::News;
+}
+
+// The line a field of the record is made from, in the form the record
+// formats (decoded for mbox; News/Mail and poor-format lines decode when
+// formatted).
+std::string fieldLine(SourceKind kind, SourceBytes& bytes, std::uint64_t word,
+                      std::string_view name, const mail::Fallback& fallback) {
+  const std::int64_t at = ItemFields::positionOf(word);
+  if (at == 0) return {};
+  switch (kind) {
+    case SourceKind::News: return newsFieldLine(bytes, at);
+    case SourceKind::Poor: return poorFieldLine(bytes, at);
+    case SourceKind::Mbox: return mboxFieldLine(bytes, at, name, fallback);
+    case SourceKind::None: break;
+  }
+  return {};
+}
+
+// The field as its record shows it: poor-format mail made its form as many
+// times as the word counts, plus once.
+std::string fieldForm(SourceKind kind, SourceBytes& bytes, std::uint64_t word,
+                      std::string_view name, FieldForm form, const mail::Fallback& fallback) {
+  std::string line = fieldLine(kind, bytes, word, name, fallback);
+  if (kind == SourceKind::Mbox) return form(line);
+  line = formOf(line, form, fallback);
+  if (ItemFields::positionOf(word) != 0) {
+    for (unsigned d = ItemFields::depthOf(word); d > 0; --d) {
+      std::string next = formOf(line, form, fallback);
+      if (next == line) break;
+      line = std::move(next);
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields) {
+  if (fields.isNone()) return {};
+  const SourceKind kind = kindOf(program);
+  if (kind == SourceKind::None) return {};
+  const mail::Fallback& fallback = program.reader.fallback;
+  std::string tail = fieldForm(kind, bytes, fields.date, "Date", dateField, fallback);
+  tail += "  ";
+  tail += fieldForm(kind, bytes, fields.sender, "From", senderField, fallback);
+  tail += "  ";
+  tail += fieldForm(kind, bytes, fields.subject, "Subject", subjectField, fallback);
+  return tail;
+}
+
+std::string withNumber(std::int64_t item, std::int64_t itemCount, std::string_view tail) {
+  if (tail.empty()) return {};
+  const std::size_t width = std::max(numberColumns, digitsOf(itemCount));
+  char number[24];
+  auto digits = static_cast<std::size_t>(
+      std::to_chars(number, number + sizeof number, item).ptr - number);
+  std::string line;
+  line.reserve(width + 2 + tail.size());
+  if (digits < width) line.append(width - digits, ' ');
+  line.append(number, digits);
+  line += ". ";
+  line += tail;
+  return line;
+}
+
+namespace {
+
+const ItemFields* recordOf(const Program& program, std::int64_t item) {
+  if (item < 1 || item > program.state.itemCount ||
+      item >= static_cast<std::int64_t>(program.itemFields.size()))
+    return nullptr;
+  return &program.itemFields[static_cast<std::size_t>(item)];
+}
+
+}  // namespace
+
+std::string indexLineOf(const Program& program, std::int64_t item) {
+  const ItemFields* fields = recordOf(program, item);
+  if (fields == nullptr) return {};
+  if (const std::string* tail = program.indexLineCache.find(item, *fields))
+    return withNumber(item, program.state.itemCount, *tail);
+  // The three lines of a header mostly stand together: one small read.
+  SourceBytes bytes(program.sourceFile.get(), 4096);
+  std::string tail = indexTailOf(program, bytes, *fields);
+  std::string line = withNumber(item, program.state.itemCount, tail);
+  program.indexLineCache.put(item, *fields, std::move(tail));
+  return line;
+}
+
+IndexLineMaker::IndexLineMaker(const Program& program, std::size_t block)
+    : program_(program), bytes_(program.sourceFile.get(), block) {}
+
+std::string IndexLineMaker::line(std::int64_t item) {
+  const ItemFields* fields = recordOf(program_, item);
+  if (fields == nullptr) return {};
+  return withNumber(item, program_.state.itemCount, indexTailOf(program_, bytes_, *fields));
 }
 
 }  // namespace mavrino::sources

@@ -1,22 +1,39 @@
 // The index line of an item: number, date, sender and subject in fixed
-// columns, made from the header lines the reading pass kept.
+// columns. The reading pass keeps only where the header lines it is made
+// of stand (ItemFields); the line is made from the source when it is shown.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/namespaces.h"
+#include "mail/charsets.h"
+#include "program/ItemFields.h"
 #include "program/Program.h"
 
 namespace mavrino::sources {
 
-// The header lines kept for the item being read (whole lines).
+// The header lines kept for the item being read (whole lines), with the
+// positions (from 1) of the source lines they were taken from, and how many
+// times a record has made a kept line's form again since.
 struct HeaderLines {
   std::string fromLine, toLine, subjectLine, dateLine;
+  std::int64_t fromAt = 0, subjectAt = 0, dateAt = 0;
+  unsigned fromDepth = 0, subjectDepth = 0, dateDepth = 0;
   void clear() {
     fromLine.clear();
     toLine.clear();
     subjectLine.clear();
     dateLine.clear();
+    fromAt = subjectAt = dateAt = 0;
+    fromDepth = subjectDepth = dateDepth = 0;
+  }
+  // `kept` (one of the lines above) now holds the source line at `start`.
+  void noteKept(const std::string& kept, std::int64_t start) {
+    if (&kept == &fromLine) fromAt = start, fromDepth = 0;
+    if (&kept == &subjectLine) subjectAt = start, subjectDepth = 0;
+    if (&kept == &dateLine) dateAt = start, dateDepth = 0;
   }
 };
 
@@ -25,13 +42,63 @@ std::string dateField(std::string_view dateLine);
 std::string senderField(std::string_view fromLine);
 std::string subjectField(std::string_view subjectLine);
 
-// Appends the index line of item `itemNo`; the date, sender and subject
-// forms that went into it stay in the header lines.
+// Encoded words, folds and 8-bit bytes of a kept line in UTF-8 (the
+// period-line and poor formats keep them raw).
+void decodeHeaderLine(std::string& line, const mail::Fallback& fallback);
+void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback);
+
+// The record of item `itemNo` from the kept lines (decoded here): their
+// positions go into `program.itemFields`; the date, sender and subject
+// forms that the index line shows stay in the header lines, where later
+// lines of poor-format mail are compared with them.
 void writeHeaderRecord(Program& program, HeaderLines& header);
-// The same from lines already decoded, which stay as they are.
-void writeIndexRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
-                      std::string_view subjectLine);
-// Numbers are written 3 wide during the pass; a longer count widens them all.
-void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount);
+// News/Mail forgets the kept lines after the record: only their positions.
+void writeNewsRecord(Program& program, const HeaderLines& header);
+// An mbox record: the positions of the first lines of its fields.
+void writeMboxRecord(Program& program, std::int64_t dateAt, std::int64_t fromAt,
+                     std::int64_t subjectAt);
+
+// The index line of item `item` of the current source, made from the
+// source now: its number as wide as the item count has digits (at least
+// 3), so a count still growing widens the lines made later. Empty for an
+// item without a record. Keeps the last few lines made.
+std::string indexLineOf(const Program& program, std::int64_t item);
+
+// The bytes of the source at any position, read in blocks of `block`
+// bytes: one read serves the many lines that follow (or, going backwards,
+// come before).
+class SourceBytes {
+ public:
+  SourceBytes(InputFile* file, std::size_t block);
+  // The bytes from `position` (from 0) on, at least `want` of them unless
+  // the file ends first; valid until the next call.
+  std::string_view at(std::int64_t position, std::size_t want);
+
+ private:
+  InputFile* file_;
+  std::size_t block_;
+  std::vector<char> buf_;
+  std::int64_t start_ = 0;
+  std::size_t length_ = 0;
+  bool atEnd_ = false;  // buf_ reaches the end of the file
+};
+
+// Index lines of many items (the index search, `mavrino --index`): the
+// source is read in large blocks, in whatever order the items come.
+class IndexLineMaker {
+ public:
+  explicit IndexLineMaker(const Program& program, std::size_t block = std::size_t{1} << 20);
+  std::string line(std::int64_t item);
+
+ private:
+  const Program& program_;
+  SourceBytes bytes_;
+};
+
+// The parts of an index line, for tests and the cache: the line without
+// its number, made from the source.
+std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields);
+// The number and ". " before the tail.
+std::string withNumber(std::int64_t item, std::int64_t itemCount, std::string_view tail);
 
 }  // namespace mavrino::sources

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "core/namespaces.h"
-#include "mail/encodedWords.h"
 #include "mail/headerFields.h"
 
 namespace mavrino::sources {
@@ -17,6 +15,7 @@ bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line)
   if (kept == line) return false;
   ++pass.fieldCount;
   kept.assign(line);
+  pass.header.noteKept(kept, pass.lineStart);
   return true;
 }
 
@@ -25,13 +24,13 @@ bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line)
 // doubling, which would briefly hold both copies.
 void makeRoom(Program& program, std::int64_t position) {
   auto need = static_cast<std::size_t>(program.state.itemNo) + 2;
-  if (need <= program.itemOffsets.capacity() && need <= program.indexLines.capacity()) return;
+  if (need <= program.itemOffsets.capacity() && need <= program.itemFields.capacity()) return;
   // A few bytes say nothing of the rest: a tiny first item would claim room
   // for an item every few bytes of the whole file.
   constexpr std::int64_t sampleBytes = std::int64_t{1} << 20;
   if (position < sampleBytes) {
     program.itemOffsets.reserve(std::max<std::size_t>(need * 2, 64));
-    program.indexLines.reserve(std::max<std::size_t>(need * 2, 64));
+    program.itemFields.reserve(std::max<std::size_t>(need * 2, 64));
     return;
   }
   double rest = static_cast<double>(program.sourceFile->size() - position + 1);
@@ -40,7 +39,7 @@ void makeRoom(Program& program, std::int64_t position) {
   auto estimate = static_cast<std::size_t>(static_cast<double>(need) + rest * perByte * 1.02) + 64;
   std::size_t room = std::max(estimate, need + need / 4);
   program.itemOffsets.reserve(room);
-  program.indexLines.reserve(room);
+  program.itemFields.reserve(room);
 }
 
 // The item being read ends; the next begins at `start`.
@@ -81,32 +80,6 @@ void newsHeaderLine(ReadingPass& pass, std::string_view line) {
   if (kept != nullptr && keepHeaderLine(pass, *kept, line)) pass.lastField = kept;
 }
 
-// An encoded word, a fold or an 8-bit byte; most lines have none, checked
-// eight bytes at a time.
-bool mayNeedDecoding(std::string_view line) {
-  if (line.find("=?") != std::string_view::npos || line.find('\n') != std::string_view::npos)
-    return true;
-  std::size_t i = 0;
-  for (; i + 8 <= line.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, line.data() + i, 8);
-    if ((word & 0x8080808080808080ull) != 0) return true;
-  }
-  for (; i < line.size(); ++i)
-    if (static_cast<unsigned char>(line[i]) >= 0x80) return true;
-  return false;
-}
-
-void decodeLine(std::string& line, const mail::Fallback& fallback) {
-  if (line.empty() || !mayNeedDecoding(line)) return;
-  std::size_t colon = line.find(':');
-  if (colon == std::string::npos) return;
-  std::string value = mail::decodeHeaderText(mail::unfoldHeader(line.substr(colon + 1)), fallback);
-  line.resize(colon + 1);
-  line += ' ';
-  line += value;
-}
-
 void poorFormatBlank(ReadingPass& pass, std::int64_t positionAfter) {
   if (pass.blankRun >= 4) {
     pass.header.clear();
@@ -132,8 +105,7 @@ void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
                    std::int64_t positionAfter) {
   if (pass.headerDone == 0) newsHeaderLine(pass, line);
   if (line.size() != 1 || line[0] != '.') return;
-  decodeHeaderLines(pass.header, program.reader.fallback);
-  writeHeaderRecord(program, pass.header);
+  writeNewsRecord(program, pass.header);
   pass.header.clear();
   pass.fieldCount = 0;
   pass.headerDone = 0;
@@ -158,7 +130,6 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
     bool blankBetween = pass.lastBlankPos > pass.lastSetEnd;
     beginItem(program, blankBetween ? pass.lastBlankPos : pass.setStart);
   }
-  decodeHeaderLines(pass.header, program.reader.fallback);
   writeHeaderRecord(program, pass.header);
   pass.fieldCount = 0;
   pass.blankRun = 0;
@@ -166,23 +137,17 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
   pass.lastSetEnd = positionAfter;
 }
 
-void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback) {
-  decodeLine(header.dateLine, fallback);
-  decodeLine(header.fromLine, fallback);
-  decodeLine(header.subjectLine, fallback);
-}
-
 namespace {
 
-void writeMboxRecord(Program& program, const mail::IndexFields& fields) {
-  writeIndexRecord(program, fields.dateLine, fields.fromLine, fields.subjectLine);
+void writeRecordOf(Program& program, const mail::IndexFields& fields) {
+  writeMboxRecord(program, fields.dateAt, fields.fromAt, fields.subjectAt);
 }
 
 }  // namespace
 
 void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start) {
   if (!pass.feed(line, start)) return;
-  writeMboxRecord(program, pass.finishedItem());
+  writeRecordOf(program, pass.finishedItem());
   ReaderState& r = program.reader;
   r.linesInItem -= pass.linesInItem();
   beginItem(program, pass.itemStart());
@@ -190,7 +155,7 @@ void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, st
 }
 
 void finishMbox(Program& program, mail::MboxPass& pass) {
-  writeMboxRecord(program, pass.currentItem());
+  writeRecordOf(program, pass.currentItem());
 }
 
 }  // namespace mavrino::sources

@@ -20,7 +20,7 @@ struct ReadingPass {
   int firstHeaderSeen = 0;
   std::int64_t blankRun = 0;
   std::int64_t lastBlankPos = 1;
-  // Where the current line begins (from 1), for the poor-format splitter.
+  // Where the current line begins (from 1): a kept header line's position.
   std::int64_t lineStart = 1;
   // Poor-format mail: the first header line counted since the last complete
   // set (0 for none), and the position after the line that completed it.
@@ -41,9 +41,5 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
 void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start);
 // The last message has no terminator: its record is written at the end.
 void finishMbox(Program& program, mail::MboxPass& pass);
-
-// Encoded words and 8-bit bytes of the kept lines in UTF-8 (the period-line
-// and poor formats keep them raw).
-void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback);
 
 }  // namespace mavrino::sources

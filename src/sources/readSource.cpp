@@ -44,7 +44,8 @@ void startPass(Program& program) {
   program.reader.totalLines = 0;
   program.reader.maxItemLines = 1;
   program.itemOffsets.assign({0, 1});
-  program.indexLines.assign(1, std::string());
+  program.itemFields.assign(1, ItemFields::none());
+  program.indexLineCache.clear();
   program.reader.longestLine = 0;
   program.reader.encodedItems.clear();
 }
@@ -116,8 +117,7 @@ void finishPass(Program& program) {
   // Poor-format and mbox items have no terminator: the last one counts too.
   bool lastCounts = s.format == Format::FuzzyMail || program.reader.mboxSource;
   s.itemCount = std::max<std::int64_t>(lastCounts ? s.itemNo : s.itemNo - 1, 1);
-  program.indexLines.resize(static_cast<std::size_t>(s.itemCount) + 1);
-  widenIndexNumbers(program.indexLines, s.itemCount);
+  program.itemFields.resize(static_cast<std::size_t>(s.itemCount) + 1, ItemFields::none());
 }
 
 }  // namespace
@@ -148,8 +148,8 @@ bool runReadingPass(Program& program) {
     ++program.reader.totalLines;
     program.reader.longestLine = std::max(program.reader.longestLine, line.length);
     std::string_view text = mayBeWide(line) ? countWideLine(program.reader, line) : line.text;
+    pass.lineStart = line.start + 1;
     if (fuzzy) {
-      pass.lineStart = line.start + 1;
       splitPoorFormat(program, pass, text, line.next + 1);
     } else if (mbox) {
       splitMbox(program, *mbox, line.text, line.start + 1);

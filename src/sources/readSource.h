@@ -14,7 +14,7 @@ Phase readPhase(Program& program);
 // buffer sizing and item 1 loaded. False when the source cannot be read.
 bool readSource(Program& program);
 // Only the splitting: opens `sourceName` as the source and fills
-// `itemOffsets`, `indexLines` and the counts. False when it cannot be read.
+// `itemOffsets`, `itemFields` and the counts. False when it cannot be read.
 bool runReadingPass(Program& program);
 // `mavrino --index FILE`: prints the index lines; returns the exit status.
 int runIndexCommand(const std::vector<std::string>& args);

@@ -10,6 +10,7 @@
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "program/bottomRow.h"
+#include "sources/indexLine.h"
 #include "viewer/search.h"
 
 namespace mavrino::viewer {
@@ -55,8 +56,7 @@ void drawIndexPage(const Program& program) {
     c.moveTo(r, 1);
     c.write(std::string(Screen::columns, ' '));
     c.moveTo(r, 1);
-    if (item <= count && item >= 1 && item < static_cast<std::int64_t>(program.indexLines.size()))
-      c.write(program.indexLines[static_cast<std::size_t>(item)]);
+    if (item <= count && item >= 1) c.write(indexLineOf(program, item));
   }
   drawIndexPrompt(program);
 }

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "page/drawPage.h"
 #include "program/bottomRow.h"
+#include "sources/indexLine.h"
 #include "sources/loadItem.h"
 #include "viewer/headerFilter.h"
 #include "viewer/viewer.h"
@@ -491,12 +492,12 @@ void clearSearchMessage(Program& program) {
 
 std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPattern& pattern,
                                           std::int64_t top, bool backward) {
-  const IndexLines& lines = program.indexLines;
-  const std::int64_t count =
-      std::min<std::int64_t>(program.state.itemCount, static_cast<std::int64_t>(lines.size()) - 1);
+  const std::int64_t count = std::min<std::int64_t>(
+      program.state.itemCount, static_cast<std::int64_t>(program.itemFields.size()) - 1);
   if (pattern.empty() || count < 1) return std::nullopt;
+  IndexLineMaker lines(program);
   auto holds = [&](std::int64_t k) {
-    const std::string& line = lines[static_cast<std::size_t>(k)];
+    const std::string line = lines.line(k);
     if (!pattern.anchor().empty() &&
         pattern.scan(line.data(), line.data() + line.size(), line.data() + line.size()) == nullptr)
       return false;

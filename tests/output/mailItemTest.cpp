@@ -36,7 +36,7 @@ TEST_F(MailItemTest, EveryMessageIsAnItemAndTheIndexNumberOpensIt) {
   ASSERT_EQ(state.itemCount, static_cast<std::int64_t>(expected.size()));
   for (std::size_t k = 1; k <= expected.size(); ++k) {
     std::string field = subjectField("Subject: " + expected[k - 1]);
-    EXPECT_NE(program.indexLines[k].find(field), std::string::npos) << program.indexLines[k];
+    EXPECT_NE(indexLines(program)[k].find(field), std::string::npos) << indexLines(program)[k];
   }
   for (std::size_t k = 1; k <= expected.size(); ++k) {
     showMbox("F6 " + std::to_string(k) + " Enter");
@@ -112,8 +112,8 @@ TEST_F(MailItemTest, EncodedWordsAreDecodedInTheIndexOfEveryFormat) {
   EXPECT_EQ(state.itemCount, 1);
   EXPECT_EQ(row(4), "Subject: été folded");
   EXPECT_TRUE(
-      program.indexLines[1].starts_with("  1. 01 Mar 2024  André <a@example.org  été folded"))
-      << program.indexLines[1];
+      indexLines(program)[1].starts_with("  1. 01 Mar 2024  André <a@example.org  été folded"))
+      << indexLines(program)[1];
   const std::string poor =
       "From: =?iso-8859-1?q?Andr=E9?= <a@example.org>\nTo: b@example.org\n"
       "Subject: =?utf-8?q?caf=C3=A9?=\nDate: Mon, 01 Mar 2024 10:00:00 +0000\n\nbody\n";
@@ -123,7 +123,7 @@ TEST_F(MailItemTest, EncodedWordsAreDecodedInTheIndexOfEveryFormat) {
   show(poor + "\n" + second);
   EXPECT_EQ(state.itemCount, 2);
   EXPECT_NE(screen.text().find("Subject: café"), std::string::npos);  // the full header
-  EXPECT_NE(program.indexLines[2].find("André <a@example.org  café"), std::string::npos);
+  EXPECT_NE(indexLines(program)[2].find("André <a@example.org  café"), std::string::npos);
 }
 
 TEST_F(MailItemTest, ALatin1MimeBodyIsConvertedAndUndeclaredTextUsesTheFallback) {

@@ -34,12 +34,12 @@ TEST_F(ReadingPassTest, NewsFileOfThreeItemsGivesTheirStartsAndRecords) {
   EXPECT_EQ(state.itemCount, 3);
   EXPECT_EQ(offsets(),
             (std::vector<std::int64_t>{1, after(news, "\n.\n", 1), after(news, "\n.\n", 2)}));
-  ASSERT_EQ(program.indexLines.size(), 4u);
-  EXPECT_EQ(program.indexLines[1],
+  ASSERT_EQ(program.itemFields.size(), 4u);
+  EXPECT_EQ(indexLines(program)[1],
             "  1. 03 Jun 2024  Alice Archer <alice@  First news item                        ");
-  EXPECT_EQ(program.indexLines[2].substr(0, 40), "  2. 04 Jun 2024  Bob Baker <bob@examp  ");
-  EXPECT_EQ(program.indexLines[3].substr(0, 16), "  3. 05 Jun 2024");
-  EXPECT_EQ(program.indexLines[1].size(), 79u);
+  EXPECT_EQ(indexLines(program)[2].substr(0, 40), "  2. 04 Jun 2024  Bob Baker <bob@examp  ");
+  EXPECT_EQ(indexLines(program)[3].substr(0, 16), "  3. 05 Jun 2024");
+  EXPECT_EQ(indexLines(program)[1].size(), 79u);
 }
 
 TEST_F(ReadingPassTest, OnlyALineOfOnePeriodEndsAnItem) {
@@ -50,21 +50,21 @@ TEST_F(ReadingPassTest, OnlyALineOfOnePeriodEndsAnItem) {
 
 TEST_F(ReadingPassTest, NewsHeaderIsDoneAfterThreeHeaderLines) {
   read("From: one\nFrom: two\nSubject: s\nDate: 1 Jan 2024\n\nx\n.\n");
-  EXPECT_EQ(program.indexLines[1].substr(0, 40), "  1.              two                   ");
+  EXPECT_EQ(indexLines(program)[1].substr(0, 40), "  1.              two                   ");
 }
 
 TEST_F(ReadingPassTest, DateFieldTakesElevenColumnsFromTheFirstDigit) {
   read("Date: Sunday, 7 July 2024 08:00\n.\nDate: no digits here\n.\nDate:   12 Mar 2024\n.\n");
-  EXPECT_EQ(program.indexLines[1].substr(5, 11), "7 July 2024");
-  EXPECT_EQ(program.indexLines[2].substr(5, 11), "           ");
-  EXPECT_EQ(program.indexLines[3].substr(5, 11), "12 Mar 2024");
+  EXPECT_EQ(indexLines(program)[1].substr(5, 11), "7 July 2024");
+  EXPECT_EQ(indexLines(program)[2].substr(5, 11), "           ");
+  EXPECT_EQ(indexLines(program)[3].substr(5, 11), "12 Mar 2024");
 }
 
 TEST_F(ReadingPassTest, FileWithoutPeriodLineIsOneItemWithABlankRecord) {
   read("From: x\nSubject: y\n\nbody\n");
   EXPECT_EQ(state.itemCount, 1);
-  ASSERT_EQ(program.indexLines.size(), 2u);
-  EXPECT_EQ(program.indexLines[1], "");
+  ASSERT_EQ(program.itemFields.size(), 2u);
+  EXPECT_EQ(indexLines(program)[1], "");
 }
 
 TEST_F(ReadingPassTest, EmptySourceIsOneItem) {
@@ -79,10 +79,10 @@ TEST_F(ReadingPassTest, PoorFormatMessagesBeginAfterTheBlankBeforeTheirHeader) {
   EXPECT_EQ(state.itemCount, 3);
   EXPECT_EQ(offsets(), (std::vector<std::int64_t>{1, after(mail, "First message.\n\n", 1),
                                                   after(mail, "Second message.\n\n", 1)}));
-  EXPECT_EQ(program.indexLines[1].substr(0, 45), "  1. 06 Jun 2024  ann@example.com       Poor ");
-  EXPECT_EQ(program.indexLines[2].substr(0, 48),
+  EXPECT_EQ(indexLines(program)[1].substr(0, 45), "  1. 06 Jun 2024  ann@example.com       Poor ");
+  EXPECT_EQ(indexLines(program)[2].substr(0, 48),
             "  2. 07 Jun 2024  ben@example.com       Poor two");
-  EXPECT_EQ(program.indexLines[3].substr(0, 50),
+  EXPECT_EQ(indexLines(program)[3].substr(0, 50),
             "  3. 08 Jun 2024  cid@example.com       Poor three");
 }
 
@@ -94,7 +94,7 @@ TEST_F(ReadingPassTest, PoorFormatRepeatedToLineDelaysTheNextItem) {
       true);
   // The second message counts three fields only; the fourth is the next From: line.
   EXPECT_EQ(state.itemCount, 2);
-  EXPECT_EQ(program.indexLines[2].substr(0, 21), "  2.  2 Jan 2024  c  ");
+  EXPECT_EQ(indexLines(program)[2].substr(0, 21), "  2.  2 Jan 2024  c  ");
 }
 
 // A "From:" line in a body counts as a header line and is stored; the empty
@@ -115,8 +115,8 @@ TEST_F(ReadingPassTest, PoorFormatBodyFromLineAndTheEmptyLinesAfterIt) {
     EXPECT_EQ(state.itemCount, 2) << emptyLines;
     EXPECT_EQ(offsets(),
               (std::vector<std::int64_t>{1, static_cast<std::int64_t>(first.size()) + 1}));
-    EXPECT_EQ(trimRight(program.indexLines[1]), "  1.  1 Jan 2024  a                     s1");
-    EXPECT_EQ(trimRight(program.indexLines[2]), record) << emptyLines;
+    EXPECT_EQ(trimRight(indexLines(program)[1]), "  1.  1 Jan 2024  a                     s1");
+    EXPECT_EQ(trimRight(indexLines(program)[2]), record) << emptyLines;
   }
 }
 
@@ -147,13 +147,13 @@ TEST_F(ReadingPassTest, PoorFormatHeaderSetsWithoutEmptyLinesStartItemsOfTheirOw
 TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
   std::string lf = fixture("reader-news3.txt");
   read(lf);
-  IndexLines expected = program.indexLines;
+  std::vector<std::string> expected = indexLines(program);
   std::int64_t lines = program.reader.totalLines;
   for (std::string end : {"\r\n", "\r"}) {
     std::string other;
     for (char c : lf) other += c == '\n' ? end : std::string(1, c);
     read(other);
-    EXPECT_EQ(program.indexLines, expected) << (end == "\r" ? "CR" : "CR LF");
+    EXPECT_EQ(indexLines(program), expected) << (end == "\r" ? "CR" : "CR LF");
     EXPECT_EQ(program.reader.totalLines, lines);
     EXPECT_EQ(state.itemCount, 3);
   }
@@ -179,7 +179,7 @@ TEST_F(ReadingPassTest, WideLineCountsItsScreenRowsAndIsTrimmedForHeaderTests) {
   read("   Subject: " + std::string(200, 'x') + "   \nFrom: f\nDate: 1 Jan 2024\n.\n");
   // One for the line, then (columns + 79) / 80 + 1 for its rows: 212 columns.
   EXPECT_EQ(program.reader.maxItemLines, 4 + (212 + 79) / 80 + 1);
-  EXPECT_EQ(program.indexLines[1].substr(40, 4), "xxxx");
+  EXPECT_EQ(indexLines(program)[1].substr(40, 4), "xxxx");
 }
 
 // The rows a line adds, as they were first counted: on a copy with its
@@ -268,8 +268,8 @@ TEST_F(ReadingPassTest, ThousandsOfItemsWidenTheNumberColumn) {
   for (int i = 0; i < 1200; ++i) news += "Subject: s\n.\n";
   read(news);
   EXPECT_EQ(state.itemCount, 1200);
-  EXPECT_EQ(program.indexLines[1].substr(0, 6), "   1. ");
-  EXPECT_EQ(program.indexLines[1200].substr(0, 6), "1200. ");
+  EXPECT_EQ(indexLines(program)[1].substr(0, 6), "   1. ");
+  EXPECT_EQ(indexLines(program)[1200].substr(0, 6), "1200. ");
 }
 
 // Two items in 2 MiB: a tiny first item must not make the tables take
@@ -281,7 +281,7 @@ TEST_F(ReadingPassTest, TinyFirstItemDoesNotSizeTheTablesForTheWholeFile) {
   read(news);
   EXPECT_EQ(state.itemCount, 2);
   EXPECT_LT(program.itemOffsets.capacity(), 1000u);
-  EXPECT_LT(program.indexLines.capacity(), 1000u);
+  EXPECT_LT(program.itemFields.capacity(), 1000u);
 }
 
 }  // namespace
@@ -312,9 +312,9 @@ TEST_F(ReadingPassTest, MboxItemsBeginAtPostmarks) {
   read(cases[1].source);
   EXPECT_EQ(program.itemOffsets[2],
             static_cast<std::int64_t>(cases[1].source.rfind("From a@")) + 1);
-  EXPECT_TRUE(program.indexLines[2].find("two") != std::string::npos) << program.indexLines[2];
+  EXPECT_TRUE(indexLines(program)[2].find("two") != std::string::npos) << indexLines(program)[2];
   read(cases[4].source);
-  EXPECT_TRUE(program.indexLines[2].find("two") != std::string::npos) << program.indexLines[2];
+  EXPECT_TRUE(indexLines(program)[2].find("two") != std::string::npos) << indexLines(program)[2];
 }
 
 }  // namespace

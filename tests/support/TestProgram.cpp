@@ -7,6 +7,7 @@
 
 #include "mainLoop.h"
 #include "program/startUp.h"
+#include "sources/indexLine.h"
 
 namespace fsys = std::filesystem;
 
@@ -131,4 +132,11 @@ void setFormat(ProgramState& state, std::string_view flags) {
   for (std::size_t i = 0; i < 4; ++i)
     if (flags[i] != '0') state.format = formats[i];
   state.convertedText = flags[3] == '2';
+}
+
+std::vector<std::string> indexLines(const Program& program) {
+  std::vector<std::string> lines(std::max<std::size_t>(program.itemFields.size(), 1));
+  for (std::size_t k = 1; k < lines.size(); ++k)
+    lines[k] = sources::indexLineOf(program, static_cast<std::int64_t>(k));
+  return lines;
 }

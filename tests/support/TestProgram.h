@@ -85,5 +85,9 @@ class ProgramTest : public ::testing::Test {
 std::string formatFlags(const ProgramState& state);
 void setFormat(ProgramState& state, std::string_view flags);
 
+// Every index line of the source as the index shows it, entry k for item k
+// (entry 0 empty).
+std::vector<std::string> indexLines(const Program& program);
+
 // Reads a fixture of tests/fixtures.
 std::string fixture(std::string_view name);

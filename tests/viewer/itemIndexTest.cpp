@@ -41,9 +41,9 @@ TEST_F(ItemIndexTest, ScreenHasTitleRulesAndTheNumberPrompt) {
       "─No.──Date:───────From:─────────────────Subject:───────────────────────────────";
   EXPECT_EQ(row(3), rule);
   EXPECT_EQ(row(24), rule);
-  EXPECT_EQ(row(4), trimRight(program.indexLines[1]));
+  EXPECT_EQ(row(4), trimRight(indexLines(program)[1]));
   EXPECT_NE(row(4).find("First news item"), std::string::npos);
-  EXPECT_EQ(row(6), trimRight(program.indexLines[3]));
+  EXPECT_EQ(row(6), trimRight(indexLines(program)[3]));
   EXPECT_EQ(row(7), "");
   EXPECT_EQ(bottom(),
             " [PgUp] / [PgDn] or INPUT NUMBER to read:          + [ENTER]        [ESC]: back");

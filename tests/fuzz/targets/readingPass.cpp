@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "fuzzSupport.h"
+#include "sources/indexLine.h"
 
 using namespace fuzzing;
 
@@ -32,8 +33,13 @@ std::string offsetsText(const Program& program) {
 void checkItemTables(const Program& program, std::int64_t fileSize) {
   const ProgramState& s = program.state;
   require(s.itemCount >= 1, "at least one item");
-  require(program.indexLines.size() == static_cast<std::size_t>(s.itemCount) + 1,
-          "one index line per item");
+  require(program.itemFields.size() == static_cast<std::size_t>(s.itemCount) + 1,
+          "one index record per item");
+  // Made one by one from small reads, or in turn from large blocks: the same lines.
+  IndexLineMaker maker(program, 64);
+  for (std::int64_t k = 1; k <= s.itemCount; ++k)
+    require(indexLineOf(program, k) == maker.line(k), "an index line is made alike",
+            std::to_string(k));
   require(program.itemOffsets.size() >= static_cast<std::size_t>(s.itemCount) + 1,
           "one start per item");
   for (std::int64_t k = 1; k <= s.itemCount; ++k) {
