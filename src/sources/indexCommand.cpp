@@ -60,10 +60,11 @@ int fail(const std::string& message) {
 
 bool printIndex(const Program& program) {
   std::string out;
-  IndexLineMaker lines(program, std::size_t{4} << 20);
+  IndexLineMaker lines(program, std::size_t{256} << 10);
   const auto count = static_cast<std::int64_t>(program.itemFields.size()) - 1;
+  std::string made;
   for (std::int64_t k = 1; k <= count; ++k) {
-    const std::string made = lines.line(k);
+    lines.makeLine(k, made);
     std::string_view line = made;
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += printableText(line);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -12,6 +15,10 @@
 #include "sources/lineReader.h"
 
 namespace mavrino::sources {
+
+struct IndexLineMaker::Scratch {
+  std::string kept, decoded;
+};
 
 namespace {
 
@@ -194,8 +201,8 @@ std::string_view SourceBytes::at(std::int64_t position, std::size_t want) {
   // Going backwards, the block ends where the wanted bytes do.
   std::int64_t from = position;
   if (position < start_ && length_ > 0)
-    from = std::max<std::int64_t>(0, position + static_cast<std::int64_t>(want) -
-                                         static_cast<std::int64_t>(size));
+    from = std::max<std::int64_t>(
+        0, position + static_cast<std::int64_t>(want) - static_cast<std::int64_t>(size));
   buf_.resize(size);
   std::size_t got = 0;
   atEnd_ = false;
@@ -226,19 +233,41 @@ struct RawLine {
   std::int64_t next = -1;
 };
 
+// Where the first CR or LF of the bytes is (npos for none), sixteen
+// bytes at a time where the machine has them.
+std::size_t lineEndIn(std::string_view v) {
+  const char* p = v.data();
+  const char* e = p + v.size();
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; e - p >= 16; p += 16) {
+    __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, lf), _mm_cmpeq_epi8(w, cr))));
+    if (ends != 0) return static_cast<std::size_t>(p - v.data()) + __builtin_ctz(ends);
+  }
+#endif
+  for (; p < e; ++p)
+    if (*p == '\n' || *p == '\r') return static_cast<std::size_t>(p - v.data());
+  return std::string_view::npos;
+}
+
 RawLine readLine(SourceBytes& bytes, std::int64_t position, std::size_t limit) {
   std::size_t want = std::min<std::size_t>(limit + 2, 512);
   for (;;) {
     std::string_view v = bytes.at(position, want);
     std::string_view scanned = v.substr(0, std::min(v.size(), limit + 1));
-    std::size_t cut = scanned.find_first_of("\r\n");
+    std::size_t cut = lineEndIn(scanned);
     if (cut != std::string_view::npos) {
-      if (v[cut] == '\n') return {v.substr(0, cut), false, position + static_cast<int64_t>(cut) + 1};
+      if (v[cut] == '\n')
+        return {v.substr(0, cut), false, position + static_cast<int64_t>(cut) + 1};
       if (cut + 1 < v.size()) {
         std::size_t end = v[cut + 1] == '\n' ? 2 : 1;
         return {v.substr(0, cut), false, position + static_cast<std::int64_t>(cut + end)};
       }
-      if (v.size() < want) return {v.substr(0, cut), false, position + static_cast<int64_t>(cut) + 1};
+      if (v.size() < want)
+        return {v.substr(0, cut), false, position + static_cast<int64_t>(cut) + 1};
     } else if (v.size() > limit) {
       return {v.substr(0, limit), true, -1};
     } else if (v.size() < want) {
@@ -254,11 +283,19 @@ std::int64_t lineLengthAt(SourceBytes& bytes, std::int64_t position) {
   constexpr std::size_t step = std::size_t{1} << 20;
   for (;;) {
     std::string_view v = bytes.at(position + length, step);
-    std::size_t cut = v.find_first_of("\r\n");
+    std::size_t cut = lineEndIn(v);
     if (cut != std::string_view::npos) return length + static_cast<std::int64_t>(cut);
     length += static_cast<std::int64_t>(v.size());
     if (v.size() < step) return length;
   }
+}
+
+// Whether the line at `position` may go on with the field above: only one
+// that begins with a blank or a TAB (the field's end is mostly told by the
+// next line's first byte alone).
+bool mayFold(SourceBytes& bytes, std::int64_t position) {
+  std::string_view v = bytes.at(position, 1);
+  return !v.empty() && (v.front() == ' ' || v.front() == '\t');
 }
 
 // The longest line the reading pass hands out whole: its header tests see
@@ -277,10 +314,13 @@ std::string_view splitterText(SourceBytes& bytes, std::int64_t position, const R
   auto columnsOf = [&](std::string_view t) { return plain ? t.size() : lineColumns(t, cs); };
   std::size_t extra = 0;
   if (line.cut) {
-    // Only a line whose first bytes take no room needs its true length.
-    extra = columnsOf(text) > displayColumns
-                ? 1
-                : static_cast<std::size_t>(lineLengthAt(bytes, position)) - text.size();
+    // Only a line whose first bytes take no room needs its true length
+    // (which moves the bytes read: its start is read again).
+    extra = 1;
+    if (columnsOf(text) <= displayColumns) {
+      extra = static_cast<std::size_t>(lineLengthAt(bytes, position)) - text.size();
+      text = readLine(bytes, position, text.size()).text;
+    }
   }
   if (columnsOf(text) + extra <= displayColumns) return text;
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -288,13 +328,13 @@ std::string_view splitterText(SourceBytes& bytes, std::int64_t position, const R
   return text;
 }
 
-// A News/Mail field: the kept line and the folded lines after it, joined
-// while under 4096 bytes, as the splitter kept them.
-std::string newsFieldLine(SourceBytes& bytes, std::int64_t at) {
+// A News/Mail field into `kept`: the kept line and the folded lines after
+// it, joined while under 4096 bytes, as the splitter kept them.
+void newsFieldLine(SourceBytes& bytes, std::int64_t at, std::string& kept) {
   RawLine line = readLine(bytes, at - 1, passLineLimit);
-  std::string kept(splitterText(bytes, at - 1, line));
+  kept.assign(splitterText(bytes, at - 1, line));
   std::int64_t next = line.next;
-  while (kept.size() < 4096 && next >= 0) {
+  while (kept.size() < 4096 && next >= 0 && mayFold(bytes, next)) {
     RawLine more = readLine(bytes, next, passLineLimit);
     std::string_view text = splitterText(bytes, next, more);
     if (!mail::isContinuation(text)) break;
@@ -302,30 +342,28 @@ std::string newsFieldLine(SourceBytes& bytes, std::int64_t at) {
     kept.append(text);
     next = more.next;
   }
-  return kept;
 }
 
 // A poor-format field: the kept line alone.
-std::string poorFieldLine(SourceBytes& bytes, std::int64_t at) {
+void poorFieldLine(SourceBytes& bytes, std::int64_t at, std::string& kept) {
   RawLine line = readLine(bytes, at - 1, passLineLimit);
-  return std::string(splitterText(bytes, at - 1, line));
+  kept.assign(splitterText(bytes, at - 1, line));
 }
 
 // An mbox field: its first line (as it stands) with its folds, within the
 // cap, in its shown form.
-std::string mboxFieldLine(SourceBytes& bytes, std::int64_t at, std::string_view name,
-                          const mail::Fallback& fallback) {
+void mboxFieldLine(SourceBytes& bytes, std::int64_t at, std::string_view name,
+                   const mail::Fallback& fallback, std::string& kept) {
   RawLine line = readLine(bytes, at - 1, mail::maxFieldLine);
-  std::string kept(line.text.substr(0, mail::maxFieldLine));
+  kept.assign(line.text.substr(0, mail::maxFieldLine));
   std::int64_t next = line.next;
-  while (kept.size() < mail::maxFieldLine && next >= 0) {
+  while (kept.size() < mail::maxFieldLine && next >= 0 && mayFold(bytes, next)) {
     RawLine more = readLine(bytes, next, mail::maxFieldLine);
     if (!mail::isContinuation(more.text)) break;
     mail::appendFold(kept, more.text);
     next = more.next;
   }
   mail::finishFieldLine(kept, name, fallback);
-  return kept;
 }
 
 enum class SourceKind { News, Poor, Mbox, None };
@@ -336,70 +374,90 @@ SourceKind kindOf(const Program& program) {
   return program.reader.mboxSource ? SourceKind::Mbox : SourceKind::News;
 }
 
-// The line a field of the record is made from, in the form the record
-// formats (decoded for mbox; News/Mail and poor-format lines decode when
-// formatted).
-std::string fieldLine(SourceKind kind, SourceBytes& bytes, std::uint64_t word,
-                      std::string_view name, const mail::Fallback& fallback) {
-  const std::int64_t at = ItemFields::positionOf(word);
-  if (at == 0) return {};
-  switch (kind) {
-    case SourceKind::News: return newsFieldLine(bytes, at);
-    case SourceKind::Poor: return poorFieldLine(bytes, at);
-    case SourceKind::Mbox: return mboxFieldLine(bytes, at, name, fallback);
-    case SourceKind::None: break;
-  }
-  return {};
+struct FieldKind {
+  std::string_view name;
+  FieldForm form;
+  void (*append)(std::string& out, std::string_view line);
+};
+
+void appendSender(std::string& out, std::string_view line) {
+  appendFitted(out, line, 6, 20);
+}
+void appendSubject(std::string& out, std::string_view line) {
+  appendFitted(out, line, 9, 39);
 }
 
-// The field as its record shows it: poor-format mail made its form as many
-// times as the word counts, plus once.
-std::string fieldForm(SourceKind kind, SourceBytes& bytes, std::uint64_t word,
-                      std::string_view name, FieldForm form, const mail::Fallback& fallback) {
-  std::string line = fieldLine(kind, bytes, word, name, fallback);
-  if (kind == SourceKind::Mbox) return form(line);
-  line = formOf(line, form, fallback);
-  if (ItemFields::positionOf(word) != 0) {
-    for (unsigned d = ItemFields::depthOf(word); d > 0; --d) {
-      std::string next = formOf(line, form, fallback);
-      if (next == line) break;
-      line = std::move(next);
+constexpr FieldKind dateKind{"Date", dateField, appendDate};
+constexpr FieldKind senderKind{"From", senderField, appendSender};
+constexpr FieldKind subjectKind{"Subject", subjectField, appendSubject};
+
+using Scratch = IndexLineMaker::Scratch;
+
+// Appends the field as its record shows it. News/Mail and poor-format
+// lines are decoded when formatted, and a poor-format form was made once
+// more for each count of the word; mbox lines are decoded already.
+void appendField(std::string& out, SourceKind kind, SourceBytes& bytes, std::uint64_t word,
+                 const FieldKind& field, const mail::Fallback& fallback, Scratch& scratch) {
+  const std::int64_t at = ItemFields::positionOf(word);
+  std::string& line = scratch.kept;
+  line.clear();
+  if (at != 0) {
+    switch (kind) {
+      case SourceKind::News: newsFieldLine(bytes, at, line); break;
+      case SourceKind::Poor: poorFieldLine(bytes, at, line); break;
+      case SourceKind::Mbox: mboxFieldLine(bytes, at, field.name, fallback, line); break;
+      case SourceKind::None: break;
     }
   }
-  return line;
+  if (kind == SourceKind::Mbox) {
+    field.append(out, line);
+    return;
+  }
+  const unsigned depth = at != 0 ? ItemFields::depthOf(word) : 0;
+  if (depth == 0) {
+    if (line.empty() || !mayNeedDecoding(line)) {
+      field.append(out, line);
+    } else {
+      scratch.decoded = line;
+      decodeHeaderLine(scratch.decoded, fallback);
+      field.append(out, scratch.decoded);
+    }
+    return;
+  }
+  std::string form = formOf(line, field.form, fallback);
+  for (unsigned d = depth; d > 0; --d) {
+    std::string again = formOf(form, field.form, fallback);
+    if (again == form) break;
+    form = std::move(again);
+  }
+  out += form;
 }
 
-}  // namespace
-
-std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields) {
-  if (fields.isNone()) return {};
+// Appends the line's part after its number; false for an item without a
+// record.
+bool appendTail(std::string& out, const Program& program, SourceBytes& bytes,
+                const ItemFields& fields, Scratch& scratch) {
+  if (fields.isNone()) return false;
   const SourceKind kind = kindOf(program);
-  if (kind == SourceKind::None) return {};
+  if (kind == SourceKind::None) return false;
   const mail::Fallback& fallback = program.reader.fallback;
-  std::string tail = fieldForm(kind, bytes, fields.date, "Date", dateField, fallback);
-  tail += "  ";
-  tail += fieldForm(kind, bytes, fields.sender, "From", senderField, fallback);
-  tail += "  ";
-  tail += fieldForm(kind, bytes, fields.subject, "Subject", subjectField, fallback);
-  return tail;
+  appendField(out, kind, bytes, fields.date, dateKind, fallback, scratch);
+  out += "  ";
+  appendField(out, kind, bytes, fields.sender, senderKind, fallback, scratch);
+  out += "  ";
+  appendField(out, kind, bytes, fields.subject, subjectKind, fallback, scratch);
+  return true;
 }
 
-std::string withNumber(std::int64_t item, std::int64_t itemCount, std::string_view tail) {
-  if (tail.empty()) return {};
+void appendNumber(std::string& out, std::int64_t item, std::int64_t itemCount) {
   const std::size_t width = std::max(numberColumns, digitsOf(itemCount));
   char number[24];
-  auto digits = static_cast<std::size_t>(
-      std::to_chars(number, number + sizeof number, item).ptr - number);
-  std::string line;
-  line.reserve(width + 2 + tail.size());
-  if (digits < width) line.append(width - digits, ' ');
-  line.append(number, digits);
-  line += ". ";
-  line += tail;
-  return line;
+  auto digits =
+      static_cast<std::size_t>(std::to_chars(number, number + sizeof number, item).ptr - number);
+  if (digits < width) out.append(width - digits, ' ');
+  out.append(number, digits);
+  out += ". ";
 }
-
-namespace {
 
 const ItemFields* recordOf(const Program& program, std::int64_t item) {
   if (item < 1 || item > program.state.itemCount ||
@@ -409,6 +467,22 @@ const ItemFields* recordOf(const Program& program, std::int64_t item) {
 }
 
 }  // namespace
+
+std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields) {
+  std::string tail;
+  Scratch scratch;
+  appendTail(tail, program, bytes, fields, scratch);
+  return tail;
+}
+
+std::string withNumber(std::int64_t item, std::int64_t itemCount, std::string_view tail) {
+  if (tail.empty()) return {};
+  std::string line;
+  line.reserve(24 + tail.size());
+  appendNumber(line, item, itemCount);
+  line += tail;
+  return line;
+}
 
 std::string indexLineOf(const Program& program, std::int64_t item) {
   const ItemFields* fields = recordOf(program, item);
@@ -424,12 +498,24 @@ std::string indexLineOf(const Program& program, std::int64_t item) {
 }
 
 IndexLineMaker::IndexLineMaker(const Program& program, std::size_t block)
-    : program_(program), bytes_(program.sourceFile.get(), block) {}
+    : program_(program),
+      bytes_(program.sourceFile.get(), block),
+      scratch_(std::make_unique<Scratch>()) {}
+
+IndexLineMaker::~IndexLineMaker() = default;
 
 std::string IndexLineMaker::line(std::int64_t item) {
+  std::string out;
+  makeLine(item, out);
+  return out;
+}
+
+void IndexLineMaker::makeLine(std::int64_t item, std::string& out) {
+  out.clear();
   const ItemFields* fields = recordOf(program_, item);
-  if (fields == nullptr) return {};
-  return withNumber(item, program_.state.itemCount, indexTailOf(program_, bytes_, *fields));
+  if (fields == nullptr || fields->isNone()) return;
+  appendNumber(out, item, program_.state.itemCount);
+  if (!appendTail(out, program_, bytes_, *fields, *scratch_)) out.clear();
 }
 
 }  // namespace mavrino::sources

@@ -3,6 +3,7 @@
 // of stand (ItemFields); the line is made from the source when it is shown.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,11 +89,17 @@ class SourceBytes {
 class IndexLineMaker {
  public:
   explicit IndexLineMaker(const Program& program, std::size_t block = std::size_t{1} << 20);
+  ~IndexLineMaker();
   std::string line(std::int64_t item);
+  // The same into `out`, whose room is kept from line to line.
+  void makeLine(std::int64_t item, std::string& out);
+  // Strings that keep their room from line to line.
+  struct Scratch;
 
  private:
   const Program& program_;
   SourceBytes bytes_;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 // The parts of an index line, for tests and the cache: the line without
