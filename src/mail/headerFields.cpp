@@ -99,8 +99,8 @@ void HeaderCollector::feedLine(std::string_view line) {
   }
   if (isContinuation(line)) {
     if (current_ != nullptr) {
-      appendCapped(*current_, "\n", maxLine);
-      appendCapped(*current_, line, maxLine);
+      appendCapped(lines_.*current_, "\n", maxLine);
+      appendCapped(lines_.*current_, line, maxLine);
     }
     return;
   }
@@ -109,18 +109,18 @@ void HeaderCollector::feedLine(std::string_view line) {
   // Only three names matter; their first letter sends most lines away early.
   // The line is kept as it stands (one copy, like the other splitters do);
   // its name and blanks are put in shape when the block is done.
-  std::string* kept = nullptr;
+  std::string IndexFields::* kept = nullptr;
   std::string_view lowerName;
   switch (line.front() | 0x20) {
-    case 'd': kept = &lines_.dateLine, lowerName = "date"; break;
-    case 'f': kept = &lines_.fromLine, lowerName = "from"; break;
-    case 's': kept = &lines_.subjectLine, lowerName = "subject"; break;
+    case 'd': kept = &IndexFields::dateLine, lowerName = "date"; break;
+    case 'f': kept = &IndexFields::fromLine, lowerName = "from"; break;
+    case 's': kept = &IndexFields::subjectLine, lowerName = "subject"; break;
     default: return;
   }
-  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' || !kept->empty() ||
-      !sameName(line.substr(0, lowerName.size()), lowerName))
+  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' ||
+      !(lines_.*kept).empty() || !sameName(line.substr(0, lowerName.size()), lowerName))
     return;
-  kept->assign(line.substr(0, maxLine));
+  (lines_.*kept).assign(line.substr(0, maxLine));
   current_ = kept;
 }
 

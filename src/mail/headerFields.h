@@ -58,7 +58,9 @@ class HeaderCollector {
   // A giant folded field would otherwise grow without end.
   static constexpr std::size_t maxLine = 4096;
   IndexFields lines_;               // the field lines as they stand while collecting
-  std::string* current_ = nullptr;  // the field the next folded line goes on with
+  // The field the next folded line goes on with; a member, not a pointer,
+  // so a collector can be copied and moved.
+  std::string IndexFields::* current_ = nullptr;
   bool inHeader_ = true;
   bool first_ = true;
   bool decoded_ = false;

@@ -1,5 +1,6 @@
 #include "sources/indexLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -106,14 +107,14 @@ struct FieldStarts {
 };
 
 // Fields are appended in place, so an item costs one allocation: its index line.
-FieldStarts appendRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
+FieldStarts appendRecord(PassTables& tables, std::string_view dateLine, std::string_view fromLine,
                          std::string_view subjectLine) {
   FieldStarts at;
   std::string line;
   line.reserve(reservedLength);
   char number[24];
   auto digits = static_cast<std::size_t>(
-      std::to_chars(number, number + sizeof number, program.state.itemNo).ptr - number);
+      std::to_chars(number, number + sizeof number, tables.itemNo).ptr - number);
   if (digits < numberColumns) line.append(numberColumns - digits, ' ');
   line.append(number, digits);
   line += ". ";
@@ -125,25 +126,25 @@ FieldStarts appendRecord(Program& program, std::string_view dateLine, std::strin
   line += "  ";
   at.subject = line.size();
   appendFitted(line, subjectLine, 9, 39);
-  auto entry = static_cast<std::size_t>(program.state.itemNo);
-  if (program.indexLines.size() <= entry) program.indexLines.resize(entry + 1);
-  program.indexLines[entry] = std::move(line);
+  auto entry = static_cast<std::size_t>(tables.itemNo);
+  if (tables.indexLines.size() <= entry) tables.indexLines.resize(entry + 1);
+  tables.indexLines[entry] = std::move(line);
   return at;
 }
 
 }  // namespace
 
-void writeHeaderRecord(Program& program, HeaderLines& header) {
-  FieldStarts at = appendRecord(program, header.dateLine, header.fromLine, header.subjectLine);
-  const std::string& line = program.indexLines[static_cast<std::size_t>(program.state.itemNo)];
+void writeHeaderRecord(PassTables& tables, HeaderLines& header) {
+  FieldStarts at = appendRecord(tables, header.dateLine, header.fromLine, header.subjectLine);
+  const std::string& line = tables.indexLines[static_cast<std::size_t>(tables.itemNo)];
   header.dateLine.assign(line, at.date, at.sender - 2 - at.date);
   header.fromLine.assign(line, at.sender, at.subject - 2 - at.sender);
   header.subjectLine.assign(line, at.subject);
 }
 
-void writeIndexRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
+void writeIndexRecord(PassTables& tables, std::string_view dateLine, std::string_view fromLine,
                       std::string_view subjectLine) {
-  appendRecord(program, dateLine, fromLine, subjectLine);
+  appendRecord(tables, dateLine, fromLine, subjectLine);
 }
 
 void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount) {
@@ -154,6 +155,18 @@ void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount) {
     std::size_t dot = line.find('.');
     if (dot < width) line.insert(0, width - dot, ' ');
   }
+}
+
+void renumberIndexLine(std::string& line, std::int64_t itemNo) {
+  std::size_t dot = line.find('.');
+  if (dot == std::string::npos) return;
+  char number[24];
+  auto digits = static_cast<std::size_t>(
+      std::to_chars(number, number + sizeof number, itemNo).ptr - number);
+  std::size_t width = std::max(digits, dot);
+  std::string head(width - digits, ' ');
+  head.append(number, digits);
+  line.replace(0, dot, head);
 }
 
 }  // namespace mavrino::sources

@@ -6,6 +6,7 @@
 
 #include "core/namespaces.h"
 #include "program/Program.h"
+#include "sources/passTables.h"
 
 namespace mavrino::sources {
 
@@ -27,11 +28,13 @@ std::string subjectField(std::string_view subjectLine);
 
 // Appends the index line of item `itemNo`; the date, sender and subject
 // forms that went into it stay in the header lines.
-void writeHeaderRecord(Program& program, HeaderLines& header);
+void writeHeaderRecord(PassTables& tables, HeaderLines& header);
 // The same from lines already decoded, which stay as they are.
-void writeIndexRecord(Program& program, std::string_view dateLine, std::string_view fromLine,
+void writeIndexRecord(PassTables& tables, std::string_view dateLine, std::string_view fromLine,
                       std::string_view subjectLine);
 // Numbers are written 3 wide during the pass; a longer count widens them all.
 void widenIndexNumbers(IndexLines& lines, std::int64_t itemCount);
+// The same line with another item number in front.
+void renumberIndexLine(std::string& line, std::int64_t itemNo);
 
 }  // namespace mavrino::sources

@@ -8,6 +8,7 @@
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
 #include "program/Program.h"
+#include "sources/passTables.h"
 #include "sources/indexLine.h"
 
 namespace mavrino::sources {
@@ -26,21 +27,22 @@ struct ReadingPass {
   // set (0 for none), and the position after the line that completed it.
   std::int64_t setStart = 0;
   std::int64_t lastSetEnd = 0;
-  // The kept field that a folded line goes on with (News/Mail).
-  std::string* lastField = nullptr;
+  // The kept field that a folded line goes on with (News/Mail); a member,
+  // not a pointer, so the pass can be copied and moved.
+  std::string HeaderLines::* lastField = nullptr;
 };
 
 // One line of the source; `positionAfter` is where the next line begins (from 1).
-void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
+void splitNewsMail(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass, std::string_view line,
                    std::int64_t positionAfter);
-void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
+void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass, std::string_view line,
                      std::int64_t positionAfter);
 
 // An mbox source read as News/Mail: every line whole, `start` its position
 // (from 1). Items begin at postmarks; period lines are text.
-void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start);
+void splitMbox(PassTables& tables, mail::MboxPass& pass, std::string_view line, std::int64_t start);
 // The last message has no terminator: its record is written at the end.
-void finishMbox(Program& program, mail::MboxPass& pass);
+void finishMbox(PassTables& tables, mail::MboxPass& pass);
 
 // Encoded words and 8-bit bytes of the kept lines in UTF-8 (the period-line
 // and poor formats keep them raw).
