@@ -109,7 +109,7 @@ void HeaderCollector::feedLine(std::string_view line) {
   // Only three names matter; their first letter sends most lines away early.
   // The line is kept as it stands (one copy, like the other splitters do);
   // its name and blanks are put in shape when the block is done.
-  std::string IndexFields::* kept = nullptr;
+  std::string IndexFields::*kept = nullptr;
   std::string_view lowerName;
   switch (line.front() | 0x20) {
     case 'd': kept = &IndexFields::dateLine, lowerName = "date"; break;
@@ -117,8 +117,8 @@ void HeaderCollector::feedLine(std::string_view line) {
     case 's': kept = &IndexFields::subjectLine, lowerName = "subject"; break;
     default: return;
   }
-  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' ||
-      !(lines_.*kept).empty() || !sameName(line.substr(0, lowerName.size()), lowerName))
+  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' || !(lines_.*kept).empty() ||
+      !sameName(line.substr(0, lowerName.size()), lowerName))
     return;
   (lines_.*kept).assign(line.substr(0, maxLine));
   current_ = kept;

@@ -57,10 +57,10 @@ class HeaderCollector {
   void feedLine(std::string_view line);
   // A giant folded field would otherwise grow without end.
   static constexpr std::size_t maxLine = 4096;
-  IndexFields lines_;               // the field lines as they stand while collecting
+  IndexFields lines_;  // the field lines as they stand while collecting
   // The field the next folded line goes on with; a member, not a pointer,
   // so a collector can be copied and moved.
-  std::string IndexFields::* current_ = nullptr;
+  std::string IndexFields::*current_ = nullptr;
   bool inHeader_ = true;
   bool first_ = true;
   bool decoded_ = false;

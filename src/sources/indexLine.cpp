@@ -161,8 +161,8 @@ void renumberIndexLine(std::string& line, std::int64_t itemNo) {
   std::size_t dot = line.find('.');
   if (dot == std::string::npos) return;
   char number[24];
-  auto digits = static_cast<std::size_t>(
-      std::to_chars(number, number + sizeof number, itemNo).ptr - number);
+  auto digits =
+      static_cast<std::size_t>(std::to_chars(number, number + sizeof number, itemNo).ptr - number);
   std::size_t width = std::max(digits, dot);
   std::string head(width - digits, ' ');
   head.append(number, digits);

@@ -74,7 +74,7 @@ void newsHeaderLine(ReadingPass& pass, std::string_view line) {
     pass.headerDone = 1;
     return;
   }
-  std::string HeaderLines::* kept = nullptr;
+  std::string HeaderLines::*kept = nullptr;
   if (line.starts_with("From:")) {
     kept = &HeaderLines::fromLine;
   } else if (line.starts_with("Subject:")) {

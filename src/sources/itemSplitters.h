@@ -8,8 +8,8 @@
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
 #include "program/Program.h"
-#include "sources/passTables.h"
 #include "sources/indexLine.h"
+#include "sources/passTables.h"
 
 namespace mavrino::sources {
 
@@ -29,14 +29,14 @@ struct ReadingPass {
   std::int64_t lastSetEnd = 0;
   // The kept field that a folded line goes on with (News/Mail); a member,
   // not a pointer, so the pass can be copied and moved.
-  std::string HeaderLines::* lastField = nullptr;
+  std::string HeaderLines::*lastField = nullptr;
 };
 
 // One line of the source; `positionAfter` is where the next line begins (from 1).
-void splitNewsMail(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass, std::string_view line,
-                   std::int64_t positionAfter);
-void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass, std::string_view line,
-                     std::int64_t positionAfter);
+void splitNewsMail(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass,
+                   std::string_view line, std::int64_t positionAfter);
+void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass,
+                     std::string_view line, std::int64_t positionAfter);
 
 // An mbox source read as News/Mail: every line whole, `start` its position
 // (from 1). Items begin at postmarks; period lines are text.

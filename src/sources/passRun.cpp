@@ -70,14 +70,14 @@ SplitterLine splitterLine(const SourceLine& line) {
 }
 
 PassRun::PassRun(const PassRules& rules, std::int64_t sourceSize)
-    : rules_(rules),
+    : rules_(&rules),
       fuzzy_(rules.format == Format::FuzzyMail),
       news_(rules.format == Format::NewsMail) {
   tables.sourceSize = sourceSize;
 }
 
 void PassRun::setMbox() {
-  mbox_.emplace(rules_.fallback);
+  mbox_.emplace(rules_->fallback);
 }
 
 void PassRun::noteEncoded() {
@@ -87,7 +87,7 @@ void PassRun::noteEncoded() {
 
 void PassRun::feed(const SourceLine& line) {
   PassTables& t = tables;
-  if (news_ && t.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
+  if (atSourceStart_ && news_ && t.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
   ++t.linesInItem;
   ++t.totalLines;
   t.longestLine = std::max(t.longestLine, line.length);
@@ -95,11 +95,11 @@ void PassRun::feed(const SourceLine& line) {
   t.linesInItem += seen.extraLines;
   if (fuzzy_) {
     pass_.lineStart = line.start + 1;
-    splitPoorFormat(t, rules_.fallback, pass_, seen.text, line.next + 1);
+    splitPoorFormat(t, rules_->fallback, pass_, seen.text, line.next + 1);
   } else if (mbox_) {
     splitMbox(t, *mbox_, line.text, line.start + 1);
   } else if (news_) {
-    splitNewsMail(t, rules_.fallback, pass_, seen.text, line.next + 1);
+    splitNewsMail(t, rules_->fallback, pass_, seen.text, line.next + 1);
   }
   // Only header lines can say so: from an item's start to its first empty line.
   if (t.itemNo != headerOf_) {
@@ -139,11 +139,12 @@ bool PassRun::beginsItemAnyway(const PassRules& rules, bool mbox, std::string_vi
 
 void PassRun::startAfter(const SourceLine& line) {
   PassTables& t = tables;
+  atSourceStart_ = false;
   t.itemOffsets.assign({0, 0});
   t.itemNo = 1;
   if (mbox_) {
     // An empty line, then the postmark: as the whole pass has it there.
-    mbox_.emplace(rules_.fallback);
+    mbox_.emplace(rules_->fallback);
     mbox_->feed("", 1);
     mbox_->feed(line.text, line.start + 1);
     t.itemOffsets[1] = line.start + 1;

@@ -55,11 +55,13 @@ class PassRun {
  private:
   void noteEncoded();
 
-  const PassRules& rules_;
+  const PassRules* rules_;
   ReadingPass pass_;
   std::optional<mail::MboxPass> mbox_;
   bool fuzzy_;
   bool news_;
+  // Whether the first line fed is the source's own (which may make it mbox).
+  bool atSourceStart_ = true;
   std::int64_t headerOf_ = 0;
   bool inHeader_ = false;
 };

@@ -12,6 +12,7 @@
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
 #include "sources/loadItem.h"
+#include "sources/parallelPass.h"
 #include "sources/passRun.h"
 
 namespace mavrino::sources {
@@ -68,15 +69,23 @@ bool runReadingPass(Program& program) {
   PassRules rules{s.format, program.reader.fallback};
   InputFile& file = *program.sourceFile;
   PassRun run(rules, file.size());
-  LineReader reader(file, 0, LineReader::defaultBlock, LineReader::defaultBlock);
   PassProgress progress(program, file.size(),
                         [&](std::string_view text) { showReadingLine(program, text); });
-  reader.watch([&](std::int64_t at) { progress.at(at); });
-  SourceLine line;
-  while (reader.next(line)) run.feed(line);
+  ParallelOptions options;
+  bool failed = false;
+  if (file.size() >= options.smallestSource) {
+    failed = runParallelPass(file, rules, run, options,
+                             [&](std::int64_t at) { progress.at(at); }) == PassEnd::ReadError;
+  } else {
+    LineReader reader(file, 0, LineReader::defaultBlock, LineReader::defaultBlock);
+    reader.watch([&](std::int64_t at) { progress.at(at); });
+    SourceLine line;
+    while (reader.next(line)) run.feed(line);
+    failed = reader.failed();
+  }
   handOver(program, run);
   // A read that failed part-way leaves a cut index, not the source's.
-  return !reader.failed();
+  return !failed;
 }
 
 bool readSource(Program& program) {
