@@ -102,7 +102,7 @@ void HeaderCollector::feedLine(std::string_view line, std::int64_t start) {
     return;
   }
   if (isContinuation(line)) {
-    if (current_ != nullptr) appendFold(*current_, line);
+    if (current_ != nullptr) appendFold(lines_.*current_, line);
     return;
   }
   current_ = nullptr;
@@ -110,20 +110,22 @@ void HeaderCollector::feedLine(std::string_view line, std::int64_t start) {
   // Only three names matter; their first letter sends most lines away early.
   // The line is kept as it stands (one copy, like the other splitters do);
   // its name and blanks are put in shape when the block is done.
-  std::string* kept = nullptr;
-  std::int64_t* at = nullptr;
+  std::string IndexFields::*kept = nullptr;
+  std::int64_t IndexFields::*at = nullptr;
   std::string_view lowerName;
   switch (line.front() | 0x20) {
-    case 'd': kept = &lines_.dateLine, at = &lines_.dateAt, lowerName = "date"; break;
-    case 'f': kept = &lines_.fromLine, at = &lines_.fromAt, lowerName = "from"; break;
-    case 's': kept = &lines_.subjectLine, at = &lines_.subjectAt, lowerName = "subject"; break;
+    case 'd': kept = &IndexFields::dateLine, at = &IndexFields::dateAt, lowerName = "date"; break;
+    case 'f': kept = &IndexFields::fromLine, at = &IndexFields::fromAt, lowerName = "from"; break;
+    case 's':
+      kept = &IndexFields::subjectLine, at = &IndexFields::subjectAt, lowerName = "subject";
+      break;
     default: return;
   }
-  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' || !kept->empty() ||
+  if (line.size() <= lowerName.size() || line[lowerName.size()] != ':' || !(lines_.*kept).empty() ||
       !sameName(line.substr(0, lowerName.size()), lowerName))
     return;
-  kept->assign(line.substr(0, maxFieldLine));
-  *at = start;
+  (lines_.*kept).assign(line.substr(0, maxFieldLine));
+  lines_.*at = start;
   current_ = kept;
 }
 

@@ -72,8 +72,10 @@ class HeaderCollector {
 
  private:
   void feedLine(std::string_view line, std::int64_t start);
-  IndexFields lines_;               // the field lines as they stand while collecting
-  std::string* current_ = nullptr;  // the field the next folded line goes on with
+  IndexFields lines_;  // the field lines as they stand while collecting
+  // The field the next folded line goes on with; a member, not a pointer,
+  // so a collector can be copied and moved.
+  std::string IndexFields::*current_ = nullptr;
   bool inHeader_ = true;
   bool first_ = true;
   bool decoded_ = false;

@@ -160,31 +160,30 @@ std::uint64_t recordField(std::string& line, std::int64_t at, unsigned& depth, F
   return word;
 }
 
-void storeRecord(Program& program, const ItemFields& fields) {
-  auto entry = static_cast<std::size_t>(program.state.itemNo);
-  if (program.itemFields.size() <= entry) program.itemFields.resize(entry + 1, ItemFields::none());
-  program.itemFields[entry] = fields;
+void storeRecord(PassTables& tables, const ItemFields& fields) {
+  auto entry = static_cast<std::size_t>(tables.itemNo);
+  if (tables.itemFields.size() <= entry) tables.itemFields.resize(entry + 1, ItemFields::none());
+  tables.itemFields[entry] = fields;
 }
 
 }  // namespace
 
-void writeHeaderRecord(Program& program, HeaderLines& h) {
-  const mail::Fallback& fallback = program.reader.fallback;
+void writeHeaderRecord(PassTables& tables, const mail::Fallback& fallback, HeaderLines& h) {
   ItemFields f;
   f.date = recordField(h.dateLine, h.dateAt, h.dateDepth, dateField, fallback);
   f.sender = recordField(h.fromLine, h.fromAt, h.fromDepth, senderField, fallback);
   f.subject = recordField(h.subjectLine, h.subjectAt, h.subjectDepth, subjectField, fallback);
-  storeRecord(program, f);
+  storeRecord(tables, f);
 }
 
-void writeNewsRecord(Program& program, const HeaderLines& h) {
-  storeRecord(program, {ItemFields::word(h.dateAt), ItemFields::word(h.fromAt),
-                        ItemFields::word(h.subjectAt)});
+void writeNewsRecord(PassTables& tables, const HeaderLines& h) {
+  storeRecord(tables, {ItemFields::word(h.dateAt), ItemFields::word(h.fromAt),
+                       ItemFields::word(h.subjectAt)});
 }
 
-void writeMboxRecord(Program& program, std::int64_t dateAt, std::int64_t fromAt,
+void writeMboxRecord(PassTables& tables, std::int64_t dateAt, std::int64_t fromAt,
                      std::int64_t subjectAt) {
-  storeRecord(program,
+  storeRecord(tables,
               {ItemFields::word(dateAt), ItemFields::word(fromAt), ItemFields::word(subjectAt)});
 }
 
@@ -198,11 +197,14 @@ std::string_view SourceBytes::at(std::int64_t position, std::size_t want) {
       (atEnd_ || position + static_cast<std::int64_t>(want) <= end))
     return {buf_.data() + (position - start_), static_cast<std::size_t>(end - position)};
   const std::size_t size = std::max(block_, want);
-  // Going backwards, the block ends where the wanted bytes do.
-  std::int64_t from = position;
+  // The fields of one header lie in any order a few lines apart: the block
+  // takes in some bytes on the far side too. Going backwards, it mostly
+  // lies before the wanted bytes.
+  const auto margin = static_cast<std::int64_t>(std::min<std::size_t>(block_ / 4, 16384));
+  std::int64_t from = position - margin;
   if (position < start_ && length_ > 0)
-    from = std::max<std::int64_t>(
-        0, position + static_cast<std::int64_t>(want) - static_cast<std::int64_t>(size));
+    from = position + static_cast<std::int64_t>(want) + margin - static_cast<std::int64_t>(size);
+  from = std::clamp<std::int64_t>(from, 0, position);
   buf_.resize(size);
   std::size_t got = 0;
   atEnd_ = false;

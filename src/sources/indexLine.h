@@ -12,6 +12,7 @@
 #include "mail/charsets.h"
 #include "program/ItemFields.h"
 #include "program/Program.h"
+#include "sources/passTables.h"
 
 namespace mavrino::sources {
 
@@ -49,14 +50,14 @@ void decodeHeaderLine(std::string& line, const mail::Fallback& fallback);
 void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback);
 
 // The record of item `itemNo` from the kept lines (decoded here): their
-// positions go into `program.itemFields`; the date, sender and subject
+// positions go into `tables.itemFields`; the date, sender and subject
 // forms that the index line shows stay in the header lines, where later
 // lines of poor-format mail are compared with them.
-void writeHeaderRecord(Program& program, HeaderLines& header);
+void writeHeaderRecord(PassTables& tables, const mail::Fallback& fallback, HeaderLines& header);
 // News/Mail forgets the kept lines after the record: only their positions.
-void writeNewsRecord(Program& program, const HeaderLines& header);
+void writeNewsRecord(PassTables& tables, const HeaderLines& header);
 // An mbox record: the positions of the first lines of its fields.
-void writeMboxRecord(Program& program, std::int64_t dateAt, std::int64_t fromAt,
+void writeMboxRecord(PassTables& tables, std::int64_t dateAt, std::int64_t fromAt,
                      std::int64_t subjectAt);
 
 // The index line of item `item` of the current source, made from the

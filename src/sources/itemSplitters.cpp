@@ -19,38 +19,41 @@ bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line)
   return true;
 }
 
-// Room for as many items as the rest of the file will likely hold, judged
-// from the part read so far: the tables grow once or twice instead of
-// doubling, which would briefly hold both copies.
-void makeRoom(Program& program, std::int64_t position) {
-  auto need = static_cast<std::size_t>(program.state.itemNo) + 2;
-  if (need <= program.itemOffsets.capacity() && need <= program.itemFields.capacity()) return;
+}  // namespace
+
+// The tables grow once or twice instead of doubling, which would briefly
+// hold both copies.
+void makeRoom(PassTables& tables, std::int64_t position) {
+  auto need = static_cast<std::size_t>(tables.itemNo) + 2;
+  if (need <= tables.itemOffsets.capacity() && need <= tables.itemFields.capacity()) return;
   // A few bytes say nothing of the rest: a tiny first item would claim room
   // for an item every few bytes of the whole file.
   constexpr std::int64_t sampleBytes = std::int64_t{1} << 20;
-  if (position < sampleBytes) {
-    program.itemOffsets.reserve(std::max<std::size_t>(need * 2, 64));
-    program.itemFields.reserve(std::max<std::size_t>(need * 2, 64));
+  // A piece of a source read beside others knows nothing of the rest.
+  if (position < sampleBytes || tables.sourceSize == 0) {
+    tables.itemOffsets.reserve(std::max<std::size_t>(need * 2, 64));
+    tables.itemFields.reserve(std::max<std::size_t>(need * 2, 64));
     return;
   }
-  double rest = static_cast<double>(program.sourceFile->size() - position + 1);
-  double perByte = static_cast<double>(program.state.itemNo - 1) /
+  double rest = static_cast<double>(std::max<std::int64_t>(tables.sourceSize - position + 1, 0));
+  double perByte = static_cast<double>(tables.itemNo - 1) /
                    static_cast<double>(std::max<std::int64_t>(position, 1));
   auto estimate = static_cast<std::size_t>(static_cast<double>(need) + rest * perByte * 1.02) + 64;
   std::size_t room = std::max(estimate, need + need / 4);
-  program.itemOffsets.reserve(room);
-  program.itemFields.reserve(room);
+  tables.itemOffsets.reserve(room);
+  tables.itemFields.reserve(room);
 }
 
+namespace {
+
 // The item being read ends; the next begins at `start`.
-void beginItem(Program& program, std::int64_t start) {
-  ProgramState& s = program.state;
-  ++s.itemNo;
-  program.reader.maxItemLines = std::max(program.reader.maxItemLines, program.reader.linesInItem);
-  makeRoom(program, start);
-  program.itemOffsets.resize(static_cast<std::size_t>(s.itemNo) + 1);
-  program.itemOffsets[static_cast<std::size_t>(s.itemNo)] = start;
-  program.reader.linesInItem = 0;
+void beginItem(PassTables& tables, std::int64_t start) {
+  ++tables.itemNo;
+  tables.maxItemLines = std::max(tables.maxItemLines, tables.linesInItem);
+  makeRoom(tables, start);
+  tables.itemOffsets.resize(static_cast<std::size_t>(tables.itemNo) + 1);
+  tables.itemOffsets[static_cast<std::size_t>(tables.itemNo)] = start;
+  tables.linesInItem = 0;
 }
 
 // A folded line goes on with the field kept just above it; any other
@@ -58,9 +61,10 @@ void beginItem(Program& program, std::int64_t start) {
 void newsHeaderLine(ReadingPass& pass, std::string_view line) {
   HeaderLines& h = pass.header;
   if (pass.lastField != nullptr && mail::isContinuation(line)) {
-    if (pass.lastField->size() < 4096) {
-      *pass.lastField += '\n';
-      pass.lastField->append(line);
+    std::string& field = h.*pass.lastField;
+    if (field.size() < 4096) {
+      field += '\n';
+      field.append(line);
     }
     return;
   }
@@ -69,15 +73,15 @@ void newsHeaderLine(ReadingPass& pass, std::string_view line) {
     pass.headerDone = 1;
     return;
   }
-  std::string* kept = nullptr;
+  std::string HeaderLines::*kept = nullptr;
   if (line.starts_with("From:")) {
-    kept = &h.fromLine;
+    kept = &HeaderLines::fromLine;
   } else if (line.starts_with("Subject:")) {
-    kept = &h.subjectLine;
+    kept = &HeaderLines::subjectLine;
   } else if (line.starts_with("Date:")) {
-    kept = &h.dateLine;
+    kept = &HeaderLines::dateLine;
   }
-  if (kept != nullptr && keepHeaderLine(pass, *kept, line)) pass.lastField = kept;
+  if (kept != nullptr && keepHeaderLine(pass, h.*kept, line)) pass.lastField = kept;
 }
 
 void poorFormatBlank(ReadingPass& pass, std::int64_t positionAfter) {
@@ -101,20 +105,20 @@ bool poorFormatHeaderLine(ReadingPass& pass, std::string_view line) {
 
 }  // namespace
 
-void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
+void splitNewsMail(PassTables& tables, ReadingPass& pass, std::string_view line,
                    std::int64_t positionAfter) {
   if (pass.headerDone == 0) newsHeaderLine(pass, line);
   if (line.size() != 1 || line[0] != '.') return;
-  writeNewsRecord(program, pass.header);
+  writeNewsRecord(tables, pass.header);
   pass.header.clear();
   pass.fieldCount = 0;
   pass.headerDone = 0;
   pass.lastField = nullptr;
-  beginItem(program, positionAfter);
+  beginItem(tables, positionAfter);
 }
 
-void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
-                     std::int64_t positionAfter) {
+void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass,
+                     std::string_view line, std::int64_t positionAfter) {
   if (line.empty()) {
     poorFormatBlank(pass, positionAfter);
     return;
@@ -128,9 +132,9 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
     // With no empty line since the last header set, the empty line before
     // this one lies in an earlier item: begin at this set's first line.
     bool blankBetween = pass.lastBlankPos > pass.lastSetEnd;
-    beginItem(program, blankBetween ? pass.lastBlankPos : pass.setStart);
+    beginItem(tables, blankBetween ? pass.lastBlankPos : pass.setStart);
   }
-  writeHeaderRecord(program, pass.header);
+  writeHeaderRecord(tables, fallback, pass.header);
   pass.fieldCount = 0;
   pass.blankRun = 0;
   pass.setStart = 0;
@@ -139,23 +143,23 @@ void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
 
 namespace {
 
-void writeRecordOf(Program& program, const mail::IndexFields& fields) {
-  writeMboxRecord(program, fields.dateAt, fields.fromAt, fields.subjectAt);
+void writeRecordOf(PassTables& tables, const mail::IndexFields& fields) {
+  writeMboxRecord(tables, fields.dateAt, fields.fromAt, fields.subjectAt);
 }
 
 }  // namespace
 
-void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start) {
+void splitMbox(PassTables& tables, mail::MboxPass& pass, std::string_view line,
+               std::int64_t start) {
   if (!pass.feed(line, start)) return;
-  writeRecordOf(program, pass.finishedItem());
-  ReaderState& r = program.reader;
-  r.linesInItem -= pass.linesInItem();
-  beginItem(program, pass.itemStart());
-  r.linesInItem = pass.linesInItem();
+  writeRecordOf(tables, pass.finishedItem());
+  tables.linesInItem -= pass.linesInItem();
+  beginItem(tables, pass.itemStart());
+  tables.linesInItem = pass.linesInItem();
 }
 
-void finishMbox(Program& program, mail::MboxPass& pass) {
-  writeRecordOf(program, pass.currentItem());
+void finishMbox(PassTables& tables, mail::MboxPass& pass) {
+  writeRecordOf(tables, pass.currentItem());
 }
 
 }  // namespace mavrino::sources

@@ -9,6 +9,7 @@
 #include "mail/mboxPass.h"
 #include "program/Program.h"
 #include "sources/indexLine.h"
+#include "sources/passTables.h"
 
 namespace mavrino::sources {
 
@@ -26,20 +27,23 @@ struct ReadingPass {
   // set (0 for none), and the position after the line that completed it.
   std::int64_t setStart = 0;
   std::int64_t lastSetEnd = 0;
-  // The kept field that a folded line goes on with (News/Mail).
-  std::string* lastField = nullptr;
+  // The kept field that a folded line goes on with (News/Mail); a member,
+  // not a pointer, so the pass can be copied and moved.
+  std::string HeaderLines::*lastField = nullptr;
 };
 
 // One line of the source; `positionAfter` is where the next line begins (from 1).
-void splitNewsMail(Program& program, ReadingPass& pass, std::string_view line,
+// News/Mail keeps only where its header lines stand; poor-format mail also
+// decodes and formats them, since later lines are compared with the forms.
+void splitNewsMail(PassTables& tables, ReadingPass& pass, std::string_view line,
                    std::int64_t positionAfter);
-void splitPoorFormat(Program& program, ReadingPass& pass, std::string_view line,
-                     std::int64_t positionAfter);
+void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, ReadingPass& pass,
+                     std::string_view line, std::int64_t positionAfter);
 
 // An mbox source read as News/Mail: every line whole, `start` its position
 // (from 1). Items begin at postmarks; period lines are text.
-void splitMbox(Program& program, mail::MboxPass& pass, std::string_view line, std::int64_t start);
+void splitMbox(PassTables& tables, mail::MboxPass& pass, std::string_view line, std::int64_t start);
 // The last message has no terminator: its record is written at the end.
-void finishMbox(Program& program, mail::MboxPass& pass);
+void finishMbox(PassTables& tables, mail::MboxPass& pass);
 
 }  // namespace mavrino::sources

@@ -15,6 +15,13 @@ LineReader::LineReader(InputFile& file, std::int64_t start, std::size_t blockSiz
   if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
 }
 
+LineReader::LineReader(InputFile& file, std::int64_t start, std::vector<char>&& block,
+                       std::size_t lineLimit)
+    : file_(file), buf_(std::move(block)), lineLimit_(lineLimit), blockStart_(start) {
+  if (buf_.size() < 16) buf_.resize(16);
+  if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
+}
+
 void LineReader::refill() {
   if (begin_ > 0) {
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
@@ -23,8 +30,12 @@ void LineReader::refill() {
     begin_ = 0;
   }
   if (end_ == buf_.size()) return;
-  std::int64_t n = file_.readAt(blockStart_ + static_cast<std::int64_t>(end_), buf_.data() + end_,
-                                static_cast<std::int64_t>(buf_.size() - end_));
+  const std::int64_t at = blockStart_ + static_cast<std::int64_t>(end_);
+  auto want = static_cast<std::int64_t>(buf_.size() - end_);
+  // Past the limit only the last line is wanted, which is usually short.
+  constexpr std::int64_t tailStep = 64 << 10;
+  if (at >= limit_) want = std::min(want, tailStep);
+  std::int64_t n = file_.readAt(at, buf_.data() + end_, want);
   if (n <= 0) {
     eof_ = true;
     failed_ = n < 0;

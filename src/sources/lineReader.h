@@ -2,6 +2,7 @@
 // allocation per line. A line ends at CR LF, CR or LF; the end is not part
 // of the line's text. Positions here count from 0, as InputFile does.
 #pragma once
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,9 +38,13 @@ class LineReader {
   // line is handed out as its first `lineLimit` bytes (with its full length).
   LineReader(InputFile& file, std::int64_t start, std::size_t blockSize = defaultBlock,
              std::size_t lineLimit = 0);
+  // The same with a block given to use (of at least blockSize bytes).
+  LineReader(InputFile& file, std::int64_t start, std::vector<char>&& block, std::size_t lineLimit);
 
-  // The next line; false at the end of the file (or after a read error).
+  // The next line; false at the end of the file (or after a read error),
+  // or when the next line would begin at or after the limit.
   bool next(SourceLine& line) {
+    if (blockStart_ + static_cast<std::int64_t>(begin_) >= limit_) return false;
     for (;;) {
       std::size_t cut = lineEnd();
       if (cut < end_) {
@@ -61,6 +66,16 @@ class LineReader {
   }
 
   bool failed() const { return failed_; }
+  // Lines beginning at or after `limit` are not handed out, and the file is
+  // read past it only as far as the last line needs.
+  void setLimit(std::int64_t limit) { limit_ = limit; }
+  // The file ended (a read gave nothing) at this position.
+  bool endedBefore(std::int64_t position) const {
+    return eof_ && blockStart_ + static_cast<std::int64_t>(end_) < position;
+  }
+  // The block, for a reader of the same size to take over without
+  // allocating (and clearing) another.
+  std::vector<char> releaseBlock() { return std::move(buf_); }
   // Called after each read of a block with the file position reached.
   void watch(std::function<void(std::int64_t)> onRead) { onRead_ = std::move(onRead); }
 
@@ -133,6 +148,7 @@ class LineReader {
   bool sawHigh_ = false;    // likewise
   std::string longPrefix_;  // the handed-out start of an overlong line
   std::function<void(std::int64_t)> onRead_;
+  std::int64_t limit_ = INT64_MAX;
 };
 
 // Reads one line at a position, at most `limit` bytes of it.

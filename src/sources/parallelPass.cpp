@@ -1,0 +1,204 @@
+#include "sources/parallelPass.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "mail/mboxPass.h"
+
+namespace mavrino::sources {
+
+namespace {
+
+// Every reader of the pass has the one-thread pass's block and line limit,
+// so an overlong line is cut to the same first bytes wherever it is read.
+constexpr std::size_t blockBytes = LineReader::defaultBlock;
+
+// Where the first line beginning in [from, to) begins, or -1 when none
+// does: the line that `from` lies in belongs to the piece before.
+std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
+  if (from == 0) return 0;
+  constexpr std::int64_t step = 4096;
+  char bytes[step];
+  for (std::int64_t at = from - 1; at < to;) {
+    std::int64_t n = file.readAt(at, bytes, std::min(step, to + 1 - at));
+    if (n <= 0) return -1;
+    for (std::int64_t i = 0; i < n && at + i < to; ++i) {
+      char c = bytes[i];
+      if (c != '\n' && c != '\r') continue;
+      std::int64_t next = at + i + 1;
+      char after = 0;
+      if (c == '\r' && file.readAt(next, &after, 1) == 1 && after == '\n') ++next;
+      return next < to ? next : -1;
+    }
+    at += n;
+  }
+  return -1;
+}
+
+// What the thread of one piece found.
+struct Piece {
+  std::int64_t firstLine = -1;  // -1: no line begins in the piece
+  // Lines from firstLine up to here go through the joined pass one by one;
+  // after it the piece's own run goes on.
+  std::int64_t ownFrom = -1;
+  std::optional<PassRun> run;
+  bool cut = false;  // the file ended before the piece did
+  bool failed = false;
+  std::vector<char> block;
+};
+
+Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
+                std::int64_t to, std::vector<char>&& block) {
+  Piece piece;
+  piece.firstLine = firstLineIn(file, from, to);
+  if (piece.firstLine < 0) {
+    piece.cut = from < to && file.readAt(to - 1, block.data(), 1) != 1;
+    piece.block = std::move(block);
+    return piece;
+  }
+  LineReader reader(file, piece.firstLine, std::move(block), blockBytes);
+  reader.setLimit(to);
+  SourceLine line;
+  bool first = true;
+  bool beforeEmpty = false;
+  while (reader.next(line)) {
+    if (piece.run) {
+      piece.run->feed(line);
+      continue;
+    }
+    // An mbox postmark needs the empty line before it in this piece.
+    if ((!mbox || !first) && PassRun::beginsItemAnyway(rules, mbox, beforeEmpty ? "" : "x", line)) {
+      piece.run.emplace(rules, 0);
+      if (mbox) piece.run->setMbox();
+      piece.run->startAfter(line);
+      piece.ownFrom = line.next;
+    }
+    first = false;
+    beforeEmpty = line.text.empty() && line.length == 0;
+  }
+  piece.cut = reader.endedBefore(to);
+  piece.failed = reader.failed();
+  piece.block = reader.releaseBlock();
+  return piece;
+}
+
+// Feeds the lines of [from, upTo) into the joined run; false when the file
+// gave out before.
+bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t upTo,
+               std::vector<char>& block, bool& failed) {
+  LineReader reader(file, from, std::move(block), blockBytes);
+  reader.setLimit(upTo);
+  SourceLine line;
+  std::int64_t reached = from;
+  while (reader.next(line)) {
+    run.feed(line);
+    reached = line.next;
+  }
+  failed = reader.failed();
+  block = reader.releaseBlock();
+  return reached >= upTo || !reader.endedBefore(upTo);
+}
+
+}  // namespace
+
+PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
+                        const ParallelOptions& options,
+                        const std::function<void(std::int64_t)>& joined,
+                        const std::atomic<bool>* stop) {
+  const std::int64_t size = file.size();
+  const std::int64_t pieceBytes = std::max<std::int64_t>(options.pieceBytes, 1);
+  const auto pieces = static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes);
+  int threads = options.threads > 0
+                    ? options.threads
+                    : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  const bool mbox =
+      rules.format == Format::NewsMail && mail::isMboxSource(readLineAt(file, 0, 4096));
+  if (mbox) run.setMbox();
+  // Pieces are read at most this far ahead of the join: their results wait
+  // in memory.
+  const std::size_t ahead = static_cast<std::size_t>(threads) * 2;
+
+  std::mutex mutex;
+  std::condition_variable ready, room;
+  std::vector<std::optional<Piece>> done(pieces);
+  std::vector<std::vector<char>> spareBlocks;
+  std::size_t nextPiece = 0, joinedPieces = 0;
+  bool ending = false;
+
+  auto work = [&] {
+    for (;;) {
+      std::size_t k;
+      std::vector<char> block;
+      {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return ending || nextPiece < joinedPieces + ahead; });
+        if (ending || nextPiece >= pieces) return;
+        k = nextPiece++;
+        if (!spareBlocks.empty()) {
+          block = std::move(spareBlocks.back());
+          spareBlocks.pop_back();
+        }
+      }
+      if (block.size() < blockBytes) block.assign(blockBytes, '\0');
+      std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
+      Piece piece =
+          readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size), std::move(block));
+      std::lock_guard lock(mutex);
+      spareBlocks.push_back(std::move(piece.block));
+      done[k] = std::move(piece);
+      ready.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+
+  PassEnd end = PassEnd::Done;
+  std::vector<char> block(blockBytes);
+  for (std::size_t k = 0; k < pieces; ++k) {
+    if (stop != nullptr && stop->load()) {
+      end = PassEnd::Stopped;
+      break;
+    }
+    Piece piece;
+    {
+      std::unique_lock lock(mutex);
+      ready.wait(lock, [&] { return done[k].has_value(); });
+      piece = std::move(*done[k]);
+      done[k].reset();
+    }
+    bool whole = true, failed = piece.failed;
+    if (piece.firstLine >= 0) {
+      std::int64_t upTo =
+          piece.run ? piece.ownFrom : std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size);
+      bool feedFailed = false;
+      whole = feedLines(file, run, piece.firstLine, upTo, block, feedFailed);
+      failed = failed || feedFailed;
+      if (whole && piece.run) run.append(std::move(*piece.run));
+    }
+    {
+      std::lock_guard lock(mutex);
+      ++joinedPieces;
+      room.notify_all();
+    }
+    if (joined) joined(std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size));
+    if (failed) {
+      end = PassEnd::ReadError;
+      break;
+    }
+    if (piece.cut || !whole) break;
+  }
+  {
+    std::lock_guard lock(mutex);
+    ending = true;
+    room.notify_all();
+  }
+  for (std::thread& t : pool) t.join();
+  return end;
+}
+
+}  // namespace mavrino::sources

@@ -1,0 +1,184 @@
+#include "sources/passRun.h"
+
+#include <algorithm>
+
+#include "core/namespaces.h"
+#include "core/text.h"
+#include "mail/postmark.h"
+#include "sources/displayLines.h"
+#include "sources/indexLine.h"
+
+namespace mavrino::sources {
+
+namespace {
+
+// `prefix` is in lower case; ASCII letters of `line` are compared without case.
+bool startsCaseless(std::string_view line, std::string_view prefix) {
+  if (line.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = line[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// A line that makes its item's shown text differ from its bytes: a
+// transfer encoding, or an encoded word in a field the condensed header
+// shows. Nearly every line fails on its first two bytes.
+bool showsEncoded(std::string_view line) {
+  if (line.size() < 8) return false;
+  const auto lower = [&](std::size_t i) { return static_cast<char>(line[i] | 0x20); };
+  std::string_view field;
+  switch (lower(0)) {
+    case 'c': field = "content-transfer-encoding:"; break;
+    case 's': field = "subject:"; break;
+    case 'f': field = "from:"; break;
+    case 'd': field = "date:"; break;
+    case 'r': field = "reply-to:"; break;
+    case 'n': field = "newsgroups:"; break;
+    default: return false;
+  }
+  if (lower(1) != field[1] || !startsCaseless(line, field)) return false;
+  return field[0] == 'c' || line.find("=?", field.size()) != std::string_view::npos;
+}
+
+// A wide line: the header tests see it without its outer blanks, and it
+// counts once more for each row it needs, plus one. A line of ASCII
+// without a TAB is a column a byte, which the reader has already seen;
+// only other lines are measured, in one walk each.
+SplitterLine wideLine(const SourceLine& line) {
+  const bool plain = !line.hasTab && !line.hasHighByte;
+  Charset cs = plain ? Charset::Cp437 : charsetOf(line.text);
+  auto columnsOf = [&](std::string_view t) { return plain ? t.size() : lineColumns(t, cs); };
+  auto extra = static_cast<std::size_t>(line.length) - line.text.size();  // an overlong line's tail
+  if (columnsOf(line.text) + extra <= displayColumns) return {line.text, 0};
+  std::string_view text = line.text;
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
+  auto columns = static_cast<std::int64_t>(columnsOf(text) + extra);
+  return {text, (columns + 79) / 80 + 1};
+}
+
+}  // namespace
+
+// Only a line of more than 10 bytes can be wider than 80 columns, and
+// below 81 bytes only through a TAB.
+SplitterLine splitterLine(const SourceLine& line) {
+  if (line.length <= 10 || (line.length <= 80 && !line.hasTab)) return {line.text, 0};
+  return wideLine(line);
+}
+
+PassRun::PassRun(const PassRules& rules, std::int64_t sourceSize)
+    : rules_(&rules),
+      fuzzy_(rules.format == Format::FuzzyMail),
+      news_(rules.format == Format::NewsMail) {
+  tables.sourceSize = sourceSize;
+}
+
+void PassRun::setMbox() {
+  mbox_.emplace(rules_->fallback);
+}
+
+void PassRun::noteEncoded() {
+  std::vector<std::int64_t>& items = tables.encodedItems;
+  if (items.empty() || items.back() != tables.itemNo) items.push_back(tables.itemNo);
+}
+
+void PassRun::feed(const SourceLine& line) {
+  PassTables& t = tables;
+  if (atSourceStart_ && news_ && t.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
+  ++t.linesInItem;
+  ++t.totalLines;
+  t.longestLine = std::max(t.longestLine, line.length);
+  SplitterLine seen = splitterLine(line);
+  t.linesInItem += seen.extraLines;
+  pass_.lineStart = line.start + 1;
+  if (fuzzy_) {
+    splitPoorFormat(t, rules_->fallback, pass_, seen.text, line.next + 1);
+  } else if (mbox_) {
+    splitMbox(t, *mbox_, line.text, line.start + 1);
+  } else if (news_) {
+    splitNewsMail(t, pass_, seen.text, line.next + 1);
+  }
+  // Only header lines can say so: from an item's start to its first empty line.
+  if (t.itemNo != headerOf_) {
+    headerOf_ = t.itemNo;
+    inHeader_ = fuzzy_ || news_;
+  }
+  if (line.text.empty()) {
+    inHeader_ = false;
+  } else if (inHeader_ && showsEncoded(line.text)) {
+    noteEncoded();
+  }
+}
+
+std::int64_t PassRun::finish() {
+  PassTables& t = tables;
+  if (mbox_) finishMbox(t, *mbox_);
+  t.maxItemLines = std::max(t.maxItemLines, t.linesInItem);
+  // Poor-format and mbox items have no terminator: the last one counts too.
+  bool lastCounts = fuzzy_ || mbox_;
+  std::int64_t count = std::max<std::int64_t>(lastCounts ? t.itemNo : t.itemNo - 1, 1);
+  t.itemFields.resize(static_cast<std::size_t>(count) + 1, ItemFields::none());
+  return count;
+}
+
+bool PassRun::beginsItemAnyway(const PassRules& rules, bool mbox, std::string_view before,
+                               const SourceLine& line) {
+  if (mbox) {
+    std::string_view text = line.text;
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    return before.empty() && text.starts_with("From ") && mail::isPostmark(text);
+  }
+  if (rules.format != Format::NewsMail) return false;
+  std::string_view text = splitterLine(line).text;
+  return text.size() == 1 && text[0] == '.';
+}
+
+void PassRun::startAfter(const SourceLine& line) {
+  PassTables& t = tables;
+  atSourceStart_ = false;
+  t.itemOffsets.assign({0, 0});
+  t.itemNo = 1;
+  if (mbox_) {
+    // An empty line, then the postmark: as the whole pass has it there.
+    mbox_.emplace(rules_->fallback);
+    mbox_->feed("", 1);
+    mbox_->feed(line.text, line.start + 1);
+    t.itemOffsets[1] = line.start + 1;
+    t.linesInItem = 1;
+  } else {
+    t.itemOffsets[1] = line.next + 1;
+    t.linesInItem = 0;
+  }
+  headerOf_ = 1;
+  inHeader_ = true;
+}
+
+void PassRun::append(PassRun&& piece) {
+  PassTables& t = tables;
+  PassTables& p = piece.tables;
+  const std::int64_t base = t.itemNo - 1;  // piece item j is item base + j here
+  const auto finished = static_cast<std::size_t>(p.itemNo - 1);
+  t.itemNo += p.itemNo - 1;
+  makeRoom(t, p.itemOffsets.back());
+  t.itemFields.resize(static_cast<std::size_t>(base) + 1, ItemFields::none());
+  for (std::size_t j = 1; j <= finished && j < p.itemFields.size(); ++j)
+    t.itemFields.push_back(p.itemFields[j]);
+  t.itemOffsets.insert(t.itemOffsets.end(), p.itemOffsets.begin() + 2, p.itemOffsets.end());
+  for (std::int64_t item : p.encodedItems) {
+    if (t.encodedItems.empty() || t.encodedItems.back() != base + item)
+      t.encodedItems.push_back(base + item);
+  }
+  if (finished > 0) t.maxItemLines = std::max(t.maxItemLines, p.maxItemLines);
+  t.linesInItem = p.linesInItem;
+  t.totalLines += p.totalLines;
+  t.longestLine = std::max(t.longestLine, p.longestLine);
+  pass_ = std::move(piece.pass_);
+  mbox_ = std::move(piece.mbox_);
+  headerOf_ = base + piece.headerOf_;
+  inHeader_ = piece.inHeader_;
+}
+
+}  // namespace mavrino::sources

@@ -1,0 +1,77 @@
+// One reading pass over a source's lines, on tables of its own: it knows
+// nothing of the program, so it can run on another thread, or on a piece
+// of the source while other pieces run beside it.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "mail/charsets.h"
+#include "mail/mboxPass.h"
+#include "program/Format.h"
+#include "program/Program.h"
+#include "sources/itemSplitters.h"
+#include "sources/lineReader.h"
+#include "sources/passTables.h"
+
+namespace mavrino::sources {
+
+// The format rules of a pass.
+struct PassRules {
+  Format format = Format::NewsMail;
+  mail::Fallback fallback;
+};
+
+class PassRun {
+ public:
+  PassRun(const PassRules& rules, std::int64_t sourceSize);
+
+  // The lines of the source in order, from its first.
+  void feed(const SourceLine& line);
+  // After the last line: the last item's record where it has no terminator.
+  // Returns the item count.
+  std::int64_t finish();
+
+  PassTables tables;
+  bool mboxSource() const { return mbox_.has_value(); }
+
+  // For a pass over a piece of the source (see parallelPass.h): the state
+  // right after a line that begins an item whatever came before it; false
+  // for a line that does not. `first` says whether it opens the source.
+  static bool beginsItemAnyway(const PassRules& rules, bool mbox, std::string_view before,
+                               const SourceLine& line);
+  // Starts this run as the whole pass would go on right after `line`, a
+  // line beginsItemAnyway() accepted, with a fresh item numbered 1.
+  void startAfter(const SourceLine& line);
+  // Goes on from where `piece` (a run started with startAfter() on the
+  // lines that follow this run's last line) has got to: its finished
+  // items are this run's next ones.
+  void append(PassRun&& piece);
+  // This run reads an mbox source (decided by the source's first line).
+  void setMbox();
+
+ private:
+  void noteEncoded();
+
+  const PassRules* rules_;
+  ReadingPass pass_;
+  std::optional<mail::MboxPass> mbox_;
+  bool fuzzy_;
+  bool news_;
+  // Whether the first line fed is the source's own (which may make it mbox).
+  bool atSourceStart_ = true;
+  std::int64_t headerOf_ = 0;
+  bool inHeader_ = false;
+};
+
+// The text the splitters see of a line and the display lines it needs
+// beyond one: a line wider than a screen row loses its outer blanks.
+struct SplitterLine {
+  std::string_view text;
+  std::int64_t extraLines = 0;
+};
+SplitterLine splitterLine(const SourceLine& line);
+
+}  // namespace mavrino::sources

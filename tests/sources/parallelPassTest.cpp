@@ -1,0 +1,189 @@
+// The reading pass on many threads against the one-thread pass: the same
+// items, counts and index lines for every format, whatever the piece size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "sources/parallelPass.h"
+#include "sources/passRun.h"
+
+namespace {
+
+using namespace mavrino::layers;
+
+// The source's bytes; reads at or after `end` give nothing, as when the
+// file is cut short while it is read.
+class BytesFile : public InputFile {
+ public:
+  explicit BytesFile(std::string bytes) : bytes_(std::move(bytes)), end_(bytes_.size()) {}
+  void cutAt(std::size_t end) { end_ = end; }
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    auto at = static_cast<std::size_t>(position);
+    if (at >= end_) return 0;
+    std::size_t count = std::min(static_cast<std::size_t>(n), end_ - at);
+    bytes_.copy(buffer, count, at);
+    return static_cast<std::int64_t>(count);
+  }
+  std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  const std::string& hostPath() const override { return path_; }
+
+ private:
+  std::string bytes_;
+  std::size_t end_;
+  std::string path_ = "(memory)";
+};
+
+struct Outcome {
+  ItemOffsets offsets;
+  ItemFieldsTable index;
+  std::vector<std::int64_t> encoded;
+  std::int64_t count, maxItemLines, totalLines, longestLine;
+  bool mbox;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome outcomeOf(PassRun& run) {
+  std::int64_t count = run.finish();
+  PassTables& t = run.tables;
+  t.itemOffsets.resize(static_cast<std::size_t>(count) + 1);
+  return {t.itemOffsets,  t.itemFields, t.encodedItems, count,
+          t.maxItemLines, t.totalLines, t.longestLine,  run.mboxSource()};
+}
+
+Outcome oneThread(const std::string& bytes, const PassRules& rules) {
+  BytesFile file(bytes);
+  PassRun run(rules, file.size());
+  LineReader reader(file, 0, LineReader::defaultBlock, LineReader::defaultBlock);
+  SourceLine line;
+  while (reader.next(line)) run.feed(line);
+  return outcomeOf(run);
+}
+
+Outcome pieces(BytesFile& file, const PassRules& rules, std::int64_t pieceBytes, int threads) {
+  PassRun run(rules, file.size());
+  ParallelOptions options;
+  options.pieceBytes = pieceBytes;
+  options.threads = threads;
+  EXPECT_EQ(runParallelPass(file, rules, run, options), PassEnd::Done);
+  return outcomeOf(run);
+}
+
+// Messages with the shapes that matter to the splitters, in random order:
+// period lines plain and wide, folded and encoded fields, header names in
+// bodies, postmarks and ">From ", CR LF and lone CR ends, TABs, 8-bit
+// bytes, lines wider than a row and one longer than the reader's block.
+std::string messages(unsigned seed, bool mbox, int count, bool overlong = false) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  std::string out;
+  for (int m = 0; m < count; ++m) {
+    std::string end = pick(4) == 0 ? "\r\n" : (pick(20) == 0 ? "\r" : "\n");
+    if (mbox)
+      out += "From sender" + std::to_string(m) + "@example.org Mon Sep 17 00:00:00 2001" + end;
+    if (pick(3) > 0) out += "From: Sender " + std::to_string(m) + " <s@example.org>" + end;
+    if (pick(4) == 0) out += "From: Other Name <o@example.org>" + end;
+    if (pick(3) > 0) out += "Subject: =?utf-8?q?D=C3=A9j=C3=A0_" + std::to_string(m) + "?=" + end;
+    if (pick(3) == 0) out += "Subject: plain " + std::to_string(m) + end + "\tfolded on" + end;
+    if (pick(3) > 0) out += "Date: Mon, " + std::to_string(1 + m % 28) + " Jan 2024 10:00:00" + end;
+    if (pick(5) == 0) out += "Content-Transfer-Encoding: quoted-printable" + end;
+    if (pick(4) == 0) out += "To: someone@example.org" + end;
+    if (pick(5) > 0) out += end;
+    int body = pick(12);
+    for (int b = 0; b < body; ++b) {
+      switch (pick(12)) {
+        case 0: out += std::string(100 + pick(200), 'w') + end; break;
+        case 1: out += "From: in the body" + end; break;
+        case 2: out += ">From the body" + end; break;
+        case 3: out += "From the body, not a postmark" + end; break;
+        case 4: out += end; break;
+        case 5: out += "tab\there\tand\there \xc3\xa9t\xc3\xa9" + end; break;
+        case 6: out += std::string(90, ' ') + "." + std::string(5, ' ') + end; break;
+        case 7: out += " ." + end; break;
+        case 8: out += "Subject: =?utf-8?q?in_the_body?=" + end; break;
+        case 9: out += "latin-1 \xe9t\xe9 and box \xc4\xc4\xc4" + end; break;
+        default: out += "A line of body text number " + std::to_string(b) + end; break;
+      }
+    }
+    if (overlong && m % 3 == 1) out += std::string(LineReader::defaultBlock + 100, 'x') + end;
+    if (!mbox || pick(6) == 0) out += "." + end;
+    if (mbox && pick(8) > 0) out += end;
+  }
+  return out;
+}
+
+struct Case {
+  const char* name;
+  Format format;
+  bool mbox;
+};
+
+constexpr Case cases[] = {
+    {"news", Format::NewsMail, false},
+    {"mbox", Format::NewsMail, true},
+    {"poor-format", Format::FuzzyMail, false},
+};
+
+TEST(ParallelPass, GivesTheOneThreadResultForEveryFormatAndPieceSize) {
+  for (const Case& c : cases) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      std::string bytes = messages(seed, c.mbox, 60);
+      PassRules rules{c.format, {}};
+      Outcome expected = oneThread(bytes, rules);
+      ASSERT_GT(expected.count, c.mbox ? 50 : 10) << c.name;
+      ASSERT_EQ(expected.mbox, c.mbox) << c.name;
+      for (std::int64_t piece : {1, 2, 3, 5, 8, 13, 64, 1000, 65536, 1 << 22}) {
+        BytesFile file(bytes);
+        EXPECT_TRUE(pieces(file, rules, piece, 4) == expected)
+            << c.name << " seed " << seed << " piece " << piece;
+      }
+    }
+  }
+}
+
+TEST(ParallelPass, LinesLongerThanTheReadersBlockCrossManyPieces) {
+  for (const Case& c : cases) {
+    std::string bytes = messages(11, c.mbox, 8, true);
+    PassRules rules{c.format, {}};
+    Outcome expected = oneThread(bytes, rules);
+    for (std::int64_t piece : {4093, 1 << 20, 3 << 20}) {
+      BytesFile file(bytes);
+      EXPECT_TRUE(pieces(file, rules, piece, 8) == expected) << c.name << " piece " << piece;
+    }
+  }
+}
+
+TEST(ParallelPass, AFileCutShortWhileReadGivesTheItemsOfWhatWasRead) {
+  for (const Case& c : cases) {
+    std::string bytes = messages(7, c.mbox, 80);
+    PassRules rules{c.format, {}};
+    for (std::size_t cut : {bytes.size() / 3, bytes.size() / 2 + 1, bytes.size() - 1}) {
+      BytesFile file(bytes);
+      file.cutAt(cut);
+      Outcome got = pieces(file, rules, 997, 3);
+      EXPECT_TRUE(got == oneThread(bytes.substr(0, cut), rules)) << c.name << " cut " << cut;
+      for (std::size_t k = 1; k < got.offsets.size(); ++k)
+        EXPECT_LE(got.offsets[k], static_cast<std::int64_t>(cut) + 1);
+    }
+  }
+}
+
+TEST(ParallelPass, EdgesOfTheSource) {
+  for (std::string bytes :
+       {std::string(), std::string("."), std::string("\n\n\n"), std::string("no line end"),
+        std::string(".\r\n.\r\n.\r"), std::string("From a@b Mon Sep 17 00:00:00 2001\n")}) {
+    for (const Case& c : cases) {
+      PassRules rules{c.format, {}};
+      Outcome expected = oneThread(bytes, rules);
+      for (std::int64_t piece : {1, 2, 7}) {
+        BytesFile file(bytes);
+        EXPECT_TRUE(pieces(file, rules, piece, 2) == expected) << c.name << " [" << bytes << "]";
+      }
+    }
+  }
+}
+
+}  // namespace
