@@ -11,8 +11,8 @@
 #include "core/text.h"
 #include "mail/encodedWords.h"
 #include "mail/headerFields.h"
-#include "sources/displayLines.h"
 #include "sources/lineReader.h"
+#include "sources/passRun.h"
 
 namespace mavrino::sources {
 
@@ -304,30 +304,21 @@ bool mayFold(SourceBytes& bytes, std::int64_t position) {
 // the start of a longer one.
 constexpr std::size_t passLineLimit = LineReader::defaultBlock;
 
-// The text the reading pass hands the splitters for a line: a line wider
-// than a screen row loses its outer blanks (an overlong one only those in
-// front, its end not being seen).
+// The text the reading pass hands the splitters for a line (a line wider
+// than a screen row loses its outer blanks), by the pass's own rule.
 std::string_view splitterText(SourceBytes& bytes, std::int64_t position, const RawLine& line) {
-  std::string_view text = line.text;
-  const bool tab = text.find('\t') != std::string_view::npos;
-  if (!line.cut && (text.size() <= 10 || (text.size() <= 80 && !tab))) return text;
-  const bool plain = !tab && isAscii(text);
-  Charset cs = plain ? Charset::Cp437 : charsetOf(text);
-  auto columnsOf = [&](std::string_view t) { return plain ? t.size() : lineColumns(t, cs); };
-  std::size_t extra = 0;
+  SourceLine seen;
+  seen.text = line.text;
+  seen.length = static_cast<std::int64_t>(line.text.size());
   if (line.cut) {
-    // Only a line whose first bytes take no room needs its true length
-    // (which moves the bytes read: its start is read again).
-    extra = 1;
-    if (columnsOf(text) <= displayColumns) {
-      extra = static_cast<std::size_t>(lineLengthAt(bytes, position)) - text.size();
-      text = readLine(bytes, position, text.size()).text;
-    }
+    // The rule wants the whole length, which moves the bytes read: the
+    // line's start is read again.
+    seen.length = lineLengthAt(bytes, position);
+    seen.text = readLine(bytes, position, line.text.size()).text;
   }
-  if (columnsOf(text) + extra <= displayColumns) return text;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
+  seen.hasTab = seen.text.find('\t') != std::string_view::npos;
+  seen.hasHighByte = !isAscii(seen.text);
+  return splitterLine(seen).text;
 }
 
 // A News/Mail field into `kept`: the kept line and the folded lines after
