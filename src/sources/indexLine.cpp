@@ -316,7 +316,10 @@ std::string_view splitterText(SourceBytes& bytes, std::int64_t position, const R
     seen.length = lineLengthAt(bytes, position);
     seen.text = readLine(bytes, position, line.text.size()).text;
   }
+  // Lines of up to 80 bytes without a TAB are handed out as they stand.
+  if (seen.length <= 10) return seen.text;
   seen.hasTab = seen.text.find('\t') != std::string_view::npos;
+  if (seen.length <= 80 && !seen.hasTab) return seen.text;
   seen.hasHighByte = !isAscii(seen.text);
   return splitterLine(seen).text;
 }

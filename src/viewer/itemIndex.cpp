@@ -115,11 +115,13 @@ bool searchIndex(Program& program, const Key& k, std::int64_t& top, std::string&
     search.backward = false;
   }
   const bool backward = k == key::CapitalN ? !search.backward : search.backward;
-  std::optional<std::int64_t> found = findIndexLine(program, search.pattern, top, backward);
+  bool stopped = false;
+  std::optional<std::int64_t> found =
+      findIndexLine(program, search.pattern, top, backward, &stopped);
   if (!found) {
     drawIndexPrompt(program);
     showEntry(program, entry, digits);
-    if (search.pattern.empty()) return false;
+    if (search.pattern.empty() || stopped) return false;
     c.beep();
     showPrompt(program, cutToWidth("Not found: " + printableText(search.pattern.text()),
                                    Screen::columns - 2, Charset::Utf8));

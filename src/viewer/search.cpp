@@ -490,8 +490,49 @@ void clearSearchMessage(Program& program) {
   c.moveTo(row, column);
 }
 
+namespace {
+
+// An index search makes every line from the source: a long one shows how
+// far it has come and listens for Escape, as the search of the items does.
+class IndexSearchWatch {
+ public:
+  explicit IndexSearchWatch(const Program& program) : program_(program), start_(Clock::now()) {}
+  // False once Escape was pressed.
+  bool goOn(std::int64_t item) {
+    if (keyWaits_ || ++calls_ % 1024 != 0) return true;
+    const Clock::time_point now = Clock::now();
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double after = program_.viewer.search.progressAfterSeconds;
+    if (seconds < after) return true;
+    if (shown_ && after > 0 && now - lastShown_ < std::chrono::milliseconds(100)) return true;
+    lastShown_ = now;
+    shown_ = true;
+    showPrompt(program_, "Searching: item " + std::to_string(item) + " of " +
+                             std::to_string(program_.state.itemCount));
+    program_.console.setNormal();
+    program_.console.present();
+    Key k = program_.console.pollKey();
+    if (k == key::Escape) return false;
+    if (!k.empty()) {
+      program_.console.putBack(k);
+      keyWaits_ = true;
+    }
+    return true;
+  }
+
+ private:
+  const Program& program_;
+  Clock::time_point start_, lastShown_;
+  std::int64_t calls_ = 0;
+  bool shown_ = false;
+  bool keyWaits_ = false;
+};
+
+}  // namespace
+
 std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPattern& pattern,
-                                          std::int64_t top, bool backward) {
+                                          std::int64_t top, bool backward, bool* stopped) {
+  if (stopped != nullptr) *stopped = false;
   const std::int64_t count = std::min<std::int64_t>(
       program.state.itemCount, static_cast<std::int64_t>(program.itemFields.size()) - 1);
   if (pattern.empty() || count < 1) return std::nullopt;
@@ -507,10 +548,15 @@ std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPa
     return pattern.occursIn(shown);
   };
   top = std::clamp<std::int64_t>(top, 1, count);
+  IndexSearchWatch watch(program);
   for (std::int64_t i = 1; i <= count; ++i) {
     std::int64_t k = backward ? top - i : top + i;
     k = ((k - 1) % count + count) % count + 1;
     if (holds(k)) return k;
+    if (!watch.goOn(k)) {
+      if (stopped != nullptr) *stopped = true;
+      return std::nullopt;
+    }
   }
   return std::nullopt;
 }

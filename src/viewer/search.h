@@ -35,8 +35,9 @@ KeyResult searchFor(Program& program, const SearchPattern& pattern, bool backwar
 void clearSearchMessage(Program& program);
 
 // The index line after (or before) `top` that holds the pattern, round the
-// list once; nothing when none does.
+// list once; nothing when none does, or when Escape stopped a long search
+// (`stopped` then says so).
 std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPattern& pattern,
-                                          std::int64_t top, bool backward);
+                                          std::int64_t top, bool backward, bool* stopped = nullptr);
 
 }  // namespace mavrino::viewer

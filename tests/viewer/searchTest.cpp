@@ -200,6 +200,17 @@ TEST_F(SearchTest, IndexSearchBringsTheLineToTheTop) {
   EXPECT_EQ(state.itemNo, 3);
 }
 
+// Every index line is made from the source as the search goes: a long
+// search shows how far it has come and Escape stops it without a message.
+TEST_F(SearchTest, EscapeStopsALongIndexSearch) {
+  program.viewer.search.progressAfterSeconds = 0;
+  show(items(3000), {"F6", "/", "absent", "Enter", "Esc"});
+  EXPECT_TRUE(beeps().empty());
+  EXPECT_TRUE(bottom().starts_with(" [PgUp] / [PgDn] or INPUT NUMBER")) << bottom();
+  show(items(3000), {"F6", "/", "absent", "Enter", "Esc", "2", "Enter"});
+  EXPECT_EQ(state.itemNo, 2);
+}
+
 TEST(SearchPatternTest, ScanFindsTheAnchorAcrossBlockEdges) {
   // Places around the 16-byte steps of the fast scan, both cases.
   for (std::size_t at : {0u, 1u, 15u, 16u, 17u, 31u, 40u}) {
