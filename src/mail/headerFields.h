@@ -69,6 +69,10 @@ class HeaderCollector {
   void skipPostmark() { first_ = false; }
   // The fields, decoded in place on the first call after the block.
   IndexFields& fields(const Fallback& fallback);
+  // The fields as they stand, decoded only if fields() was called; their
+  // positions are all a reading pass keeps.
+  IndexFields& lines() { return lines_; }
+  bool decoded() const { return decoded_; }
 
  private:
   void feedLine(std::string_view line, std::int64_t start);

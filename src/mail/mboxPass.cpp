@@ -10,10 +10,21 @@ bool isMboxSource(std::string_view firstLine) {
 }
 
 void MboxPass::open(std::int64_t start, int lines) {
-  finished_.swap(header_.fields(fallback_));  // both keep their room
+  finishedDecoded_ = header_.decoded();
+  finished_.swap(header_.lines());  // both keep their room
   header_.reset();
   itemStart_ = start;
   linesInItem_ = lines;
+}
+
+IndexFields& MboxPass::finishedItem() {
+  if (!finishedDecoded_) {
+    finishFieldLine(finished_.dateLine, "Date", fallback_);
+    finishFieldLine(finished_.fromLine, "From", fallback_);
+    finishFieldLine(finished_.subjectLine, "Subject", fallback_);
+    finishedDecoded_ = true;
+  }
+  return finished_;
 }
 
 bool MboxPass::feedLine(std::string_view line, std::int64_t start) {

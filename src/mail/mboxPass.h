@@ -39,10 +39,14 @@ class MboxPass {
   // postmark was only known by the line after it.
   int linesInItem() const { return linesInItem_; }
   // The index fields of the message that the new one ended (valid right
-  // after feed() returned true).
-  IndexFields& finishedItem() { return finished_; }
+  // after feed() returned true), decoded on the first call.
+  IndexFields& finishedItem();
   // The index fields of the message being read, for the last one at the end.
   IndexFields& currentItem() { return header_.fields(fallback_); }
+  // The same undecoded: where the fields' lines stand is all a reading
+  // pass keeps, and it is spared decoding them.
+  const IndexFields& finishedLines() const { return finished_; }
+  const IndexFields& currentLines() { return header_.lines(); }
 
  private:
   bool feedLine(std::string_view line, std::int64_t start);
@@ -51,6 +55,7 @@ class MboxPass {
   Fallback fallback_;
   HeaderCollector header_;
   IndexFields finished_;
+  bool finishedDecoded_ = false;
   std::int64_t itemStart_ = 1;
   std::int64_t pendingStart_ = 0;  // a postmark not after an empty line
   int linesInItem_ = 1;

@@ -152,14 +152,14 @@ void writeRecordOf(PassTables& tables, const mail::IndexFields& fields) {
 void splitMbox(PassTables& tables, mail::MboxPass& pass, std::string_view line,
                std::int64_t start) {
   if (!pass.feed(line, start)) return;
-  writeRecordOf(tables, pass.finishedItem());
+  writeRecordOf(tables, pass.finishedLines());
   tables.linesInItem -= pass.linesInItem();
   beginItem(tables, pass.itemStart());
   tables.linesInItem = pass.linesInItem();
 }
 
 void finishMbox(PassTables& tables, mail::MboxPass& pass) {
-  writeRecordOf(tables, pass.currentItem());
+  writeRecordOf(tables, pass.currentLines());
 }
 
 }  // namespace mavrino::sources
