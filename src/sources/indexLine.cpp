@@ -462,8 +462,8 @@ const ItemFields* recordOf(const Program& program, std::int64_t item) {
   return &program.itemFields[static_cast<std::size_t>(item)];
 }
 
-}  // namespace
-
+// The line without its number, made from the source; empty for an item
+// without a record.
 std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields) {
   std::string tail;
   Scratch scratch;
@@ -479,6 +479,8 @@ std::string withNumber(std::int64_t item, std::int64_t itemCount, std::string_vi
   line += tail;
   return line;
 }
+
+}  // namespace
 
 std::string indexLineOf(const Program& program, std::int64_t item) {
   const ItemFields* fields = recordOf(program, item);

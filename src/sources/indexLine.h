@@ -103,10 +103,4 @@ class IndexLineMaker {
   std::unique_ptr<Scratch> scratch_;
 };
 
-// The parts of an index line, for tests and the cache: the line without
-// its number, made from the source.
-std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields);
-// The number and ". " before the tail.
-std::string withNumber(std::int64_t item, std::int64_t itemCount, std::string_view tail);
-
 }  // namespace mavrino::sources

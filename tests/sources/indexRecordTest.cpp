@@ -250,6 +250,23 @@ TEST_F(IndexRecordTest, LinesMadeFromPositionsAreTheLinesMadeWhileReading) {
   }
 }
 
+// Header lines longer than the reader's block: the pass sees their first
+// bytes only, and so does the line made later.
+TEST_F(IndexRecordTest, HeaderLinesLongerThanTheBlockAreMadeAlike) {
+  const std::string huge(LineReader::defaultBlock + 100, 'x');
+  const std::string news = "Subject: " + huge + " end\n\tfolded\nFrom: " + huge +
+                           "\r\nDate: 1 Jan 2024\n.\nSubject: next\n.\n";
+  const std::string poor = "From: a\nTo: b\nSubject: " + huge + "\nDate: " + huge + "\n\nbody\n";
+  for (const auto& [bytes, format] :
+       {std::pair{news, Format::NewsMail}, std::pair{poor, Format::FuzzyMail}}) {
+    writeFile("C:\\MAIL\\GEN.TXT", bytes);
+    state.sourceName = "C:\\MAIL\\GEN.TXT";
+    state.format = format;
+    ASSERT_TRUE(runReadingPass(program));
+    EXPECT_EQ(indexLines(program), eager(bytes, format));
+  }
+}
+
 // A poor-format field that no later message replaces is formatted once
 // more by every record it goes into.
 TEST_F(IndexRecordTest, PoorFormatFieldsCarriedIntoLaterRecordsAreFormattedAgain) {
