@@ -137,6 +137,26 @@ bool PassRun::beginsItemAnyway(const PassRules& rules, bool mbox, std::string_vi
   return text.size() == 1 && text[0] == '.';
 }
 
+bool PassRun::matters(const PassRules& rules, const SourceLine& line) {
+  if (rules.format != Format::FuzzyMail) return true;
+  if (line.text.empty() || showsEncoded(line.text)) return true;
+  std::string_view text = splitterLine(line).text;
+  if (text.empty()) return true;
+  switch (text.front()) {
+    case 'F': return text.starts_with("From:");
+    case 'T': return text.starts_with("To:");
+    case 'S': return text.starts_with("Subject:");
+    case 'D': return text.starts_with("Date:");
+    default: return false;
+  }
+}
+
+void PassRun::count(std::int64_t lines, std::int64_t displayLines, std::int64_t longest) {
+  tables.linesInItem += displayLines;
+  tables.totalLines += lines;
+  tables.longestLine = std::max(tables.longestLine, longest);
+}
+
 void PassRun::startAfter(const SourceLine& line) {
   PassTables& t = tables;
   atSourceStart_ = false;

@@ -51,6 +51,13 @@ class PassRun {
   void append(PassRun&& piece);
   // This run reads an mbox source (decided by the source's first line).
   void setMbox();
+  // Whether a line can change the pass beyond its counts; the pass over a
+  // piece of a source that has no line beginning an item anyway (poor-format
+  // mail) keeps only these and counts the rest.
+  static bool matters(const PassRules& rules, const SourceLine& line);
+  // Lines that do not matter: `lines` of them, needing `displayLines`
+  // rows in all, the longest `longest` bytes.
+  void count(std::int64_t lines, std::int64_t displayLines, std::int64_t longest);
 
  private:
   void noteEncoded();
