@@ -17,6 +17,9 @@ void endProgram(Program& program) {
 }
 
 void closeAllFiles(Program& program) {
+  // The pass in the background reads the source: it ends first.
+  if (program.growingPass) program.growingPass->stop();
+  program.growingPass.reset();
   program.sourceFile.reset();
 }
 

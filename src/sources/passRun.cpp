@@ -204,4 +204,40 @@ void PassRun::append(PassRun&& piece) {
   inHeader_ = piece.inHeader_;
 }
 
+void PassRun::moveFinished(PassTables& found, std::int64_t& taken, bool all) {
+  PassTables& t = tables;
+  const std::int64_t finished =
+      all ? static_cast<std::int64_t>(t.indexLines.size()) - 1 : t.itemNo - 1;
+  IndexLines& lines = t.indexLines;
+  for (std::int64_t j = 1; j <= finished; ++j) {
+    auto k = static_cast<std::size_t>(j);
+    found.indexLines.emplace_back();
+    if (k >= lines.size()) continue;
+    renumberIndexLine(lines[k], taken + j);
+    found.indexLines.back() = std::move(lines[k]);
+  }
+  // The start of the item being read goes too: it is where the last
+  // finished one ends. It comes again as the first of the next move.
+  if (!found.itemOffsets.empty()) found.itemOffsets.pop_back();
+  found.itemOffsets.insert(found.itemOffsets.end(), t.itemOffsets.begin() + 1, t.itemOffsets.end());
+  std::size_t keep = 0;
+  for (std::int64_t item : t.encodedItems) {
+    if (item <= finished) {
+      found.encodedItems.push_back(taken + item);
+    } else {
+      t.encodedItems[keep++] = item - finished;
+    }
+  }
+  t.encodedItems.resize(keep);
+  taken += finished;
+  if (all) return;
+  t.itemOffsets.erase(t.itemOffsets.begin() + 1, t.itemOffsets.begin() + finished + 1);
+  // A poor-format item has its record from its start: it stays.
+  lines.erase(lines.begin() + 1,
+              lines.begin() + static_cast<std::ptrdiff_t>(
+                                  std::min(static_cast<std::size_t>(finished) + 1, lines.size())));
+  t.itemNo -= finished;
+  headerOf_ -= finished;
+}
+
 }  // namespace mavrino::sources

@@ -49,6 +49,11 @@ class PassRun {
   // lines that follow this run's last line) has got to: its finished
   // items are this run's next ones.
   void append(PassRun&& piece);
+  // Moves the finished items (all items after finish()) to the end of
+  // `found`, numbered on from `taken`, which it then counts up, with the
+  // start of the item being read last in its offsets; this run goes on
+  // with that item as its item 1.
+  void moveFinished(PassTables& found, std::int64_t& taken, bool all = false);
   // This run reads an mbox source (decided by the source's first line).
   void setMbox();
   // Whether a line can change the pass beyond its counts; the pass over a
