@@ -8,8 +8,9 @@
 
 namespace mavrino::sources {
 
-BackgroundPass::BackgroundPass(InputFile& file, const PassRules& rules)
-    : file_(file), rules_(rules) {
+BackgroundPass::BackgroundPass(InputFile& file, const PassRules& rules,
+                               const ParallelOptions& options)
+    : file_(file), rules_(rules), options_(options) {
   found_.itemOffsets.clear();
   found_.indexLines.clear();
   thread_ = std::thread([this] { work(); });
@@ -30,11 +31,10 @@ void BackgroundPass::handOut(PassRun& run, std::int64_t position, bool all) {
 
 void BackgroundPass::work() {
   PassRun run(rules_, file_.size());
-  ParallelOptions options;
   PassEnd end = PassEnd::Done;
-  if (file_.size() >= options.smallestSource) {
+  if (file_.size() >= options_.smallestSource) {
     end = runParallelPass(
-        file_, rules_, run, options, [&](std::int64_t at) { handOut(run, at, false); }, &stop_);
+        file_, rules_, run, options_, [&](std::int64_t at) { handOut(run, at, false); }, &stop_);
   } else {
     LineReader reader(file_, 0, LineReader::defaultBlock, LineReader::defaultBlock);
     std::int64_t readUpTo = 0;
@@ -53,10 +53,8 @@ void BackgroundPass::work() {
   }
   std::int64_t count = run.finish();
   std::lock_guard lock(mutex_);
-  std::int64_t before = handedOut_;
   run.moveFinished(found_, handedOut_, true);
-  (void)before;
-  itemCount_ = count + before;
+  itemCount_ = count;
   mbox_ = run.mboxSource();
   const PassTables& t = run.tables;
   maxItemLines_ = t.maxItemLines;

@@ -10,6 +10,7 @@
 #include "core/namespaces.h"
 #include "program/GrowingPass.h"
 #include "program/Program.h"
+#include "sources/parallelPass.h"
 #include "sources/passRun.h"
 
 namespace mavrino::sources {
@@ -17,7 +18,7 @@ namespace mavrino::sources {
 class BackgroundPass final : public GrowingPass {
  public:
   // Starts reading `file`, which must stay open until the pass is stopped.
-  BackgroundPass(InputFile& file, const PassRules& rules);
+  BackgroundPass(InputFile& file, const PassRules& rules, const ParallelOptions& options = {});
   ~BackgroundPass() override;
   BackgroundPass(const BackgroundPass&) = delete;
   BackgroundPass& operator=(const BackgroundPass&) = delete;
@@ -38,6 +39,7 @@ class BackgroundPass final : public GrowingPass {
 
   InputFile& file_;
   PassRules rules_;
+  ParallelOptions options_;
   std::mutex mutex_;
   std::condition_variable more_;
   // Found and not yet taken: items numbered on from those taken before.

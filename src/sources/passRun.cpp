@@ -119,8 +119,9 @@ std::int64_t PassRun::finish() {
   t.maxItemLines = std::max(t.maxItemLines, t.linesInItem);
   // Poor-format and mbox items have no terminator: the last one counts too.
   bool lastCounts = fuzzy_ || mbox_;
-  std::int64_t count = std::max<std::int64_t>(lastCounts ? t.itemNo : t.itemNo - 1, 1);
-  t.indexLines.resize(static_cast<std::size_t>(count) + 1);
+  std::int64_t count =
+      std::max<std::int64_t>(movedOut_ + (lastCounts ? t.itemNo : t.itemNo - 1), 1);
+  t.indexLines.resize(static_cast<std::size_t>(count - movedOut_) + 1);
   widenIndexNumbers(t.indexLines, count);
   return count;
 }
@@ -230,6 +231,7 @@ void PassRun::moveFinished(PassTables& found, std::int64_t& taken, bool all) {
   }
   t.encodedItems.resize(keep);
   taken += finished;
+  movedOut_ += finished;
   if (all) return;
   t.itemOffsets.erase(t.itemOffsets.begin() + 1, t.itemOffsets.begin() + finished + 1);
   // A poor-format item has its record from its start: it stays.

@@ -31,7 +31,7 @@ class PassRun {
   // The lines of the source in order, from its first.
   void feed(const SourceLine& line);
   // After the last line: the last item's record where it has no terminator.
-  // Returns the item count.
+  // Returns the item count, counting those moved out before.
   std::int64_t finish();
 
   PassTables tables;
@@ -74,6 +74,7 @@ class PassRun {
   bool news_;
   // Whether the first line fed is the source's own (which may make it mbox).
   bool atSourceStart_ = true;
+  std::int64_t movedOut_ = 0;  // finished items moved out of the tables
   std::int64_t headerOf_ = 0;
   bool inHeader_ = false;
 };
