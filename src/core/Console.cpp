@@ -1,7 +1,5 @@
 #include "core/Console.h"
 
-#include <utility>
-
 #include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/text.h"
@@ -69,15 +67,35 @@ void Console::clearRow(int row) {
   moveTo(row, 2);
 }
 
+std::string Console::takePutBack() {
+  std::string k = std::move(putBack_.front());
+  putBack_.pop_front();
+  return k;
+}
+
 Key Console::pollKey() {
-  if (!putBack_.empty()) return Key(std::exchange(putBack_, std::string()));
+  if (!putBack_.empty()) return Key(takePutBack());
   return Key(keys_.pollKey());
 }
 
 Key Console::readKey() {
   present();
-  if (!putBack_.empty()) return Key(std::exchange(putBack_, std::string()));
+  if (!putBack_.empty()) return Key(takePutBack());
+  while (idleTick_) {
+    std::string k = keys_.readKeyFor(tickMs);
+    if (!k.empty()) return Key(std::move(k));
+    // The tick may end itself, so it runs from a copy.
+    std::function<void()> tick = idleTick_;
+    tick();
+    present();
+  }
   return Key(keys_.readKey());
+}
+
+Key Console::readKeyFor(int ms) {
+  present();
+  if (!putBack_.empty()) return Key(takePutBack());
+  return Key(keys_.readKeyFor(ms));
 }
 
 Key Console::answerKey() {

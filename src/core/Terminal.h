@@ -14,6 +14,8 @@ class KeySource {
   virtual std::string readKey() = 0;
   // The next key if one is waiting, else the empty string.
   virtual std::string pollKey() = 0;
+  // Waits at most `ms` milliseconds for a key; the empty string when none came.
+  virtual std::string readKeyFor(int ms) = 0;
 };
 
 class Terminal {

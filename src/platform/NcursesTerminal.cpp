@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -245,22 +246,50 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
   return out;
 }
 
+void NcursesTerminal::noteFailure() {
+  if (++failures_ <= 100) return;
+  restore();
+  std::_Exit(1);
+}
+
 std::string NcursesTerminal::readKey() {
-  int failures = 0;
   for (;;) {
     wint_t wch = 0;
     int status = get_wch(&wch);
     if (status == ERR) {
       // A blocking read only fails again and again when the terminal is gone.
-      if (++failures > 100) {
-        restore();
-        std::_Exit(1);
-      }
+      noteFailure();
       continue;
     }
-    failures = 0;
+    failures_ = 0;
     if (auto k = decode(status, wch)) return *k;
   }
+}
+
+std::string NcursesTerminal::readKeyFor(int ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  std::string result;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) break;
+    timeout(static_cast<int>(left.count()));
+    wint_t wch = 0;
+    int status = get_wch(&wch);
+    if (status == ERR) {
+      // A time-out takes its time; a read that fails at once, again and
+      // again, means the terminal is gone.
+      if (Clock::now() + std::chrono::milliseconds(2) < end) noteFailure();
+      break;
+    }
+    failures_ = 0;
+    if (auto k = decode(status, wch)) {
+      result = *k;
+      break;
+    }
+  }
+  timeout(-1);
+  return result;
 }
 
 std::string NcursesTerminal::pollKey() {
