@@ -83,13 +83,18 @@ Key Console::readKey() {
   if (!putBack_.empty()) return Key(takePutBack());
   while (idleTick_) {
     std::string k = keys_.readKeyFor(tickMs);
-    if (!k.empty()) return Key(std::move(k));
+    if (!k.empty() && endSignal() == 0) return Key(std::move(k));
     // The tick may end itself, so it runs from a copy.
     std::function<void()> tick = idleTick_;
     tick();
     present();
   }
   return Key(keys_.readKey());
+}
+
+void Console::setIdleTick(std::function<void()> tick) {
+  idleTick_ = std::move(tick);
+  if (terminal_ != nullptr) terminal_->deferEndSignals(static_cast<bool>(idleTick_));
 }
 
 Key Console::readKeyFor(int ms) {

@@ -52,8 +52,11 @@ class Console {
   // Work done while the program waits for a key (work that goes on in the
   // background); none when empty.
   static constexpr int tickMs = 250;
-  void setIdleTick(std::function<void()> tick) { idleTick_ = std::move(tick); }
+  // While it is set, a signal to end the program is noted (endSignal) and
+  // the tick runs at once, to end the program its own way.
+  void setIdleTick(std::function<void()> tick);
   bool hasIdleTick() const { return static_cast<bool>(idleTick_); }
+  int endSignal() const { return terminal_ != nullptr ? terminal_->endSignal() : 0; }
   // A one-key answer: the key pressed, an extended one counting once as
   // "other key".
   Key answerKey();

@@ -27,6 +27,11 @@ class Terminal {
   // Hands the terminal to another program and takes it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+  // While work goes on in the background, a signal to end (SIGINT,
+  // SIGTERM, SIGHUP) is only noted, so the program can stop that work
+  // before it ends; endSignal is the signal noted, 0 for none.
+  virtual void deferEndSignals(bool) {}
+  virtual int endSignal() const { return 0; }
 };
 
 }  // namespace mavrino::core

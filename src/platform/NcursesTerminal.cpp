@@ -38,14 +38,28 @@ constexpr int keyCtrlPgDn = KEY_MAX + 4;
 constexpr int keyHomeAlt = KEY_MAX + 5;
 constexpr int keyEndAlt = KEY_MAX + 6;
 
+// While work goes on in the background a signal to end is noted for the
+// program, which stops that work first; a second one ends it at once.
+volatile std::sig_atomic_t endDeferred = 0;
+volatile std::sig_atomic_t endNoted = 0;
+
 void restoreAndDie(int sig) {
   if (activeTerminal != nullptr) activeTerminal->restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
+void endOrNote(int sig) {
+  if (endDeferred != 0 && endNoted == 0) {
+    endNoted = sig;
+    return;
+  }
+  restoreAndDie(sig);
+}
+
 void installHandlers() {
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, endOrNote);
+  for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     std::signal(sig, restoreAndDie);
   std::set_terminate([] {
     if (activeTerminal != nullptr) activeTerminal->restore();
@@ -244,6 +258,16 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
   std::string out;
   appendUtf8(out, static_cast<char32_t>(wch));
   return out;
+}
+
+// A signal noted while the work went on ends the program now that it has stopped.
+void NcursesTerminal::deferEndSignals(bool on) {
+  endDeferred = on ? 1 : 0;
+  if (!on && endNoted != 0) restoreAndDie(endNoted);
+}
+
+int NcursesTerminal::endSignal() const {
+  return endNoted;
 }
 
 void NcursesTerminal::noteFailure() {

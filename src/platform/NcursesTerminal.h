@@ -37,6 +37,8 @@ class NcursesTerminal : public Terminal, public KeySource {
   std::string readKey() override;
   std::string pollKey() override;
   std::string readKeyFor(int ms) override;
+  void deferEndSignals(bool on) override;
+  int endSignal() const override;
 
   // Leaves the terminal in its normal mode; safe to call more than once.
   void restore();

@@ -48,6 +48,7 @@ bool statusLineShown(const Program& program) {
 }
 
 void tick(Program& program, const std::function<void()>& onGrowth) {
+  if (program.console.endSignal() != 0) endProgram(program);
   const bool shown = statusLineShown(program);
   const std::int64_t before = program.state.itemCount;
   const bool ended = takeFoundItems(program);
@@ -94,6 +95,7 @@ bool waitForItems(Program& program, std::int64_t items) {
   std::vector<Key> typed;
   while (program.growingPass && program.state.itemCount < items) {
     program.growingPass->waitForMore(waitSliceMs);
+    if (c.endSignal() != 0) endProgram(program);
     takeFoundItems(program);
     const Key k = c.pollKey();
     if (k == key::Escape) return false;

@@ -10,7 +10,9 @@
 
 namespace mavrino::program {
 
-// The pass still goes on: the item count is what it has found so far.
+// The pass still goes on: the item count is what it has found so far,
+// and `itemOffsets` holds one entry past it, where the item after the last
+// one found begins (loading and the search end that item there).
 inline bool passGrowing(const Program& program) {
   return program.growingPass != nullptr;
 }
@@ -26,7 +28,8 @@ void stopGrowingPass(Program& program);
 // While the pass grows, every key wait takes the found items each
 // quarter second and brings the status line up to date when the bottom
 // row shows it; `onGrowth` runs after new items came in (a screen that
-// lists them). Without a pass key waits block as always.
+// lists them). Without a pass key waits block as always. A signal to end
+// the program noted meanwhile ends it (endProgram), the pass stopped first.
 void watchGrowingPass(Program& program, std::function<void()> onGrowth = {});
 
 // Waits with the busy marker until the pass has found `items` items or

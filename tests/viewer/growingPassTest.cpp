@@ -1,5 +1,6 @@
 // The viewer while the reading pass goes on in the background: a pass the
 // test drives hands the items of a source over step by step.
+#include <csignal>
 #include <deque>
 #include <memory>
 #include <stdexcept>
@@ -211,6 +212,30 @@ TEST_F(GrowingPassTest, SearchGoesOnIntoTheItemsFoundWhileItWaits) {
   showGrowing(10, 3, {5, 8}, {"/", "item 7", "Enter"});
   EXPECT_EQ(row(1), "item 7");
   EXPECT_EQ(statusStart(), " Msg.# 7  of 8+ Type: News/Mail ");
+}
+
+// Ctrl+C or SIGTERM while the pass goes on: only noted by the terminal, so
+// the next tick stops the pass and ends the program its own way.
+TEST_F(GrowingPassTest, ASignalToEndStopsThePassFirst) {
+  struct SignalledTerminal : Terminal {
+    void present(const Screen&, int, int) override {}
+    void bell() override {}
+    void suspend() override {}
+    void resume() override {}
+    void deferEndSignals(bool on) override { deferred = on; }
+    int endSignal() const override { return SIGTERM; }
+    bool deferred = false;
+  } terminal;
+  Console signalled(screen, keySource, &terminal);
+  Program other(signalled, fs, shell, printer, env);
+  other.growingPass = std::make_unique<TestPass>(WholeSource{}, std::deque<std::int64_t>{}, record);
+  watchGrowingPass(other);
+  EXPECT_TRUE(terminal.deferred);
+  add({idle});
+  EXPECT_THROW(signalled.readKey(), ProgramEnd);
+  EXPECT_EQ(record.stops, 1);
+  EXPECT_EQ(other.growingPass, nullptr);
+  EXPECT_FALSE(terminal.deferred);
 }
 
 }  // namespace
