@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/namespaces.h"
+#include "program/passGrowth.h"
 
 namespace mavrino::program {
 
@@ -11,15 +12,17 @@ std::int64_t steadyMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+Program::~Program() {
+  stopGrowingPass(*this);
+}
+
 void endProgram(Program& program) {
   closeAllFiles(program);
   throw ProgramEnd{};
 }
 
 void closeAllFiles(Program& program) {
-  // The pass in the background reads the source: it ends first.
-  if (program.growingPass) program.growingPass->stop();
-  program.growingPass.reset();
+  stopGrowingPass(program);
   program.sourceFile.reset();
 }
 
