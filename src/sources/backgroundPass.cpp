@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/namespaces.h"
+#include "platform/quietThread.h"
 #include "sources/indexLine.h"
 #include "sources/parallelPass.h"
 
@@ -13,7 +14,7 @@ BackgroundPass::BackgroundPass(InputFile& file, const PassRules& rules,
     : file_(file), rules_(rules), options_(options) {
   found_.itemOffsets.clear();
   found_.indexLines.clear();
-  thread_ = std::thread([this] { work(); });
+  thread_ = quietThread([this] { work(); });
 }
 
 BackgroundPass::~BackgroundPass() {

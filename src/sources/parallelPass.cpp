@@ -9,6 +9,7 @@
 
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
+#include "platform/quietThread.h"
 
 namespace mavrino::sources {
 
@@ -216,7 +217,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     }
   };
   std::vector<std::thread> pool;
-  for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+  for (int i = 0; i < threads; ++i) pool.push_back(quietThread(work));
 
   PassEnd end = PassEnd::Done;
   std::vector<char> block(blockBytes);
