@@ -1,6 +1,7 @@
 // Drives the reading phases directly on one file, without a terminal:
 //   firstPage FILE [mail]
-// prints the time from the start of the read phase to the first page drawn,
+// prints the time from the start of the read phase to the first page drawn
+// and to the end of the reading pass (which may go on behind the page),
 // the average time to load an item and draw its page (items spread over the
 // whole file), and the peak memory of the process.
 #include <sys/resource.h>
@@ -43,6 +44,12 @@ int main(int argc, char** argv) {
   Clock::time_point start = Clock::now();
   if (readPhase(program) != Phase::Load || loadPhase(program) != Phase::View) return 1;
   double firstPage = millisecondsSince(start);
+  // A large source is still being read behind the first page.
+  bool behind = program.growingPass != nullptr;
+  while (program.growingPass && !program.growingPass->takeFound(program))
+    program.growingPass->waitForMore(10);
+  program.growingPass.reset();
+  double wholePass = millisecondsSince(start);
 
   constexpr int loads = 200;
   start = Clock::now();
@@ -55,8 +62,10 @@ int main(int argc, char** argv) {
 
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("items %lld  first page %.1f ms  item load and page %.1f us  peak %.1f MB\n",
-              static_cast<long long>(s.itemCount), firstPage, perLoad,
-              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  std::printf(
+      "items %lld  first page %.1f ms%s  whole pass %.1f ms  item load and page %.1f us  peak "
+      "%.1f MB\n",
+      static_cast<long long>(s.itemCount), firstPage, behind ? " (pass going on)" : "", wholePass,
+      perLoad, static_cast<double>(usage.ru_maxrss) / 1024.0);
   return 0;
 }

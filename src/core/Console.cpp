@@ -1,7 +1,5 @@
 #include "core/Console.h"
 
-#include <utility>
-
 #include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/text.h"
@@ -69,15 +67,40 @@ void Console::clearRow(int row) {
   moveTo(row, 2);
 }
 
+std::string Console::takePutBack() {
+  std::string k = std::move(putBack_.front());
+  putBack_.pop_front();
+  return k;
+}
+
 Key Console::pollKey() {
-  if (!putBack_.empty()) return Key(std::exchange(putBack_, std::string()));
+  if (!putBack_.empty()) return Key(takePutBack());
   return Key(keys_.pollKey());
 }
 
 Key Console::readKey() {
   present();
-  if (!putBack_.empty()) return Key(std::exchange(putBack_, std::string()));
+  if (!putBack_.empty()) return Key(takePutBack());
+  while (idleTick_) {
+    std::string k = keys_.readKeyFor(tickMs);
+    if (!k.empty() && endSignal() == 0) return Key(std::move(k));
+    // The tick may end itself, so it runs from a copy.
+    std::function<void()> tick = idleTick_;
+    tick();
+    present();
+  }
   return Key(keys_.readKey());
+}
+
+void Console::setIdleTick(std::function<void()> tick) {
+  idleTick_ = std::move(tick);
+  if (terminal_ != nullptr) terminal_->deferEndSignals(static_cast<bool>(idleTick_));
+}
+
+Key Console::readKeyFor(int ms) {
+  present();
+  if (!putBack_.empty()) return Key(takePutBack());
+  return Key(keys_.readKeyFor(ms));
 }
 
 Key Console::answerKey() {

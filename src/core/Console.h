@@ -3,6 +3,8 @@
 // mirrors the screen before every wait.
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +39,24 @@ class Console {
   // 80 blanks on the row in the current pair, cursor left at column 2.
   void clearRow(int row);
 
-  // The next key, made a Key from what the key source gives.
+  // The next key, made a Key from what the key source gives. While an idle
+  // tick is set the wait wakes every `tickMs` milliseconds to run it.
   Key readKey();
   // The next key if one is waiting, else an empty Key.
   Key pollKey();
-  // Gives a polled key back: the next readKey or pollKey returns it first.
-  void putBack(const Key& key) { putBack_ = key.bytes(); }
+  // Waits at most `ms` milliseconds; an empty Key when no key came.
+  Key readKeyFor(int ms);
+  // Gives polled keys back: the next reads return them first, in order.
+  void putBack(const Key& key) { putBack_.push_back(key.bytes()); }
+  void dropPutBack() { putBack_.clear(); }
+  // Work done while the program waits for a key (work that goes on in the
+  // background); none when empty.
+  static constexpr int tickMs = 250;
+  // While it is set, a signal to end the program is noted (endSignal) and
+  // the tick runs at once, to end the program its own way.
+  void setIdleTick(std::function<void()> tick);
+  bool hasIdleTick() const { return static_cast<bool>(idleTick_); }
+  int endSignal() const { return terminal_ != nullptr ? terminal_->endSignal() : 0; }
   // A one-key answer: the key pressed, an extended one counting once as
   // "other key".
   Key answerKey();
@@ -71,9 +85,12 @@ class Console {
  private:
   void putGlyph(char32_t ch, int width);
 
+  std::string takePutBack();
+
   Screen& screen_;
   KeySource& keys_;
-  std::string putBack_;
+  std::deque<std::string> putBack_;
+  std::function<void()> idleTick_;
   Terminal* terminal_;
   int fg_ = 0;
   int bg_ = 7;

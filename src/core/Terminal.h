@@ -14,6 +14,8 @@ class KeySource {
   virtual std::string readKey() = 0;
   // The next key if one is waiting, else the empty string.
   virtual std::string pollKey() = 0;
+  // Waits at most `ms` milliseconds for a key; the empty string when none came.
+  virtual std::string readKeyFor(int ms) = 0;
 };
 
 class Terminal {
@@ -25,6 +27,11 @@ class Terminal {
   // Hands the terminal to another program and takes it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;
+  // While work goes on in the background, a signal to end (SIGINT,
+  // SIGTERM, SIGHUP) is only noted, so the program can stop that work
+  // before it ends; endSignal is the signal noted, 0 for none.
+  virtual void deferEndSignals(bool) {}
+  virtual int endSignal() const { return 0; }
 };
 
 }  // namespace mavrino::core

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -37,14 +38,28 @@ constexpr int keyCtrlPgDn = KEY_MAX + 4;
 constexpr int keyHomeAlt = KEY_MAX + 5;
 constexpr int keyEndAlt = KEY_MAX + 6;
 
+// While work goes on in the background a signal to end is noted for the
+// program, which stops that work first; a second one ends it at once.
+volatile std::sig_atomic_t endDeferred = 0;
+volatile std::sig_atomic_t endNoted = 0;
+
 void restoreAndDie(int sig) {
   if (activeTerminal != nullptr) activeTerminal->restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
+void endOrNote(int sig) {
+  if (endDeferred != 0 && endNoted == 0) {
+    endNoted = sig;
+    return;
+  }
+  restoreAndDie(sig);
+}
+
 void installHandlers() {
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, endOrNote);
+  for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     std::signal(sig, restoreAndDie);
   std::set_terminate([] {
     if (activeTerminal != nullptr) activeTerminal->restore();
@@ -245,22 +260,60 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
   return out;
 }
 
+// A signal noted while the work went on ends the program now that it has stopped.
+void NcursesTerminal::deferEndSignals(bool on) {
+  endDeferred = on ? 1 : 0;
+  if (!on && endNoted != 0) restoreAndDie(endNoted);
+}
+
+int NcursesTerminal::endSignal() const {
+  return endNoted;
+}
+
+void NcursesTerminal::noteFailure() {
+  if (++failures_ <= 100) return;
+  restore();
+  std::_Exit(1);
+}
+
 std::string NcursesTerminal::readKey() {
-  int failures = 0;
   for (;;) {
     wint_t wch = 0;
     int status = get_wch(&wch);
     if (status == ERR) {
       // A blocking read only fails again and again when the terminal is gone.
-      if (++failures > 100) {
-        restore();
-        std::_Exit(1);
-      }
+      noteFailure();
       continue;
     }
-    failures = 0;
+    failures_ = 0;
     if (auto k = decode(status, wch)) return *k;
   }
+}
+
+std::string NcursesTerminal::readKeyFor(int ms) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  std::string result;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) break;
+    timeout(static_cast<int>(left.count()));
+    wint_t wch = 0;
+    int status = get_wch(&wch);
+    if (status == ERR) {
+      // A time-out takes its time; a read that fails at once, again and
+      // again, means the terminal is gone.
+      if (Clock::now() + std::chrono::milliseconds(2) < end) noteFailure();
+      break;
+    }
+    failures_ = 0;
+    if (auto k = decode(status, wch)) {
+      result = *k;
+      break;
+    }
+  }
+  timeout(-1);
+  return result;
 }
 
 std::string NcursesTerminal::pollKey() {

@@ -36,6 +36,9 @@ class NcursesTerminal : public Terminal, public KeySource {
 
   std::string readKey() override;
   std::string pollKey() override;
+  std::string readKeyFor(int ms) override;
+  void deferEndSignals(bool on) override;
+  int endSignal() const override;
 
   // Leaves the terminal in its normal mode; safe to call more than once.
   void restore();
@@ -43,6 +46,8 @@ class NcursesTerminal : public Terminal, public KeySource {
  private:
   std::optional<std::string> decode(int status, unsigned int wch);
   void setPairs(int fg, int bg);
+  // A read that fails again and again: the terminal is gone.
+  void noteFailure();
   // The number of rows down to the last one that shows anything.
   int usedRows() const;
 
@@ -51,6 +56,7 @@ class NcursesTerminal : public Terminal, public KeySource {
   int fg_ = -1;
   int bg_ = -1;
   bool active_ = false;
+  int failures_ = 0;
 };
 
 }  // namespace mavrino::platform

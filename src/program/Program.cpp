@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/namespaces.h"
+#include "program/passGrowth.h"
 
 namespace mavrino::program {
 
@@ -11,12 +12,17 @@ std::int64_t steadyMilliseconds() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+Program::~Program() {
+  stopGrowingPass(*this);
+}
+
 void endProgram(Program& program) {
   closeAllFiles(program);
   throw ProgramEnd{};
 }
 
 void closeAllFiles(Program& program) {
+  stopGrowingPass(program);
   program.sourceFile.reset();
 }
 

@@ -59,6 +59,10 @@ struct Program {
       : console(console), fs(fs), shell(shell), printer(printer), env(std::move(env)) {
     fs.setExactNames(isTemporaryName);
   }
+  // A reading pass still going on is stopped: nothing of it outlives the program.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   ProgramState state;
   Console& console;
@@ -98,7 +102,8 @@ struct Program {
 struct ProgramEnd {};
 [[noreturn]] void endProgram(Program& program);
 
-// Closes the source and every other file the program holds open.
+// Stops a reading pass that goes on, then closes the source and every
+// other file the program holds open.
 void closeAllFiles(Program& program);
 
 // Runs an outside command with the terminal handed over; the screen is

@@ -4,6 +4,7 @@
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "program/passGrowth.h"
 
 namespace mavrino::program {
 
@@ -81,7 +82,11 @@ void drawStatusLine(const Program& program) {
   c.write(series ? "File#" : "Msg.#");
   c.writeNumber(series ? s.seriesFileNo : s.itemNo);
   c.write(" of");
-  c.writeNumber(series ? s.seriesFileCount : s.itemCount);
+  if (series) {
+    c.writeNumber(s.seriesFileCount);
+  } else {
+    writeItemCount(program);
+  }
   c.write(" Type: " + std::string(statusName(s.format)) + "  File: ");
   // A long name is cut where the key hint begins.
   auto room = static_cast<std::size_t>(std::max(0, keysColumn - c.cursorColumn()));

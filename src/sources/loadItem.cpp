@@ -9,6 +9,7 @@
 #include "mail/charsets.h"
 #include "mail/showItem.h"
 #include "program/bottomRow.h"
+#include "program/passGrowth.h"
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
 
@@ -227,8 +228,9 @@ ItemRange itemRange(const Program& program) {
   std::int64_t begin =
       s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size()) ? at(s.itemNo) : 0;
   std::int64_t end = size;
-  if (s.itemNo < s.itemCount && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size()))
-    end = at(s.itemNo + 1);
+  // While the pass goes on, the last item found ends where the next begins.
+  const bool before = s.itemNo < s.itemCount || passGrowing(program);
+  if (before && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size())) end = at(s.itemNo + 1);
   begin = std::clamp<std::int64_t>(begin, 0, size);
   return {begin, std::clamp<std::int64_t>(end, begin, size)};
 }

@@ -9,6 +9,7 @@
 
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
+#include "platform/quietThread.h"
 
 namespace mavrino::sources {
 
@@ -40,6 +41,23 @@ std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
   return -1;
 }
 
+// Lines that do not matter, between two that do (fewer than 2^32 in a
+// piece, which is far smaller).
+struct Counted {
+  std::int64_t displayLines = 0;
+  std::uint32_t lines = 0;
+};
+
+// A line that matters, kept for the join; its text follows the text of the
+// kept line before it in the piece's store of texts.
+struct KeptLine {
+  std::int64_t start, length, next;
+  std::int64_t displayLinesBefore;
+  std::uint32_t linesBefore;
+  std::uint32_t textLength;  // at most the reader's block
+  bool hasTab, hasHighByte;
+};
+
 // What the thread of one piece found.
 struct Piece {
   std::int64_t firstLine = -1;  // -1: no line begins in the piece
@@ -47,6 +65,12 @@ struct Piece {
   // after it the piece's own run goes on.
   std::int64_t ownFrom = -1;
   std::optional<PassRun> run;
+  // Where no line begins an item anyway: the lines that matter, and the
+  // count of the rest after the last of them.
+  std::vector<KeptLine> kept;
+  std::string texts;
+  Counted after;
+  std::int64_t longest = 0;
   bool cut = false;  // the file ended before the piece did
   bool failed = false;
   std::vector<char> block;
@@ -64,6 +88,24 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
   LineReader reader(file, piece.firstLine, std::move(block), blockBytes);
   reader.setLimit(to);
   SourceLine line;
+  if (rules.format == Format::FuzzyMail) {
+    Counted counted;
+    while (reader.next(line)) {
+      piece.longest = std::max(piece.longest, line.length);
+      if (!PassRun::matters(rules, line)) {
+        ++counted.lines;
+        counted.displayLines += 1 + splitterLine(line).extraLines;
+        continue;
+      }
+      piece.kept.push_back({line.start, line.length, line.next, counted.displayLines, counted.lines,
+                            static_cast<std::uint32_t>(line.text.size()), line.hasTab,
+                            line.hasHighByte});
+      piece.texts.append(line.text);
+      counted = {};
+    }
+    piece.after = counted;
+    piece.ownFrom = -2;
+  }
   bool first = true;
   bool beforeEmpty = false;
   while (reader.next(line)) {
@@ -85,6 +127,24 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
   piece.failed = reader.failed();
   piece.block = reader.releaseBlock();
   return piece;
+}
+
+// The kept lines and counts of a piece into the joined run.
+void feedKept(PassRun& run, const Piece& piece) {
+  SourceLine line;
+  std::size_t textAt = 0;
+  for (const KeptLine& k : piece.kept) {
+    run.count(k.linesBefore, k.displayLinesBefore, 0);
+    line.text = std::string_view(piece.texts).substr(textAt, k.textLength);
+    textAt += k.textLength;
+    line.start = k.start;
+    line.length = k.length;
+    line.next = k.next;
+    line.hasTab = k.hasTab;
+    line.hasHighByte = k.hasHighByte;
+    run.feed(line);
+  }
+  run.count(piece.after.lines, piece.after.displayLines, piece.longest);
 }
 
 // Feeds the lines of [from, upTo) into the joined run; false when the file
@@ -121,7 +181,9 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   if (mbox) run.setMbox();
   // Pieces are read at most this far ahead of the join: their results wait
   // in memory.
-  const std::size_t ahead = static_cast<std::size_t>(threads) * 2;
+  // Poor-format pieces keep many lines each: fewer of them wait.
+  const std::size_t ahead =
+      static_cast<std::size_t>(threads) * (rules.format == Format::FuzzyMail ? 1 : 2) + 1;
 
   std::mutex mutex;
   std::condition_variable ready, room;
@@ -155,7 +217,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     }
   };
   std::vector<std::thread> pool;
-  for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+  for (int i = 0; i < threads; ++i) pool.push_back(quietThread(work));
 
   PassEnd end = PassEnd::Done;
   std::vector<char> block(blockBytes);
@@ -172,7 +234,9 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       done[k].reset();
     }
     bool whole = true, failed = piece.failed;
-    if (piece.firstLine >= 0) {
+    if (piece.ownFrom == -2) {
+      feedKept(run, piece);
+    } else if (piece.firstLine >= 0) {
       std::int64_t upTo =
           piece.run ? piece.ownFrom : std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size);
       bool feedFailed = false;

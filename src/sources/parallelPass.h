@@ -16,7 +16,7 @@
 namespace mavrino::sources {
 
 struct ParallelOptions {
-  std::int64_t pieceBytes = std::int64_t{16} << 20;
+  std::int64_t pieceBytes = std::int64_t{8} << 20;
   int threads = 0;  // 0: the cores there are, at most 8
   // Smaller sources are read on one thread: starting threads costs more.
   std::int64_t smallestSource = std::int64_t{64} << 20;

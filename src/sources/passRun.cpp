@@ -119,8 +119,9 @@ std::int64_t PassRun::finish() {
   t.maxItemLines = std::max(t.maxItemLines, t.linesInItem);
   // Poor-format and mbox items have no terminator: the last one counts too.
   bool lastCounts = fuzzy_ || mbox_;
-  std::int64_t count = std::max<std::int64_t>(lastCounts ? t.itemNo : t.itemNo - 1, 1);
-  t.itemFields.resize(static_cast<std::size_t>(count) + 1, ItemFields::none());
+  std::int64_t count =
+      std::max<std::int64_t>(movedOut_ + (lastCounts ? t.itemNo : t.itemNo - 1), 1);
+  t.itemFields.resize(static_cast<std::size_t>(count - movedOut_) + 1, ItemFields::none());
   return count;
 }
 
@@ -134,6 +135,26 @@ bool PassRun::beginsItemAnyway(const PassRules& rules, bool mbox, std::string_vi
   if (rules.format != Format::NewsMail) return false;
   std::string_view text = splitterLine(line).text;
   return text.size() == 1 && text[0] == '.';
+}
+
+bool PassRun::matters(const PassRules& rules, const SourceLine& line) {
+  if (rules.format != Format::FuzzyMail) return true;
+  if (line.text.empty() || showsEncoded(line.text)) return true;
+  std::string_view text = splitterLine(line).text;
+  if (text.empty()) return true;
+  switch (text.front()) {
+    case 'F': return text.starts_with("From:");
+    case 'T': return text.starts_with("To:");
+    case 'S': return text.starts_with("Subject:");
+    case 'D': return text.starts_with("Date:");
+    default: return false;
+  }
+}
+
+void PassRun::count(std::int64_t lines, std::int64_t displayLines, std::int64_t longest) {
+  tables.linesInItem += displayLines;
+  tables.totalLines += lines;
+  tables.longestLine = std::max(tables.longestLine, longest);
 }
 
 void PassRun::startAfter(const SourceLine& line) {
@@ -179,6 +200,40 @@ void PassRun::append(PassRun&& piece) {
   mbox_ = std::move(piece.mbox_);
   headerOf_ = base + piece.headerOf_;
   inHeader_ = piece.inHeader_;
+}
+
+void PassRun::moveFinished(PassTables& found, std::int64_t& taken, bool all) {
+  PassTables& t = tables;
+  const std::int64_t finished =
+      all ? static_cast<std::int64_t>(t.itemFields.size()) - 1 : t.itemNo - 1;
+  ItemFieldsTable& lines = t.itemFields;
+  for (std::int64_t j = 1; j <= finished; ++j) {
+    auto k = static_cast<std::size_t>(j);
+    found.itemFields.push_back(k < lines.size() ? lines[k] : ItemFields::none());
+  }
+  // The start of the item being read goes too: it is where the last
+  // finished one ends. It comes again as the first of the next move.
+  if (!found.itemOffsets.empty()) found.itemOffsets.pop_back();
+  found.itemOffsets.insert(found.itemOffsets.end(), t.itemOffsets.begin() + 1, t.itemOffsets.end());
+  std::size_t keep = 0;
+  for (std::int64_t item : t.encodedItems) {
+    if (item <= finished) {
+      found.encodedItems.push_back(taken + item);
+    } else {
+      t.encodedItems[keep++] = item - finished;
+    }
+  }
+  t.encodedItems.resize(keep);
+  taken += finished;
+  movedOut_ += finished;
+  if (all) return;
+  t.itemOffsets.erase(t.itemOffsets.begin() + 1, t.itemOffsets.begin() + finished + 1);
+  // A poor-format item has its record from its start: it stays.
+  lines.erase(lines.begin() + 1,
+              lines.begin() + static_cast<std::ptrdiff_t>(
+                                  std::min(static_cast<std::size_t>(finished) + 1, lines.size())));
+  t.itemNo -= finished;
+  headerOf_ -= finished;
 }
 
 }  // namespace mavrino::sources

@@ -31,7 +31,7 @@ class PassRun {
   // The lines of the source in order, from its first.
   void feed(const SourceLine& line);
   // After the last line: the last item's record where it has no terminator.
-  // Returns the item count.
+  // Returns the item count, counting those moved out before.
   std::int64_t finish();
 
   PassTables tables;
@@ -49,8 +49,20 @@ class PassRun {
   // lines that follow this run's last line) has got to: its finished
   // items are this run's next ones.
   void append(PassRun&& piece);
+  // Moves the finished items (all items after finish()) to the end of
+  // `found`, numbered on from `taken`, which it then counts up, with the
+  // start of the item being read last in its offsets; this run goes on
+  // with that item as its item 1.
+  void moveFinished(PassTables& found, std::int64_t& taken, bool all = false);
   // This run reads an mbox source (decided by the source's first line).
   void setMbox();
+  // Whether a line can change the pass beyond its counts; the pass over a
+  // piece of a source that has no line beginning an item anyway (poor-format
+  // mail) keeps only these and counts the rest.
+  static bool matters(const PassRules& rules, const SourceLine& line);
+  // Lines that do not matter: `lines` of them, needing `displayLines`
+  // rows in all, the longest `longest` bytes.
+  void count(std::int64_t lines, std::int64_t displayLines, std::int64_t longest);
 
  private:
   void noteEncoded();
@@ -62,6 +74,7 @@ class PassRun {
   bool news_;
   // Whether the first line fed is the source's own (which may make it mbox).
   bool atSourceStart_ = true;
+  std::int64_t movedOut_ = 0;  // finished items moved out of the tables
   std::int64_t headerOf_ = 0;
   bool inHeader_ = false;
 };

@@ -6,8 +6,10 @@
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "mail/mboxPass.h"
+#include "platform/memory.h"
 #include "program/bottomRow.h"
 #include "program/passProgress.h"
+#include "sources/backgroundPass.h"
 #include "sources/bufferSizing.h"
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
@@ -38,6 +40,12 @@ void showReadingLine(Program& program, std::string_view progress = {}) {
   c.present();
 }
 
+// A pass of the source before reads a file about to be closed.
+void endGrowingPass(Program& program) {
+  if (program.growingPass) program.growingPass->stop();
+  program.growingPass.reset();
+}
+
 // The pass's tables become the program's.
 void handOver(Program& program, PassRun& run) {
   ProgramState& s = program.state;
@@ -60,6 +68,7 @@ void handOver(Program& program, PassRun& run) {
 
 bool runReadingPass(Program& program) {
   ProgramState& s = program.state;
+  endGrowingPass(program);
   program.sourceFile = program.fs.openRead(s.sourceName);
   s.itemNo = 1;
   if (!program.sourceFile) {
@@ -90,11 +99,63 @@ bool runReadingPass(Program& program) {
   return !failed;
 }
 
+namespace {
+
+// A pass still going on after this long goes on behind the first page.
+constexpr std::int64_t foregroundMs = 150;
+// Smaller sources are read before anything is shown, as are sources when
+// memory is short: the buffer sizing needs the whole pass there.
+constexpr std::int64_t backgroundBytes = std::int64_t{8} << 20;
+constexpr std::int64_t backgroundMemory = std::int64_t{1} << 30;
+
+bool mayReadBehind(Program& program) {
+  const ProgramState& s = program.state;
+  if (!isMailFormat(s.format)) return false;
+  if (program.fs.fileSize(s.sourceName).value_or(0) < backgroundBytes) return false;
+  return freeMemoryBytes(program.env) >= backgroundMemory;
+}
+
+// The pass on its own thread: true with the pass's tables in the program,
+// and `program.growingPass` set when it goes on behind item 1.
+bool readBehind(Program& program) {
+  ProgramState& s = program.state;
+  endGrowingPass(program);
+  program.sourceFile = program.fs.openRead(s.sourceName);
+  program.itemOffsets.assign({0});
+  program.itemFields.assign(1, ItemFields::none());
+  program.indexLineCache.clear();
+  program.reader.encodedItems.clear();
+  s.itemNo = 1;
+  s.itemCount = 0;
+  if (!program.sourceFile) {
+    program.itemOffsets.assign({0, 1});
+    return false;
+  }
+  auto pass = std::make_unique<BackgroundPass>(*program.sourceFile,
+                                               PassRules{s.format, program.reader.fallback});
+  PassProgress progress(program, program.sourceFile->size(),
+                        [&](std::string_view text) { showReadingLine(program, text); });
+  const std::int64_t start = program.steadyMs();
+  // Item 1 must be complete before it can be shown.
+  while (!pass->takeFound(program)) {
+    std::int64_t waited = program.steadyMs() - start;
+    if (waited >= foregroundMs && s.itemCount >= 1) {
+      program.growingPass = std::move(pass);
+      return true;
+    }
+    progress.at(pass->bytesRead());
+    pass->waitForMore(static_cast<int>(std::clamp<std::int64_t>(foregroundMs - waited, 20, 100)));
+  }
+  return !pass->failed();
+}
+
+}  // namespace
+
 bool readSource(Program& program) {
   ProgramState& s = program.state;
   showReadingLine(program);
   if (s.format == Format::FuzzyMail) s.showFullHeader = true;
-  if (!runReadingPass(program)) return false;
+  if (!(mayReadBehind(program) ? readBehind(program) : runReadingPass(program))) return false;
   s.itemNo = 1;
   sizeBuffers(program);
   // Item 1 of a one-item source is the whole file: as long as the pass.

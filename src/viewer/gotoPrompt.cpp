@@ -6,6 +6,7 @@
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
+#include "program/passGrowth.h"
 
 namespace mavrino::viewer {
 
@@ -20,7 +21,11 @@ void writePrompt(Program& program) {
   c.write(series ? "File#" : "Msg.#");
   c.writeNumber(series ? s.seriesFileNo : s.itemNo);
   c.write(" of");
-  c.writeNumber(series ? s.seriesFileCount : s.itemCount);
+  if (series) {
+    c.writeNumber(s.seriesFileCount);
+  } else {
+    writeItemCount(program);
+  }
   c.write(series ? " GOTO File-No. (0,1=Start):  " : " GOTO Msg.No. (0,1=Start):  ");
 }
 

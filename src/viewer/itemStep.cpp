@@ -4,6 +4,7 @@
 
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
+#include "program/passGrowth.h"
 #include "sources/fileSeries.h"
 
 namespace mavrino::viewer {
@@ -14,10 +15,20 @@ namespace {
 // name on to the check and the read without asking for the format.
 KeyResult readSeriesFile(Program& program, std::int64_t n) {
   ProgramState& s = program.state;
+  stopGrowingPass(program);
   s.seriesFileNo = n;
   s.sourceName = seriesFileName(program, n);
   showBusy(program);
   return leaveTo(Phase::Browse);
+}
+
+// Item n may not have been found yet: the wait for it. Escape leaves the
+// page as it was, the status line drawn again and the cursor on its row.
+bool waitedFor(Program& program, std::int64_t n, int cursorRow) {
+  if (waitForItems(program, n)) return true;
+  drawStatusLine(program);
+  program.console.moveTo(cursorRow, 1);
+  return false;
 }
 
 }  // namespace
@@ -42,6 +53,7 @@ KeyResult previousItem(Program& program) {
 KeyResult nextItem(Program& program) {
   ProgramState& s = program.state;
   if (s.seriesFileNo == 0) {
+    if (!waitedFor(program, s.itemNo + 1, program.console.cursorRow())) return stay();
     s.itemNo = std::min(s.itemNo + 1, s.itemCount);
     return reloadItem(program);
   }
@@ -53,6 +65,7 @@ KeyResult nextItem(Program& program) {
 KeyResult goToNumber(Program& program, std::int64_t n) {
   ProgramState& s = program.state;
   if (s.seriesFileNo == 0) {
+    if (!waitedFor(program, n, program.console.cursorRow())) return stay();
     s.itemNo = std::clamp<std::int64_t>(n, 1, std::max<std::int64_t>(s.itemCount, 1));
     return reloadItem(program);
   }

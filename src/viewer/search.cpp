@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <tuple>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "core/text.h"
 #include "page/drawPage.h"
 #include "program/bottomRow.h"
+#include "program/passGrowth.h"
 #include "sources/indexLine.h"
 #include "sources/loadItem.h"
 #include "viewer/headerFilter.h"
@@ -85,9 +87,11 @@ class SourceSearch {
     return std::clamp<std::int64_t>(offsets[static_cast<std::size_t>(k)] - 1, 0, size);
   }
   std::int64_t beginOf(std::int64_t k) const { return k <= 1 ? 0 : offsetOf(k); }
+  // While the pass goes on, the last item found ends where the next begins.
   std::int64_t endOf(std::int64_t k) const {
-    return k >= program_.state.itemCount ? program_.sourceFile->size()
-                                         : std::max(offsetOf(k + 1), beginOf(k));
+    return k >= program_.state.itemCount && !passGrowing(program_)
+               ? program_.sourceFile->size()
+               : std::max(offsetOf(k + 1), beginOf(k));
   }
   // The item that holds byte x.
   std::int64_t itemAt(std::int64_t x) const {
@@ -125,7 +129,8 @@ class SourceSearch {
     lastProgress_ = now;
     progressShown_ = true;
     showPrompt(program_, "Searching: item " + std::to_string(item) + " of " +
-                             std::to_string(program_.state.itemCount));
+                             std::to_string(program_.state.itemCount) +
+                             (passGrowing(program_) ? "+" : ""));
     program_.console.setNormal();
     program_.console.present();
     if (keyWaits_) return true;
@@ -277,6 +282,20 @@ std::vector<std::string> currentLines(const Program& program) {
   return lines;
 }
 
+// Items from `from` to the last, those the pass finds while it goes on
+// included (Escape stops the wait for them).
+Outcome itemsAsFound(Program& program, SourceSearch& search, std::int64_t from, Hit& hit,
+                     bool& waited) {
+  for (;;) {
+    const std::int64_t count = program.state.itemCount;
+    const Outcome outcome = search.items(from, count, false, hit);
+    if (outcome != Outcome::NotFound || !passGrowing(program)) return outcome;
+    from = std::max(from, count + 1);
+    waited = true;
+    if (!waitForItems(program, count + 1)) return Outcome::Stopped;
+  }
+}
+
 // From the line after (or before) the cursor line: the rest of the item,
 // the items after (before) it, then round from the other end of the source.
 Outcome searchSource(Program& program, const SearchPattern& pattern, bool backward, Hit& hit,
@@ -291,14 +310,21 @@ Outcome searchSource(Program& program, const SearchPattern& pattern, bool backwa
     return Outcome::Found;
   }
   SourceSearch search(program, pattern);
+  bool waited = false;
   Outcome outcome = backward ? search.items(current - 1, 1, true, hit)
-                             : search.items(current + 1, s.itemCount, false, hit);
+                             : itemsAsFound(program, search, current + 1, hit, waited);
+  if (outcome == Outcome::NotFound && backward && passGrowing(program)) {
+    // Round from the last item, which only the end of the pass knows.
+    waited = true;
+    if (!waitForItems(program, std::numeric_limits<std::int64_t>::max()))
+      outcome = Outcome::Stopped;
+  }
   if (outcome == Outcome::NotFound) {
     outcome = backward ? search.items(s.itemCount, current + 1, true, hit)
                        : search.items(1, current - 1, false, hit);
     hit.wrapped = true;
   }
-  progressShown = search.showedProgress();
+  progressShown = search.showedProgress() || waited;
   if (outcome != Outcome::NotFound) return outcome;
   // Round to the cursor line itself.
   const auto all = static_cast<std::int64_t>(here.size());
@@ -492,13 +518,44 @@ void clearSearchMessage(Program& program) {
 
 namespace {
 
-// An index search makes every line from the source: a long one shows how
-// far it has come and listens for Escape, as the search of the items does.
-class IndexSearchWatch {
+// The index lines there are of the items found.
+std::int64_t indexLineCount(const Program& program) {
+  return std::min<std::int64_t>(program.state.itemCount,
+                                static_cast<std::int64_t>(program.itemFields.size()) - 1);
+}
+
+// The index lines made from the source in turn and tested for the pattern.
+// A long search shows how far it has come and listens for Escape, as the
+// search of the items does.
+class IndexLineSearch {
  public:
-  explicit IndexSearchWatch(const Program& program) : program_(program), start_(Clock::now()) {}
+  IndexLineSearch(const Program& program, const SearchPattern& pattern)
+      : program_(program), pattern_(pattern), lines_(program), start_(Clock::now()) {}
+
+  bool holds(std::int64_t k) {
+    lines_.makeLine(k, line_);
+    if (!pattern_.anchor().empty() && pattern_.scan(line_.data(), line_.data() + line_.size(),
+                                                    line_.data() + line_.size()) == nullptr)
+      return false;
+    if (isValidUtf8(line_)) return pattern_.occursIn(line_);
+    std::string shown;
+    for (char32_t ch : decodeForDisplay(line_, Charset::Cp437)) appendUtf8(shown, ch);
+    return pattern_.occursIn(shown);
+  }
+
+  // The first line from a up to b (or down to b) that holds the pattern;
+  // nothing when none does or Escape stopped the search.
+  std::optional<std::int64_t> in(std::int64_t a, std::int64_t b, bool backward) {
+    for (std::int64_t k = a; backward ? k >= b : k <= b; k += backward ? -1 : 1) {
+      if (holds(k)) return k;
+      if (!goOn(k)) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
   // False once Escape was pressed.
   bool goOn(std::int64_t item) {
+    if (stopped_) return false;
     if (keyWaits_ || ++calls_ % 1024 != 0) return true;
     const Clock::time_point now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - start_).count();
@@ -512,20 +569,28 @@ class IndexSearchWatch {
     program_.console.setNormal();
     program_.console.present();
     Key k = program_.console.pollKey();
-    if (k == key::Escape) return false;
+    if (k == key::Escape) {
+      stopped_ = true;
+      return false;
+    }
     if (!k.empty()) {
       program_.console.putBack(k);
       keyWaits_ = true;
     }
     return true;
   }
+  bool stopped() const { return stopped_; }
 
  private:
   const Program& program_;
+  const SearchPattern& pattern_;
+  IndexLineMaker lines_;
+  std::string line_;
   Clock::time_point start_, lastShown_;
   std::int64_t calls_ = 0;
   bool shown_ = false;
   bool keyWaits_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace
@@ -533,32 +598,54 @@ class IndexSearchWatch {
 std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPattern& pattern,
                                           std::int64_t top, bool backward, bool* stopped) {
   if (stopped != nullptr) *stopped = false;
-  const std::int64_t count = std::min<std::int64_t>(
-      program.state.itemCount, static_cast<std::int64_t>(program.itemFields.size()) - 1);
+  const std::int64_t count = indexLineCount(program);
   if (pattern.empty() || count < 1) return std::nullopt;
-  IndexLineMaker lines(program);
-  auto holds = [&](std::int64_t k) {
-    const std::string line = lines.line(k);
-    if (!pattern.anchor().empty() &&
-        pattern.scan(line.data(), line.data() + line.size(), line.data() + line.size()) == nullptr)
-      return false;
-    if (isValidUtf8(line)) return pattern.occursIn(line);
-    std::string shown;
-    for (char32_t ch : decodeForDisplay(line, Charset::Cp437)) appendUtf8(shown, ch);
-    return pattern.occursIn(shown);
-  };
   top = std::clamp<std::int64_t>(top, 1, count);
-  IndexSearchWatch watch(program);
+  IndexLineSearch search(program, pattern);
   for (std::int64_t i = 1; i <= count; ++i) {
     std::int64_t k = backward ? top - i : top + i;
     k = ((k - 1) % count + count) % count + 1;
-    if (holds(k)) return k;
-    if (!watch.goOn(k)) {
-      if (stopped != nullptr) *stopped = true;
+    if (search.holds(k)) return k;
+    if (!search.goOn(k)) break;
+  }
+  if (stopped != nullptr) *stopped = search.stopped();
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> findIndexLineAsFound(Program& program, const SearchPattern& pattern,
+                                                 std::int64_t top, bool backward, bool& stopped) {
+  stopped = false;
+  if (!passGrowing(program) || pattern.empty())
+    return findIndexLine(program, pattern, top, backward, &stopped);
+  top = std::clamp<std::int64_t>(top, 1, std::max<std::int64_t>(indexLineCount(program), 1));
+  IndexLineSearch search(program, pattern);
+  auto indexLineIn = [&](std::int64_t a, std::int64_t b, bool back) {
+    std::optional<std::int64_t> k = search.in(a, b, back);
+    stopped = search.stopped();
+    return k;
+  };
+  if (backward) {
+    if (auto k = indexLineIn(top - 1, 1, true)) return k;
+    if (stopped) return std::nullopt;
+    // Round from the last item, which only the end of the pass knows.
+    if (!waitForItems(program, std::numeric_limits<std::int64_t>::max())) {
+      stopped = true;
+      return std::nullopt;
+    }
+    return indexLineIn(indexLineCount(program), top, true);
+  }
+  for (std::int64_t from = top + 1;;) {
+    const std::int64_t count = indexLineCount(program);
+    if (auto k = indexLineIn(from, count, false)) return k;
+    if (stopped) return std::nullopt;
+    from = std::max(from, count + 1);
+    if (!passGrowing(program)) break;
+    if (!waitForItems(program, count + 1)) {
+      stopped = true;
       return std::nullopt;
     }
   }
-  return std::nullopt;
+  return indexLineIn(1, std::min(top, indexLineCount(program)), false);
 }
 
 }  // namespace mavrino::viewer

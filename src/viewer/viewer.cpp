@@ -1,5 +1,6 @@
 #include "viewer/viewer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "config/optionBar.h"
@@ -11,6 +12,7 @@
 #include "page/drawPage.h"
 #include "page/marks.h"
 #include "program/bottomRow.h"
+#include "program/passGrowth.h"
 #include "sources/loadItem.h"
 #include "sources/sourceSelection.h"
 #include "viewer/gotoPrompt.h"
@@ -73,16 +75,22 @@ KeyResult index(Program& program) {
   ProgramState& s = program.state;
   if (!isMailFormat(s.format)) return stay();
   std::int64_t chosen = showItemIndex(program);
-  if (chosen != s.itemNo && chosen >= 1 && chosen <= s.itemCount) {
-    s.itemNo = chosen;
-    return reloadItem(program, false);
+  // A number beyond the items found so far waits for the reading pass.
+  if (chosen != s.itemNo && chosen >= 1 && waitForItems(program, chosen)) {
+    chosen = std::min(chosen, s.itemCount);
+    if (chosen != s.itemNo) {
+      s.itemNo = chosen;
+      return reloadItem(program, false);
+    }
   }
   drawStatusLine(program);
   return redraw();
 }
 
-// Back to the source prompt, where the format can be chosen again.
+// Back to the source prompt, where the format can be chosen again; a
+// reading pass that goes on stops.
 KeyResult sourceFormat(Program& program) {
+  stopGrowingPass(program);
   program.state.seriesFileNo = 0;
   program.state.seriesKind = 0;
   return leaveTo(Phase::SourcePrompt);
@@ -200,6 +208,7 @@ Phase loadPhase(Program& program) {
 }
 
 Phase viewPhase(Program& program) {
+  watchGrowingPass(program);
   for (;;) {
     const Key k = program.console.readKey();
     clearSearchMessage(program);

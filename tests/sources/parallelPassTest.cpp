@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/namespaces.h"
+#include "sources/backgroundPass.h"
 #include "sources/parallelPass.h"
 #include "sources/passRun.h"
+#include "support/TestProgram.h"
 
 namespace {
 
@@ -184,6 +186,63 @@ TEST(ParallelPass, EdgesOfTheSource) {
       }
     }
   }
+}
+
+class BackgroundPassTest : public ProgramTest {};
+
+// Taken in batches while the pass goes on, the items end up as the
+// one-thread pass has them; before the end each batch is a consistent
+// beginning: every item known has its record and its end.
+TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
+  for (const Case& c : cases) {
+    std::string bytes = messages(5, c.mbox, 300);
+    PassRules rules{c.format, {}};
+    Outcome expected = oneThread(bytes, rules);
+    for (std::int64_t piece : {std::int64_t{1} << 30, std::int64_t{97}}) {
+      BytesFile file(bytes);
+      ParallelOptions options;
+      options.pieceBytes = piece;
+      options.threads = 3;
+      options.smallestSource = piece > 1000 ? options.smallestSource : 0;
+      program.itemOffsets.assign({0});
+      program.itemFields.assign(1, ItemFields::none());
+      program.reader.encodedItems.clear();
+      BackgroundPass pass(file, rules, options);
+      int batches = 0;
+      while (!pass.takeFound(program)) {
+        ++batches;
+        EXPECT_EQ(program.itemFields.size(), static_cast<std::size_t>(state.itemCount) + 1);
+        if (state.itemCount > 0) {
+          EXPECT_EQ(program.itemOffsets.size(), static_cast<std::size_t>(state.itemCount) + 2);
+        }
+        pass.waitForMore(50);
+      }
+      EXPECT_EQ(state.itemCount, expected.count) << c.name;
+      ItemOffsets offsets = program.itemOffsets;
+      offsets.resize(static_cast<std::size_t>(expected.count) + 1);
+      EXPECT_EQ(offsets, expected.offsets) << c.name << " piece " << piece;
+      EXPECT_EQ(program.itemFields, expected.index) << c.name << " piece " << piece;
+      EXPECT_EQ(program.reader.encodedItems, expected.encoded) << c.name;
+      EXPECT_EQ(program.reader.maxItemLines, expected.maxItemLines) << c.name;
+      EXPECT_EQ(program.reader.totalLines, expected.totalLines) << c.name;
+      EXPECT_EQ(program.reader.longestLine, expected.longestLine) << c.name;
+      EXPECT_EQ(program.reader.mboxSource, c.mbox) << c.name;
+    }
+  }
+}
+
+TEST_F(BackgroundPassTest, StopEndsTheThreadWithTheItemsSoFar) {
+  std::string bytes = messages(9, false, 3000);
+  BytesFile file(bytes);
+  ParallelOptions options;
+  options.pieceBytes = 61;
+  options.smallestSource = 0;
+  program.itemOffsets.assign({0});
+  BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
+  pass.stop();
+  pass.takeFound(program);
+  EXPECT_LE(state.itemCount, oneThread(bytes, PassRules{Format::NewsMail, {}}).count);
+  EXPECT_TRUE(pass.ended());
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "program/passGrowth.h"
+
+#include <utility>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "program/bottomRow.h"
+
+namespace mavrino::program {
+
+namespace {
+
+// How long a wait for items sleeps between looks at the keyboard.
+constexpr int waitSliceMs = 100;
+
+struct SavedCursor {
+  int row, column;
+  bool inverted;
+};
+
+SavedCursor saveCursor(const Console& c) {
+  return {c.cursorRow(), c.cursorColumn(), c.isInverted()};
+}
+
+void restoreCursor(Console& c, const SavedCursor& at) {
+  c.moveTo(at.row, at.column);
+  at.inverted ? c.setInverted() : c.setNormal();
+}
+
+// Whether the bottom row holds the status line as the state draws it now:
+// it is drawn over the row and compared, and the row put back.
+bool statusLineShown(const Program& program) {
+  Console& c = program.console;
+  Screen& screen = c.screen();
+  const int row = bottomRow(program);
+  std::vector<Cell> was;
+  for (int col = 1; col <= Screen::columns; ++col) was.push_back(screen.cell(row, col));
+  const SavedCursor at = saveCursor(c);
+  drawStatusLine(program);
+  bool same = true;
+  for (int col = 1; col <= Screen::columns; ++col) {
+    Cell& cell = screen.cell(row, col);
+    same = same && cell == was[static_cast<std::size_t>(col - 1)];
+    cell = was[static_cast<std::size_t>(col - 1)];
+  }
+  restoreCursor(c, at);
+  return same;
+}
+
+void tick(Program& program, const std::function<void()>& onGrowth) {
+  if (program.console.endSignal() != 0) endProgram(program);
+  const bool shown = statusLineShown(program);
+  const std::int64_t before = program.state.itemCount;
+  const bool ended = takeFoundItems(program);
+  if (ended) program.console.setIdleTick(nullptr);
+  if (!ended && program.state.itemCount == before) return;
+  if (shown) {
+    const SavedCursor at = saveCursor(program.console);
+    drawStatusLine(program);
+    restoreCursor(program.console, at);
+  }
+  if (onGrowth) onGrowth();
+}
+
+}  // namespace
+
+bool takeFoundItems(Program& program) {
+  if (!program.growingPass) return true;
+  if (!program.growingPass->takeFound(program)) return false;
+  stopGrowingPass(program);
+  return true;
+}
+
+void stopGrowingPass(Program& program) {
+  if (program.growingPass) {
+    program.growingPass->stop();
+    program.growingPass.reset();
+  }
+  program.console.setIdleTick(nullptr);
+}
+
+void watchGrowingPass(Program& program, std::function<void()> onGrowth) {
+  if (!program.growingPass) {
+    program.console.setIdleTick(nullptr);
+    return;
+  }
+  program.console.setIdleTick(
+      [&program, onGrowth = std::move(onGrowth)] { tick(program, onGrowth); });
+}
+
+bool waitForItems(Program& program, std::int64_t items) {
+  if (!program.growingPass || program.state.itemCount >= items) return true;
+  Console& c = program.console;
+  showBusy(program);
+  std::vector<Key> typed;
+  while (program.growingPass && program.state.itemCount < items) {
+    program.growingPass->waitForMore(waitSliceMs);
+    if (c.endSignal() != 0) endProgram(program);
+    takeFoundItems(program);
+    const Key k = c.pollKey();
+    if (k == key::Escape) return false;
+    if (!k.empty()) typed.push_back(k);
+  }
+  for (const Key& k : typed) c.putBack(k);
+  return true;
+}
+
+void writeItemCount(const Program& program) {
+  const std::int64_t count = program.state.itemCount;
+  if (passGrowing(program)) {
+    program.console.write(" " + std::to_string(count) + "+");
+  } else {
+    program.console.writeNumber(count);
+  }
+}
+
+}  // namespace mavrino::program

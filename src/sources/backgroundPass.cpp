@@ -1,0 +1,126 @@
+#include "sources/backgroundPass.h"
+
+#include <chrono>
+
+#include "core/namespaces.h"
+#include "platform/quietThread.h"
+#include "sources/indexLine.h"
+#include "sources/parallelPass.h"
+
+namespace mavrino::sources {
+
+BackgroundPass::BackgroundPass(InputFile& file, const PassRules& rules,
+                               const ParallelOptions& options)
+    : file_(file), rules_(rules), options_(options) {
+  found_.itemOffsets.clear();
+  found_.itemFields.clear();
+  thread_ = quietThread([this] { work(); });
+}
+
+BackgroundPass::~BackgroundPass() {
+  stop();
+}
+
+void BackgroundPass::handOut(PassRun& run, std::int64_t position, bool all) {
+  std::lock_guard lock(mutex_);
+  run.moveFinished(found_, handedOut_, all);
+  mbox_ = run.mboxSource();
+  bytesRead_ = position;
+  waiting_ = true;
+  more_.notify_all();
+}
+
+void BackgroundPass::work() {
+  PassRun run(rules_, file_.size());
+  PassEnd end = PassEnd::Done;
+  if (file_.size() >= options_.smallestSource) {
+    end = runParallelPass(
+        file_, rules_, run, options_, [&](std::int64_t at) { handOut(run, at, false); }, &stop_);
+  } else {
+    LineReader reader(file_, 0, LineReader::defaultBlock, LineReader::defaultBlock);
+    std::int64_t readUpTo = 0;
+    reader.watch([&](std::int64_t at) { readUpTo = at; });
+    SourceLine line;
+    std::int64_t handedAt = 0;
+    while (!stop_.load(std::memory_order_relaxed) && reader.next(line)) {
+      run.feed(line);
+      if (readUpTo != handedAt) {
+        handOut(run, line.next, false);
+        handedAt = readUpTo;
+      }
+    }
+    if (stop_) end = PassEnd::Stopped;
+    if (reader.failed()) end = PassEnd::ReadError;
+  }
+  std::int64_t count = run.finish();
+  std::lock_guard lock(mutex_);
+  run.moveFinished(found_, handedOut_, true);
+  itemCount_ = count;
+  mbox_ = run.mboxSource();
+  const PassTables& t = run.tables;
+  maxItemLines_ = t.maxItemLines;
+  totalLines_ = t.totalLines;
+  longestLine_ = t.longestLine;
+  linesInItem_ = t.linesInItem;
+  failed_ = end == PassEnd::ReadError;
+  ended_ = true;
+  bytesRead_ = file_.size();
+  waiting_ = true;
+  more_.notify_all();
+}
+
+bool BackgroundPass::takeFound(Program& program) {
+  std::lock_guard lock(mutex_);
+  if (taken_) return true;
+  ItemOffsets& offsets = program.itemOffsets;
+  if (waiting_) {
+    // The last entry is the start of the item being read; the new ones
+    // take its place.
+    if (offsets.size() > 1) offsets.pop_back();
+    offsets.insert(offsets.end(), found_.itemOffsets.begin(), found_.itemOffsets.end());
+    found_.itemOffsets.clear();
+    ItemFieldsTable& fields = program.itemFields;
+    fields.insert(fields.end(), found_.itemFields.begin(), found_.itemFields.end());
+    found_.itemFields.clear();
+    std::vector<std::int64_t>& encoded = program.reader.encodedItems;
+    encoded.insert(encoded.end(), found_.encodedItems.begin(), found_.encodedItems.end());
+    found_.encodedItems.clear();
+    waiting_ = false;
+  }
+  program.reader.mboxSource = mbox_;
+  ReaderState& r = program.reader;
+  if (!ended_) {
+    program.state.itemCount = static_cast<std::int64_t>(program.itemFields.size()) - 1;
+    return false;
+  }
+  program.state.itemCount = itemCount_;
+  program.itemFields.resize(static_cast<std::size_t>(itemCount_) + 1, ItemFields::none());
+  r.maxItemLines = maxItemLines_;
+  r.totalLines = totalLines_;
+  r.longestLine = longestLine_;
+  r.linesInItem = linesInItem_;
+  taken_ = true;
+  return true;
+}
+
+void BackgroundPass::waitForMore(int ms) {
+  std::unique_lock lock(mutex_);
+  more_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return waiting_ || ended_; });
+}
+
+void BackgroundPass::stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+bool BackgroundPass::ended() {
+  std::lock_guard lock(mutex_);
+  return ended_;
+}
+
+bool BackgroundPass::failed() {
+  std::lock_guard lock(mutex_);
+  return failed_;
+}
+
+}  // namespace mavrino::sources
