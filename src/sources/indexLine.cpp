@@ -196,11 +196,11 @@ std::string_view SourceBytes::at(std::int64_t position, std::size_t want) {
   if (position >= start_ && position <= end &&
       (atEnd_ || position + static_cast<std::int64_t>(want) <= end))
     return {buf_.data() + (position - start_), static_cast<std::size_t>(end - position)};
-  const std::size_t size = std::max(block_, want);
   // The fields of one header lie in any order a few lines apart: the block
   // takes in some bytes on the far side too. Going backwards, it mostly
   // lies before the wanted bytes.
   const auto margin = static_cast<std::int64_t>(std::min<std::size_t>(block_ / 4, 16384));
+  const std::size_t size = std::max(block_, want + static_cast<std::size_t>(margin));
   std::int64_t from = position - margin;
   if (position < start_ && length_ > 0)
     from = position + static_cast<std::int64_t>(want) + margin - static_cast<std::int64_t>(size);

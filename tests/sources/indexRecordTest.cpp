@@ -257,8 +257,20 @@ TEST_F(IndexRecordTest, HeaderLinesLongerThanTheBlockAreMadeAlike) {
   const std::string news = "Subject: " + huge + " end\n\tfolded\nFrom: " + huge +
                            "\r\nDate: 1 Jan 2024\n.\nSubject: next\n.\n";
   const std::string poor = "From: a\nTo: b\nSubject: " + huge + "\nDate: " + huge + "\n\nbody\n";
+  // A latin-1 byte near the end of the first bytes makes the whole line
+  // 8-bit: the UTF-8 name is cut as code page 437.
+  std::string mixed = huge;
+  mixed[LineReader::defaultBlock - 500] = '\xe9';
+  const std::string eightBit = "Subject: a\n.\nFrom: Andr\xc3\xa9 " + mixed + "\n.\n";
+  // A fold whose first bytes take no room (combining accents): only its
+  // whole length says it is wider than a row, which makes it no fold.
+  std::string accents;
+  while (accents.size() < LineReader::defaultBlock) accents += "\xcc\x81";
+  const std::string zeroWidth =
+      "Subject: a\n.\nSubject: s\n  " + accents + std::string(100, 'y') + "\n\tfold\nFrom: f\n.\n";
   for (const auto& [bytes, format] :
-       {std::pair{news, Format::NewsMail}, std::pair{poor, Format::FuzzyMail}}) {
+       {std::pair{news, Format::NewsMail}, std::pair{poor, Format::FuzzyMail},
+        std::pair{eightBit, Format::NewsMail}, std::pair{zeroWidth, Format::NewsMail}}) {
     writeFile("C:\\MAIL\\GEN.TXT", bytes);
     state.sourceName = "C:\\MAIL\\GEN.TXT";
     state.format = format;
