@@ -1,11 +1,14 @@
 // `mavrino --index [/m] FILE`: the reading pass without a screen, the index
 // lines on standard output. Handy in scripts and as the pass's benchmark.
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "platform/quietThread.h"
 #include "program/startUp.h"
 #include "sources/headlessProgram.h"
 #include "sources/indexLine.h"
@@ -58,21 +61,47 @@ int fail(const std::string& message) {
   return 1;
 }
 
-bool printIndex(const Program& program) {
-  std::string out;
+// The printed lines of items first to last into `out`.
+void makeLines(const Program& program, std::int64_t first, std::int64_t last, std::string& out) {
   IndexLineMaker lines(program, std::size_t{256} << 10);
-  const auto count = static_cast<std::int64_t>(program.itemFields.size()) - 1;
   std::string made;
-  for (std::int64_t k = 1; k <= count; ++k) {
+  out.clear();
+  for (std::int64_t k = first; k <= last; ++k) {
     lines.makeLine(k, made);
     std::string_view line = made;
     while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
     out += printableText(line);
     out += '\n';
-    if (out.size() >= (1 << 20) || k == count) {
-      if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
+  }
+}
+
+// The lines are made from the source (the pass keeps only where they
+// stand): runs of items are made on all cores and printed in order.
+bool printIndex(const Program& program) {
+  const auto count = static_cast<std::int64_t>(program.itemFields.size()) - 1;
+  constexpr std::int64_t runItems = 16384;
+  const int threads = count <= runItems
+                          ? 1
+                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  std::vector<std::string> outs(static_cast<std::size_t>(threads));
+  for (std::int64_t first = 1; first <= count; first += runItems * threads) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) {
+      const std::int64_t from = first + runItems * t;
+      const std::int64_t to = std::min(from + runItems - 1, count);
+      std::string& out = outs[static_cast<std::size_t>(t)];
       out.clear();
+      if (from > to) continue;
+      if (threads == 1) {
+        makeLines(program, from, to, out);
+      } else {
+        pool.push_back(
+            quietThread([&program, from, to, &out] { makeLines(program, from, to, out); }));
+      }
     }
+    for (std::thread& thread : pool) thread.join();
+    for (const std::string& out : outs)
+      if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
   }
   return std::fflush(stdout) == 0;
 }

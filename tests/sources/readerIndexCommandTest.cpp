@@ -27,6 +27,23 @@ TEST_F(IndexCommandTest, PrintsOneLinePerItem) {
   EXPECT_EQ(err, "");
 }
 
+// The lines of a long index are made in runs on several threads: printed
+// in order, each once, the last item's too.
+TEST_F(IndexCommandTest, ALongIndexIsPrintedInItemOrder) {
+  std::string news, expected;
+  const int items = 300007;
+  for (int m = 1; m <= items; ++m) {
+    news += "Subject: s" + std::to_string(m) + "\n.\n";
+    std::string number = std::to_string(m);
+    expected += std::string(6 - number.size(), ' ') + number + "." + std::string(36, ' ') + "s" +
+                number + "\n";
+  }
+  writeFile("C:\\NEWS.TXT", news);
+  EXPECT_EQ(index({"--index", host("C:\\NEWS.TXT")}), 0);
+  EXPECT_EQ(out.size(), expected.size());
+  EXPECT_TRUE(out == expected);
+}
+
 TEST_F(IndexCommandTest, PoorFormatSwitchSplitsByHeaders) {
   writeFile("C:\\MAIL.TXT", fixture("reader-poor3.txt"));
   for (std::string flag : {"/m", "-M"}) {
