@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,6 +12,7 @@
 #include "core/text.h"
 #include "mail/encodedWords.h"
 #include "mail/headerFields.h"
+#include "platform/quietThread.h"
 #include "sources/lineReader.h"
 #include "sources/passRun.h"
 
@@ -514,6 +516,56 @@ void IndexLineMaker::makeLine(std::int64_t item, std::string& out) {
   if (fields == nullptr || fields->isNone()) return;
   appendNumber(out, item, program_.state.itemCount);
   if (!appendTail(out, program_, bytes_, *fields, *scratch_)) out.clear();
+}
+
+std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t first,
+                                            std::int64_t last, bool backward,
+                                            const std::function<bool(std::string_view)>& test,
+                                            const std::function<bool(std::int64_t)>& goOn) {
+  const std::int64_t step = backward ? -1 : 1;
+  const std::int64_t items = backward ? first - last + 1 : last - first + 1;
+  if (items <= 0) return std::nullopt;
+  // A run is a few milliseconds of work: a match is found soon after the
+  // run that holds it, and the search stays quick to stop.
+  constexpr std::int64_t runItems = 2048;
+  const int threads = items <= runItems
+                          ? 1
+                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  // The first passing item of a run, 0 for none.
+  auto searchRun = [&](std::int64_t from, std::int64_t count, std::int64_t& found) {
+    IndexLineMaker maker(program, std::size_t{256} << 10);
+    std::string line;
+    found = 0;
+    for (std::int64_t i = 0, k = from; i < count; ++i, k += step) {
+      maker.makeLine(k, line);
+      if (test(line)) {
+        found = k;
+        return;
+      }
+    }
+  };
+  std::vector<std::int64_t> found(static_cast<std::size_t>(threads));
+  for (std::int64_t done = 0; done < items;) {
+    std::vector<std::thread> pool;
+    int runs = 0;
+    for (; runs < threads && done < items; ++runs) {
+      const std::int64_t from = first + done * step;
+      const std::int64_t count = std::min(runItems, items - done);
+      done += count;
+      std::int64_t& slot = found[static_cast<std::size_t>(runs)];
+      if (threads == 1) {
+        searchRun(from, count, slot);
+      } else {
+        pool.push_back(
+            quietThread([&searchRun, from, count, &slot] { searchRun(from, count, slot); }));
+      }
+    }
+    for (std::thread& thread : pool) thread.join();
+    for (int r = 0; r < runs; ++r)
+      if (found[static_cast<std::size_t>(r)] != 0) return found[static_cast<std::size_t>(r)];
+    if (done < items && !goOn(first + done * step)) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace mavrino::sources

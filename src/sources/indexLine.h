@@ -3,7 +3,9 @@
 // of stand (ItemFields); the line is made from the source when it is shown.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,5 +104,15 @@ class IndexLineMaker {
   SourceBytes bytes_;
   std::unique_ptr<Scratch> scratch_;
 };
+
+// The first item from `first` to `last` (down to it when `backward`)
+// whose index line passes `test`, the lines made in runs on all cores
+// (`test` is called on those threads, so it must only read). Between runs
+// `goOn` is told, on the calling thread, how far the search has come; when
+// it says false the search stops with nothing found.
+std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t first,
+                                            std::int64_t last, bool backward,
+                                            const std::function<bool(std::string_view)>& test,
+                                            const std::function<bool(std::int64_t)>& goOn);
 
 }  // namespace mavrino::sources

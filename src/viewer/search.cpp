@@ -524,39 +524,39 @@ std::int64_t indexLineCount(const Program& program) {
                                 static_cast<std::int64_t>(program.itemFields.size()) - 1);
 }
 
-// The index lines made from the source in turn and tested for the pattern.
-// A long search shows how far it has come and listens for Escape, as the
-// search of the items does.
+bool lineHolds(const SearchPattern& pattern, std::string_view line) {
+  if (!pattern.anchor().empty() &&
+      pattern.scan(line.data(), line.data() + line.size(), line.data() + line.size()) == nullptr)
+    return false;
+  if (isValidUtf8(line)) return pattern.occursIn(line);
+  std::string shown;
+  for (char32_t ch : decodeForDisplay(line, Charset::Cp437)) appendUtf8(shown, ch);
+  return pattern.occursIn(shown);
+}
+
+// The index lines, made from the source, tested for the pattern. A long
+// search shows how far it has come and listens for Escape, as the search
+// of the items does.
 class IndexLineSearch {
  public:
   IndexLineSearch(const Program& program, const SearchPattern& pattern)
-      : program_(program), pattern_(pattern), lines_(program), start_(Clock::now()) {}
-
-  bool holds(std::int64_t k) {
-    lines_.makeLine(k, line_);
-    if (!pattern_.anchor().empty() && pattern_.scan(line_.data(), line_.data() + line_.size(),
-                                                    line_.data() + line_.size()) == nullptr)
-      return false;
-    if (isValidUtf8(line_)) return pattern_.occursIn(line_);
-    std::string shown;
-    for (char32_t ch : decodeForDisplay(line_, Charset::Cp437)) appendUtf8(shown, ch);
-    return pattern_.occursIn(shown);
-  }
+      : program_(program), pattern_(pattern), start_(Clock::now()) {}
 
   // The first line from a up to b (or down to b) that holds the pattern;
   // nothing when none does or Escape stopped the search.
   std::optional<std::int64_t> in(std::int64_t a, std::int64_t b, bool backward) {
-    for (std::int64_t k = a; backward ? k >= b : k <= b; k += backward ? -1 : 1) {
-      if (holds(k)) return k;
-      if (!goOn(k)) return std::nullopt;
-    }
-    return std::nullopt;
+    if (stopped_) return std::nullopt;
+    return findIndexLineIn(
+        program_, a, b, backward,
+        [this](std::string_view line) { return lineHolds(pattern_, line); },
+        [this](std::int64_t item) { return goOn(item); });
   }
+  bool stopped() const { return stopped_; }
 
+ private:
   // False once Escape was pressed.
   bool goOn(std::int64_t item) {
-    if (stopped_) return false;
-    if (keyWaits_ || ++calls_ % 1024 != 0) return true;
+    if (keyWaits_) return true;
     const Clock::time_point now = Clock::now();
     const double seconds = std::chrono::duration<double>(now - start_).count();
     const double after = program_.viewer.search.progressAfterSeconds;
@@ -579,15 +579,10 @@ class IndexLineSearch {
     }
     return true;
   }
-  bool stopped() const { return stopped_; }
 
- private:
   const Program& program_;
   const SearchPattern& pattern_;
-  IndexLineMaker lines_;
-  std::string line_;
   Clock::time_point start_, lastShown_;
-  std::int64_t calls_ = 0;
   bool shown_ = false;
   bool keyWaits_ = false;
   bool stopped_ = false;
@@ -602,14 +597,12 @@ std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPa
   if (pattern.empty() || count < 1) return std::nullopt;
   top = std::clamp<std::int64_t>(top, 1, count);
   IndexLineSearch search(program, pattern);
-  for (std::int64_t i = 1; i <= count; ++i) {
-    std::int64_t k = backward ? top - i : top + i;
-    k = ((k - 1) % count + count) % count + 1;
-    if (search.holds(k)) return k;
-    if (!search.goOn(k)) break;
-  }
+  // Round the list once from the line after (or before) the top one.
+  std::optional<std::int64_t> found =
+      backward ? search.in(top - 1, 1, true) : search.in(top + 1, count, false);
+  if (!found) found = backward ? search.in(count, top, true) : search.in(1, top, false);
   if (stopped != nullptr) *stopped = search.stopped();
-  return std::nullopt;
+  return found;
 }
 
 std::optional<std::int64_t> findIndexLineAsFound(Program& program, const SearchPattern& pattern,

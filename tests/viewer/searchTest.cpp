@@ -6,6 +6,7 @@
 #include "core/namespaces.h"
 #include "core/textSearch.h"
 #include "viewer/ViewerTest.h"
+#include "viewer/search.h"
 
 using namespace mavrino;
 using namespace mavrino::layers;
@@ -200,14 +201,36 @@ TEST_F(SearchTest, IndexSearchBringsTheLineToTheTop) {
   EXPECT_EQ(state.itemNo, 3);
 }
 
+// The lines of a long index are searched in runs on several threads: the
+// line found is still the first one round the list from the top.
+TEST_F(SearchTest, ALongIndexSearchFindsTheFirstLineInTurn) {
+  std::string news;
+  for (int k = 1; k <= 40000; ++k)
+    news +=
+        "Subject: " + std::string(k % 3000 == 0 ? "zeta " : "item ") + std::to_string(k) + "\n.\n";
+  show(news, {});
+  const SearchPattern zeta("zeta");
+  const struct {
+    std::int64_t top;
+    bool backward;
+    std::int64_t found;
+  } cases[] = {{1, false, 3000},      {3000, false, 6000}, {39000, false, 3000},
+               {1, true, 39000},      {3001, true, 3000},  {3000, true, 39000},
+               {20000, false, 21000}, {20000, true, 18000}};
+  for (const auto& c : cases)
+    EXPECT_EQ(viewer::findIndexLine(program, zeta, c.top, c.backward), c.found)
+        << c.top << c.backward;
+  EXPECT_EQ(viewer::findIndexLine(program, SearchPattern("absent"), 5, false), std::nullopt);
+}
+
 // Every index line is made from the source as the search goes: a long
 // search shows how far it has come and Escape stops it without a message.
 TEST_F(SearchTest, EscapeStopsALongIndexSearch) {
   program.viewer.search.progressAfterSeconds = 0;
-  show(items(3000), {"F6", "/", "absent", "Enter", "Esc"});
+  show(items(40000), {"F6", "/", "absent", "Enter", "Esc"});
   EXPECT_TRUE(beeps().empty());
   EXPECT_TRUE(bottom().starts_with(" [PgUp] / [PgDn] or INPUT NUMBER")) << bottom();
-  show(items(3000), {"F6", "/", "absent", "Enter", "Esc", "2", "Enter"});
+  show(items(40000), {"F6", "/", "absent", "Enter", "Esc", "2", "Enter"});
   EXPECT_EQ(state.itemNo, 2);
 }
 
