@@ -2,6 +2,7 @@
 // reading pass made while it read (kept here as the reference): the same
 // bytes for every item of generated files in the three mail formats.
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -295,6 +296,22 @@ TEST_F(IndexRecordTest, PoorFormatFieldsCarriedIntoLaterRecordsAreFormattedAgain
   EXPECT_EQ(expected[2].substr(0, 16), "  2.        2024");
   // Once a form stays as it is, the count stops growing.
   EXPECT_LT(ItemFields::depthOf(program.itemFields.back().subject), 8u);
+}
+
+// The lines are made from the file as it is now: one cut short since the
+// pass gives blank fields for what is gone, never bytes from elsewhere.
+TEST_F(IndexRecordTest, ASourceCutShortAfterThePassGivesBlankFields) {
+  const std::string news = "Subject: one\nFrom: a\n.\nSubject: two\nFrom: b\n.\n";
+  writeFile("C:\\MAIL\\GEN.TXT", news);
+  state.sourceName = "C:\\MAIL\\GEN.TXT";
+  state.format = Format::NewsMail;
+  ASSERT_TRUE(runReadingPass(program));
+  std::filesystem::resize_file(host("C:\\MAIL\\GEN.TXT"), news.find("Subject: two") + 9);
+  std::vector<std::string> lines = indexLines(program);
+  EXPECT_EQ(trimRight(lines[1]), "  1.              a                     one");
+  EXPECT_EQ(trimRight(lines[2]), "  2.");
+  IndexLineMaker maker(program, 256);
+  EXPECT_EQ(maker.line(2), lines[2]);
 }
 
 TEST_F(IndexRecordTest, AnItemKeepsThreeWordsAndTheNumberFollowsTheCount) {
