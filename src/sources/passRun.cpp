@@ -206,10 +206,10 @@ void PassRun::moveFinished(PassTables& found, std::int64_t& taken, bool all) {
   PassTables& t = tables;
   const std::int64_t finished =
       all ? static_cast<std::int64_t>(t.itemFields.size()) - 1 : t.itemNo - 1;
-  ItemFieldsTable& lines = t.itemFields;
+  ItemFieldsTable& fields = t.itemFields;
   for (std::int64_t j = 1; j <= finished; ++j) {
     auto k = static_cast<std::size_t>(j);
-    found.itemFields.push_back(k < lines.size() ? lines[k] : ItemFields::none());
+    found.itemFields.push_back(k < fields.size() ? fields[k] : ItemFields::none());
   }
   // The start of the item being read goes too: it is where the last
   // finished one ends. It comes again as the first of the next move.
@@ -229,9 +229,9 @@ void PassRun::moveFinished(PassTables& found, std::int64_t& taken, bool all) {
   if (all) return;
   t.itemOffsets.erase(t.itemOffsets.begin() + 1, t.itemOffsets.begin() + finished + 1);
   // A poor-format item has its record from its start: it stays.
-  lines.erase(lines.begin() + 1,
-              lines.begin() + static_cast<std::ptrdiff_t>(
-                                  std::min(static_cast<std::size_t>(finished) + 1, lines.size())));
+  fields.erase(fields.begin() + 1,
+               fields.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                    static_cast<std::size_t>(finished) + 1, fields.size())));
   t.itemNo -= finished;
   headerOf_ -= finished;
 }

@@ -38,8 +38,7 @@ void clearSearchMessage(Program& program);
 // list once; nothing when none does, or when Escape stopped a long search
 // (`stopped` then says so).
 std::optional<std::int64_t> findIndexLine(const Program& program, const SearchPattern& pattern,
-                                          std::int64_t top, bool backward,
-                                          bool* stopped = nullptr);
+                                          std::int64_t top, bool backward, bool* stopped = nullptr);
 // The same while the reading pass goes on: the lines it finds are searched
 // as they come, and the search goes round once the pass has ended; Escape
 // stops the wait or a long search (`stopped`, nothing found).
