@@ -1,7 +1,11 @@
 #include "platform/memory.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "core/namespaces.h"
 
@@ -23,6 +27,12 @@ std::int64_t freeMemoryBytes(const Env& env) {
     if (key == "MemAvailable:") return value * 1024;
   }
   return std::int64_t{1} << 30;
+}
+
+int workerThreads() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return 1;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
 }
 
 }  // namespace mavrino::platform

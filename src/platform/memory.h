@@ -10,4 +10,9 @@ namespace mavrino::platform {
 
 std::int64_t freeMemoryBytes(const Env& env);
 
+// How many threads a long job may spread over: the cores there are, at
+// most 8, and only 1 under a limit on the address space, where the stacks
+// and memory pools of more threads could use up what the limit leaves.
+int workerThreads();
+
 }  // namespace mavrino::platform

@@ -1,6 +1,8 @@
 #include "sources/backgroundPass.h"
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
 
 #include "core/namespaces.h"
 #include "platform/quietThread.h"
@@ -31,6 +33,20 @@ void BackgroundPass::handOut(PassRun& run, std::int64_t position, bool all) {
 }
 
 void BackgroundPass::work() {
+  try {
+    read();
+  } catch (const std::exception&) {
+    // Out of memory or threads: the items handed out so far are the list.
+    std::lock_guard lock(mutex_);
+    itemCount_ = std::max<std::int64_t>(handedOut_, 1);
+    failed_ = true;
+    ended_ = true;
+    waiting_ = true;
+    more_.notify_all();
+  }
+}
+
+void BackgroundPass::read() {
   PassRun run(rules_, file_.size());
   PassEnd end = PassEnd::Done;
   if (file_.size() >= options_.smallestSource) {

@@ -35,6 +35,7 @@ class BackgroundPass final : public GrowingPass {
 
  private:
   void work();
+  void read();
   void handOut(PassRun& run, std::int64_t position, bool all);
 
   InputFile& file_;

@@ -8,6 +8,7 @@
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "platform/memory.h"
 #include "platform/quietThread.h"
 #include "program/startUp.h"
 #include "sources/headlessProgram.h"
@@ -80,9 +81,7 @@ void makeLines(const Program& program, std::int64_t first, std::int64_t last, st
 bool printIndex(const Program& program) {
   const auto count = static_cast<std::int64_t>(program.itemFields.size()) - 1;
   constexpr std::int64_t runItems = 16384;
-  const int threads = count <= runItems
-                          ? 1
-                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  const int threads = count <= runItems ? 1 : workerThreads();
   std::vector<std::string> outs(static_cast<std::size_t>(threads));
   for (std::int64_t first = 1; first <= count; first += runItems * threads) {
     std::vector<std::thread> pool;

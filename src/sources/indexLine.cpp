@@ -12,6 +12,7 @@
 #include "core/text.h"
 #include "mail/encodedWords.h"
 #include "mail/headerFields.h"
+#include "platform/memory.h"
 #include "platform/quietThread.h"
 #include "sources/lineReader.h"
 #include "sources/passRun.h"
@@ -528,9 +529,7 @@ std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t
   // A run is a few milliseconds of work: a match is found soon after the
   // run that holds it, and the search stays quick to stop.
   constexpr std::int64_t runItems = 2048;
-  const int threads = items <= runItems
-                          ? 1
-                          : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  const int threads = items <= runItems ? 1 : workerThreads();
   // The first passing item of a run, 0 for none.
   auto searchRun = [&](std::int64_t from, std::int64_t count, std::int64_t& found) {
     IndexLineMaker maker(program, std::size_t{256} << 10);

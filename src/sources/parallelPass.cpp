@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
+#include "platform/memory.h"
 #include "platform/quietThread.h"
 
 namespace mavrino::sources {
@@ -173,9 +176,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   const std::int64_t size = file.size();
   const std::int64_t pieceBytes = std::max<std::int64_t>(options.pieceBytes, 1);
   const auto pieces = static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes);
-  int threads = options.threads > 0
-                    ? options.threads
-                    : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  int threads = options.threads > 0 ? options.threads : workerThreads();
   const bool mbox =
       rules.format == Format::NewsMail && mail::isMboxSource(readLineAt(file, 0, 4096));
   if (mbox) run.setMbox();
@@ -208,8 +209,14 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       }
       if (block.size() < blockBytes) block.assign(blockBytes, '\0');
       std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
-      Piece piece =
-          readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size), std::move(block));
+      Piece piece;
+      try {
+        piece =
+            readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size), std::move(block));
+      } catch (const std::bad_alloc&) {
+        piece = Piece{};
+        piece.failed = true;  // the join ends there, as after a failed read
+      }
       std::lock_guard lock(mutex);
       spareBlocks.push_back(std::move(piece.block));
       done[k] = std::move(piece);
@@ -217,7 +224,15 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     }
   };
   std::vector<std::thread> pool;
-  for (int i = 0; i < threads; ++i) pool.push_back(quietThread(work));
+  for (int i = 0; i < threads; ++i) {
+    try {
+      pool.push_back(quietThread(work));
+    } catch (const std::system_error&) {
+      break;  // as many as there could be
+    }
+  }
+  // Without a thread the join reads each piece itself.
+  if (pool.empty()) threads = 0;
 
   PassEnd end = PassEnd::Done;
   std::vector<char> block(blockBytes);
@@ -227,6 +242,11 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       break;
     }
     Piece piece;
+    if (threads == 0) {
+      std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
+      done[k] = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
+                          std::vector<char>(blockBytes));
+    }
     {
       std::unique_lock lock(mutex);
       ready.wait(lock, [&] { return done[k].has_value(); });

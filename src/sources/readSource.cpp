@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
 
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -84,7 +85,7 @@ bool runReadingPass(Program& program) {
                         [&](std::string_view text) { showReadingLine(program, text); });
   ParallelOptions options;
   bool failed = false;
-  if (file.size() >= options.smallestSource) {
+  if (file.size() >= options.smallestSource && workerThreads() > 1) {
     failed = runParallelPass(file, rules, run, options,
                              [&](std::int64_t at) { progress.at(at); }) == PassEnd::ReadError;
   } else {
@@ -112,7 +113,7 @@ bool mayReadBehind(Program& program) {
   const ProgramState& s = program.state;
   if (!isMailFormat(s.format)) return false;
   if (program.fs.fileSize(s.sourceName).value_or(0) < backgroundBytes) return false;
-  return freeMemoryBytes(program.env) >= backgroundMemory;
+  return freeMemoryBytes(program.env) >= backgroundMemory && workerThreads() > 1;
 }
 
 // The pass on its own thread: true with the pass's tables in the program,
