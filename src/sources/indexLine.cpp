@@ -152,15 +152,34 @@ std::string formOf(std::string_view line, FieldForm form, const mail::Fallback& 
   return form(decoded);
 }
 
-// The field's word in the record; the kept line becomes its form. A form
-// that stays as it was (blanks, say) needs no further count.
-std::uint64_t recordField(std::string& line, std::int64_t at, unsigned& depth, FieldForm form,
-                          const mail::Fallback& fallback) {
-  std::string next = formOf(line, form, fallback);
+// The field's word in the record; the kept line owes one form more (made
+// when a later line must be compared with it). The count runs on past a
+// form that no longer changes: making the line stops there.
+std::uint64_t recordField(std::int64_t at, unsigned& depth, unsigned& pending) {
   std::uint64_t word = ItemFields::word(at, depth);
-  if (at != 0 && next != line && depth < ItemFields::maxDepth) ++depth;
-  line = std::move(next);
+  if (at != 0 && depth < ItemFields::maxDepth) ++depth;
+  if (pending < ItemFields::maxDepth) ++pending;
   return word;
+}
+
+// The forms owed, made now; a form that stays as it was ends the making.
+void makeOwedForms(std::string& line, unsigned& pending, FieldForm form,
+                   const mail::Fallback& fallback) {
+  for (; pending > 0; --pending) {
+    std::string next = formOf(line, form, fallback);
+    if (next == line) break;
+    line = std::move(next);
+  }
+  pending = 0;
+}
+
+// A form of a line with nothing to decode begins with the line's bytes
+// after the field name's place (`skip`): it can only be a line named
+// `name` when those bytes are that name. A date's form begins with a digit
+// or a blank, never with a name.
+bool mayBeNamed(std::string_view kept, unsigned pending, std::size_t skip, std::string_view name) {
+  if (pending > 1 || mayNeedDecoding(kept)) return true;
+  return kept.size() > skip && kept.substr(skip).starts_with(name);
 }
 
 void storeRecord(PassTables& tables, const ItemFields& fields) {
@@ -173,10 +192,25 @@ void storeRecord(PassTables& tables, const ItemFields& fields) {
 
 void writeHeaderRecord(PassTables& tables, const mail::Fallback& fallback, HeaderLines& h) {
   ItemFields f;
-  f.date = recordField(h.dateLine, h.dateAt, h.dateDepth, dateField, fallback);
-  f.sender = recordField(h.fromLine, h.fromAt, h.fromDepth, senderField, fallback);
-  f.subject = recordField(h.subjectLine, h.subjectAt, h.subjectDepth, subjectField, fallback);
+  (void)fallback;
+  f.date = recordField(h.dateAt, h.dateDepth, h.datePending);
+  f.sender = recordField(h.fromAt, h.fromDepth, h.fromPending);
+  f.subject = recordField(h.subjectAt, h.subjectDepth, h.subjectPending);
   storeRecord(tables, f);
+}
+
+bool keptLineIs(HeaderLines& h, std::string& kept, std::string_view line,
+                const mail::Fallback& fallback) {
+  if (&kept == &h.dateLine && h.datePending > 0) return false;
+  if (&kept == &h.fromLine && h.fromPending > 0) {
+    if (!mayBeNamed(kept, h.fromPending, 6, "From:")) return false;
+    makeOwedForms(kept, h.fromPending, senderField, fallback);
+  }
+  if (&kept == &h.subjectLine && h.subjectPending > 0) {
+    if (!mayBeNamed(kept, h.subjectPending, 9, "Subject:")) return false;
+    makeOwedForms(kept, h.subjectPending, subjectField, fallback);
+  }
+  return kept == line;
 }
 
 void writeNewsRecord(PassTables& tables, const HeaderLines& h) {

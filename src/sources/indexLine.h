@@ -20,11 +20,14 @@ namespace mavrino::sources {
 
 // The header lines kept for the item being read (whole lines), with the
 // positions (from 1) of the source lines they were taken from, and how many
-// times a record has made a kept line's form again since.
+// times a record has made a kept line's form again since. Poor-format mail
+// compares later lines with those forms; they are made only when such a
+// comparison needs them (`pending`: forms owed to the text).
 struct HeaderLines {
   std::string fromLine, toLine, subjectLine, dateLine;
   std::int64_t fromAt = 0, subjectAt = 0, dateAt = 0;
   unsigned fromDepth = 0, subjectDepth = 0, dateDepth = 0;
+  unsigned fromPending = 0, subjectPending = 0, datePending = 0;
   void clear() {
     fromLine.clear();
     toLine.clear();
@@ -32,14 +35,20 @@ struct HeaderLines {
     dateLine.clear();
     fromAt = subjectAt = dateAt = 0;
     fromDepth = subjectDepth = dateDepth = 0;
+    fromPending = subjectPending = datePending = 0;
   }
   // `kept` (one of the lines above) now holds the source line at `start`.
   void noteKept(const std::string& kept, std::int64_t start) {
-    if (&kept == &fromLine) fromAt = start, fromDepth = 0;
-    if (&kept == &subjectLine) subjectAt = start, subjectDepth = 0;
-    if (&kept == &dateLine) dateAt = start, dateDepth = 0;
+    if (&kept == &fromLine) fromAt = start, fromDepth = 0, fromPending = 0;
+    if (&kept == &subjectLine) subjectAt = start, subjectDepth = 0, subjectPending = 0;
+    if (&kept == &dateLine) dateAt = start, dateDepth = 0, datePending = 0;
   }
 };
+
+// Whether `kept` (one of the header's lines) equals `line`, a line of the
+// same field name: the forms it is owed are made only where they could.
+bool keptLineIs(HeaderLines& header, std::string& kept, std::string_view line,
+                const mail::Fallback& fallback);
 
 // The 11-column date, the 20-column sender and the 39-column subject.
 std::string dateField(std::string_view dateLine);

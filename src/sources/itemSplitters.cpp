@@ -11,8 +11,11 @@ namespace mavrino::sources {
 namespace {
 
 // Keeps the line when it brings new content; true when it did.
-bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line) {
-  if (kept == line) return false;
+bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line,
+                    const mail::Fallback* fallback = nullptr) {
+  // Poor-format kept lines may owe the forms a record gave them.
+  if (fallback != nullptr ? keptLineIs(pass.header, kept, line, *fallback) : kept == line)
+    return false;
   ++pass.fieldCount;
   kept.assign(line);
   pass.header.noteKept(kept, pass.lineStart);
@@ -94,12 +97,13 @@ void poorFormatBlank(ReadingPass& pass, std::int64_t positionAfter) {
   pass.lastBlankPos = positionAfter;
 }
 
-bool poorFormatHeaderLine(ReadingPass& pass, std::string_view line) {
+bool poorFormatHeaderLine(ReadingPass& pass, std::string_view line,
+                          const mail::Fallback& fallback) {
   HeaderLines& h = pass.header;
-  if (line.starts_with("From:")) return keepHeaderLine(pass, h.fromLine, line);
-  if (line.starts_with("To:")) return keepHeaderLine(pass, h.toLine, line);
-  if (line.starts_with("Subject:")) return keepHeaderLine(pass, h.subjectLine, line);
-  if (line.starts_with("Date:")) return keepHeaderLine(pass, h.dateLine, line);
+  if (line.starts_with("From:")) return keepHeaderLine(pass, h.fromLine, line, &fallback);
+  if (line.starts_with("To:")) return keepHeaderLine(pass, h.toLine, line, &fallback);
+  if (line.starts_with("Subject:")) return keepHeaderLine(pass, h.subjectLine, line, &fallback);
+  if (line.starts_with("Date:")) return keepHeaderLine(pass, h.dateLine, line, &fallback);
   return false;
 }
 
@@ -123,7 +127,7 @@ void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, Reading
     poorFormatBlank(pass, positionAfter);
     return;
   }
-  if (!poorFormatHeaderLine(pass, line)) return;
+  if (!poorFormatHeaderLine(pass, line, fallback)) return;
   if (pass.setStart == 0) pass.setStart = pass.lineStart;
   if (pass.fieldCount != 4) return;
   if (pass.firstHeaderSeen == 0) {

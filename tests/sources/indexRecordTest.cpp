@@ -142,7 +142,8 @@ enum class Kind { News, Poor, Mbox };
 // (and folds past the 4096-byte cap), encoded words, raw 8-bit bytes of
 // several charsets, fields wider than a row (with outer blanks), header
 // names in any case, repeated and missing fields, colons and encoded words
-// inside values (poor-format forms are decoded again), runs of empty lines,
+// inside values (poor-format forms are decoded again), forms equal to later
+// lines, runs of empty lines,
 // CR LF and lone CR ends.
 std::string generated(unsigned seed, Kind kind, int messages) {
   std::mt19937 rng(seed);
@@ -156,6 +157,12 @@ std::string generated(unsigned seed, Kind kind, int messages) {
       "raw utf-8 \xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e wide",
       "box \xc4\xc4\xc4\xb3 cp437",
       "From: From: Subject: Date: 12",
+      // A kept line whose form is a later line: "From: From: a" and
+      // "From: a" padded to the sender's 20 columns, likewise the subject.
+      "From: a",
+      "a             ",
+      "Subject: b",
+      "b                             ",
       "Mon, 3 Jun 2024 10:00:00 +0000",
       "  lead  and\ttab  ",
       "=?bogus?q?never?= =?utf-8?x?bad?=",
