@@ -51,14 +51,15 @@ struct Counted {
   std::uint32_t lines = 0;
 };
 
-// A line that matters, kept for the join; its text follows the text of the
-// kept line before it in the piece's store of texts.
+// A line that matters, kept for the join; its splitter text follows the
+// text of the kept line before it in the piece's store of texts.
 struct KeptLine {
   std::int64_t start, length, next;
+  std::int64_t extraLines;
   std::int64_t displayLinesBefore;
   std::uint32_t linesBefore;
   std::uint32_t textLength;  // at most the reader's block
-  bool hasTab, hasHighByte;
+  bool empty, encoded;
 };
 
 // What the thread of one piece found.
@@ -95,15 +96,17 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
     Counted counted;
     while (reader.next(line)) {
       piece.longest = std::max(piece.longest, line.length);
-      if (!PassRun::matters(rules, line)) {
+      PreparedLine prepared = PassRun::prepare(line);
+      if (!PassRun::matters(rules, prepared)) {
         ++counted.lines;
-        counted.displayLines += 1 + splitterLine(line).extraLines;
+        counted.displayLines += 1 + prepared.extraLines;
         continue;
       }
-      piece.kept.push_back({line.start, line.length, line.next, counted.displayLines, counted.lines,
-                            static_cast<std::uint32_t>(line.text.size()), line.hasTab,
-                            line.hasHighByte});
-      piece.texts.append(line.text);
+      piece.kept.push_back({line.start, line.length, line.next, prepared.extraLines,
+                            counted.displayLines, counted.lines,
+                            static_cast<std::uint32_t>(prepared.text.size()), prepared.empty,
+                            prepared.encoded});
+      piece.texts.append(prepared.text);
       counted = {};
     }
     piece.after = counted;
@@ -134,17 +137,19 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
 
 // The kept lines and counts of a piece into the joined run.
 void feedKept(PassRun& run, const Piece& piece) {
-  SourceLine line;
+  PreparedLine line;
   std::size_t textAt = 0;
   for (const KeptLine& k : piece.kept) {
     run.count(k.linesBefore, k.displayLinesBefore, 0);
     line.text = std::string_view(piece.texts).substr(textAt, k.textLength);
+    line.raw = line.text;
     textAt += k.textLength;
+    line.extraLines = k.extraLines;
     line.start = k.start;
     line.length = k.length;
     line.next = k.next;
-    line.hasTab = k.hasTab;
-    line.hasHighByte = k.hasHighByte;
+    line.empty = k.empty;
+    line.encoded = k.encoded;
     run.feed(line);
   }
   run.count(piece.after.lines, piece.after.displayLines, piece.longest);

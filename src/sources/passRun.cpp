@@ -85,30 +85,39 @@ void PassRun::noteEncoded() {
   if (items.empty() || items.back() != tables.itemNo) items.push_back(tables.itemNo);
 }
 
+PreparedLine PassRun::prepare(const SourceLine& line) {
+  SplitterLine seen = splitterLine(line);
+  return {line.text, seen.text,   seen.extraLines,   line.start,
+          line.next, line.length, line.text.empty(), showsEncoded(line.text)};
+}
+
 void PassRun::feed(const SourceLine& line) {
+  if (atSourceStart_ && news_ && tables.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
+  feed(prepare(line));
+}
+
+void PassRun::feed(const PreparedLine& line) {
   PassTables& t = tables;
-  if (atSourceStart_ && news_ && t.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
   ++t.linesInItem;
   ++t.totalLines;
   t.longestLine = std::max(t.longestLine, line.length);
-  SplitterLine seen = splitterLine(line);
-  t.linesInItem += seen.extraLines;
+  t.linesInItem += line.extraLines;
   pass_.lineStart = line.start + 1;
   if (fuzzy_) {
-    splitPoorFormat(t, rules_->fallback, pass_, seen.text, line.next + 1);
+    splitPoorFormat(t, rules_->fallback, pass_, line.text, line.next + 1);
   } else if (mbox_) {
-    splitMbox(t, *mbox_, line.text, line.start + 1);
+    splitMbox(t, *mbox_, line.raw, line.start + 1);
   } else if (news_) {
-    splitNewsMail(t, pass_, seen.text, line.next + 1);
+    splitNewsMail(t, pass_, line.text, line.next + 1);
   }
   // Only header lines can say so: from an item's start to its first empty line.
   if (t.itemNo != headerOf_) {
     headerOf_ = t.itemNo;
     inHeader_ = fuzzy_ || news_;
   }
-  if (line.text.empty()) {
+  if (line.empty) {
     inHeader_ = false;
-  } else if (inHeader_ && showsEncoded(line.text)) {
+  } else if (inHeader_ && line.encoded) {
     noteEncoded();
   }
 }
@@ -137,11 +146,10 @@ bool PassRun::beginsItemAnyway(const PassRules& rules, bool mbox, std::string_vi
   return text.size() == 1 && text[0] == '.';
 }
 
-bool PassRun::matters(const PassRules& rules, const SourceLine& line) {
+bool PassRun::matters(const PassRules& rules, const PreparedLine& line) {
   if (rules.format != Format::FuzzyMail) return true;
-  if (line.text.empty() || showsEncoded(line.text)) return true;
-  std::string_view text = splitterLine(line).text;
-  if (text.empty()) return true;
+  if (line.empty || line.encoded || line.text.empty()) return true;
+  std::string_view text = line.text;
   switch (text.front()) {
     case 'F': return text.starts_with("From:");
     case 'T': return text.starts_with("To:");

@@ -24,12 +24,26 @@ struct PassRules {
   mail::Fallback fallback;
 };
 
+// A line with what the pass tests of it worked out.
+struct PreparedLine {
+  std::string_view raw;   // the line (poor-format mail never looks at it)
+  std::string_view text;  // as the splitters see it
+  std::int64_t extraLines = 0;
+  std::int64_t start = 0, next = 0, length = 0;
+  bool empty = false;    // the line itself is empty
+  bool encoded = false;  // it may make its item's shown text differ from its bytes
+};
+
 class PassRun {
  public:
   PassRun(const PassRules& rules, std::int64_t sourceSize);
 
   // The lines of the source in order, from its first.
   void feed(const SourceLine& line);
+  // The same for a line worked out before, perhaps on another thread; not
+  // a first line of the source.
+  static PreparedLine prepare(const SourceLine& line);
+  void feed(const PreparedLine& line);
   // After the last line: the last item's record where it has no terminator.
   // Returns the item count, counting those moved out before.
   std::int64_t finish();
@@ -59,7 +73,7 @@ class PassRun {
   // Whether a line can change the pass beyond its counts; the pass over a
   // piece of a source that has no line beginning an item anyway (poor-format
   // mail) keeps only these and counts the rest.
-  static bool matters(const PassRules& rules, const SourceLine& line);
+  static bool matters(const PassRules& rules, const PreparedLine& line);
   // Lines that do not matter: `lines` of them, needing `displayLines`
   // rows in all, the longest `longest` bytes.
   void count(std::int64_t lines, std::int64_t displayLines, std::int64_t longest);
