@@ -71,6 +71,7 @@ struct Piece {
   std::optional<PassRun> run;
   // Where no line begins an item anyway: the lines that matter, and the
   // count of the rest after the last of them.
+  bool replay = false;  // the join replays `kept`
   std::vector<KeptLine> kept;
   std::string texts;
   Counted after;
@@ -110,7 +111,7 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
       counted = {};
     }
     piece.after = counted;
-    piece.ownFrom = -2;
+    piece.replay = true;
   }
   bool first = true;
   bool beforeEmpty = false;
@@ -259,7 +260,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       done[k].reset();
     }
     bool whole = true, failed = piece.failed;
-    if (piece.ownFrom == -2) {
+    if (piece.replay) {
       feedKept(run, piece);
     } else if (piece.firstLine >= 0) {
       std::int64_t upTo =
