@@ -31,9 +31,13 @@ class Iconv {
 };
 
 // The name iconv knows for a charset a mail declares ("latin1", "x-sjis").
+// GMime fills a table of the names it has mapped as it goes, without a
+// lock: the index lines are made on several threads.
 std::string iconvName(std::string_view charset) {
   initGmime();
   std::string name(charset);
+  static std::mutex table;
+  std::lock_guard lock(table);
   const char* mapped = g_mime_charset_iconv_name(name.c_str());
   return mapped != nullptr ? std::string(mapped) : name;
 }
