@@ -128,33 +128,58 @@ std::string unitToUtf8(std::string_view bytes, const Fallback& fallback) {
   return fallbackToUtf8(bytes, fallback);
 }
 
-// Remembered per thread: every encoded word asks. A file naming ever new
-// charsets only makes the memory start over.
+namespace {
+
+// An open converter from a declared charset, kept per thread: every
+// encoded word and every part asks, and opening one costs more than the
+// conversion (and takes a lock all threads share). Null for a charset
+// iconv does not know. A file naming ever new charsets only makes the
+// memory start over.
+Iconv* converterFrom(std::string_view charset) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<Iconv>> open;
+  std::string key(charset);
+  auto found = open.find(key);
+  if (found == open.end()) {
+    if (open.size() >= 64) open.clear();
+    auto cd = std::make_unique<Iconv>(iconvName(charset));
+    if (!cd->ok()) cd.reset();
+    found = open.emplace(std::move(key), std::move(cd)).first;
+  }
+  Iconv* cd = found->second.get();
+  if (cd != nullptr) iconv(cd->get(), nullptr, nullptr, nullptr, nullptr);  // the start state
+  return cd;
+}
+
+}  // namespace
+
 bool knownCharset(std::string_view charset) {
-  thread_local std::unordered_map<std::string, bool> known;
-  std::string name(charset);
-  if (auto found = known.find(name); found != known.end()) return found->second;
-  if (known.size() >= 256) known.clear();
-  bool ok = Iconv(iconvName(charset)).ok();
-  known.emplace(std::move(name), ok);
-  return ok;
+  return converterFrom(charset) != nullptr;
 }
 
 Converted convertToUtf8(std::string_view bytes, std::string_view charset) {
   Converted result;
-  std::string name = iconvName(charset);
-  if (equalsIgnoreCase(name, "utf-8") || equalsIgnoreCase(name, "utf8")) {
+  thread_local std::unordered_map<std::string, bool> utf8Names;
+  auto [known, added] = utf8Names.try_emplace(std::string(charset), false);
+  if (added) {
+    if (utf8Names.size() >= 256) {
+      utf8Names.clear();
+      known = utf8Names.try_emplace(std::string(charset), false).first;
+    }
+    std::string name = iconvName(charset);
+    known->second = equalsIgnoreCase(name, "utf-8") || equalsIgnoreCase(name, "utf8");
+  }
+  if (known->second) {
     result.status = isValidUtf8(bytes) ? Conversion::Done : Conversion::BadBytes;
     if (result.status == Conversion::Done) result.text.assign(bytes);
     return result;
   }
-  Iconv cd(name);
-  if (!cd.ok()) {
+  Iconv* cd = converterFrom(charset);
+  if (cd == nullptr) {
     result.status = Conversion::UnknownCharset;
     return result;
   }
   bool whole =
-      convert(cd.get(), bytes, result.text, [](std::string&, unsigned char) { return false; });
+      convert(cd->get(), bytes, result.text, [](std::string&, unsigned char) { return false; });
   if (!whole) {
     result.status = Conversion::BadBytes;
     result.text.clear();
