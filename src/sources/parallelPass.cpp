@@ -82,8 +82,14 @@ struct Piece {
 };
 
 Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
-                std::int64_t to, std::vector<char>&& block) {
+                std::int64_t to, std::vector<char>&& block, Piece&& spare) {
   Piece piece;
+  // The kept lines of a piece joined before lend their room: no fresh pages
+  // for every piece.
+  piece.kept = std::move(spare.kept);
+  piece.kept.clear();
+  piece.texts = std::move(spare.texts);
+  piece.texts.clear();
   piece.firstLine = firstLineIn(file, from, to);
   if (piece.firstLine < 0) {
     piece.cut = from < to && file.readAt(to - 1, block.data(), 1) != 1;
@@ -196,6 +202,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   std::condition_variable ready, room;
   std::vector<std::optional<Piece>> done(pieces);
   std::vector<std::vector<char>> spareBlocks;
+  std::vector<Piece> spareKept;  // pieces joined, for their kept lines' room
   std::size_t nextPiece = 0, joinedPieces = 0;
   bool ending = false;
 
@@ -203,6 +210,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     for (;;) {
       std::size_t k;
       std::vector<char> block;
+      Piece spare;
       {
         std::unique_lock lock(mutex);
         room.wait(lock, [&] { return ending || nextPiece < joinedPieces + ahead; });
@@ -212,13 +220,17 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
           block = std::move(spareBlocks.back());
           spareBlocks.pop_back();
         }
+        if (!spareKept.empty()) {
+          spare = std::move(spareKept.back());
+          spareKept.pop_back();
+        }
       }
       if (block.size() < blockBytes) block.assign(blockBytes, '\0');
       std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
       Piece piece;
       try {
-        piece =
-            readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size), std::move(block));
+        piece = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
+                          std::move(block), std::move(spare));
       } catch (const std::bad_alloc&) {
         piece = Piece{};
         piece.failed = true;  // the join ends there, as after a failed read
@@ -251,7 +263,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     if (threads == 0) {
       std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
       done[k] = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
-                          std::vector<char>(blockBytes));
+                          std::vector<char>(blockBytes), Piece{});
     }
     {
       std::unique_lock lock(mutex);
@@ -273,6 +285,12 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     {
       std::lock_guard lock(mutex);
       ++joinedPieces;
+      if (piece.replay) {
+        Piece spare;
+        spare.kept = std::move(piece.kept);
+        spare.texts = std::move(piece.texts);
+        spareKept.push_back(std::move(spare));
+      }
       room.notify_all();
     }
     if (joined) joined(std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size));
