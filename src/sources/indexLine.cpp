@@ -112,17 +112,11 @@ std::string subjectField(std::string_view subjectLine) {
   return out;
 }
 
-namespace {
-
-// An encoded word, a fold or an 8-bit byte; most lines have none, checked
-// eight bytes at a time.
 bool mayNeedDecoding(std::string_view line) {
   if (line.find("=?") != std::string_view::npos || line.find('\n') != std::string_view::npos)
     return true;
   return !isAscii(line);
 }
-
-}  // namespace
 
 void decodeHeaderLine(std::string& line, const mail::Fallback& fallback) {
   if (line.empty() || !mayNeedDecoding(line)) return;
@@ -177,8 +171,10 @@ void makeOwedForms(std::string& line, unsigned& pending, FieldForm form,
 // after the field name's place (`skip`): it can only be a line named
 // `name` when those bytes are that name. A date's form begins with a digit
 // or a blank, never with a name.
-bool mayBeNamed(std::string_view kept, unsigned pending, std::size_t skip, std::string_view name) {
-  if (pending > 1 || mayNeedDecoding(kept)) return true;
+bool mayBeNamed(std::string_view kept, unsigned pending, std::int8_t plain, std::size_t skip,
+                std::string_view name) {
+  if (pending > 1) return true;
+  if (plain < 0 ? mayNeedDecoding(kept) : plain == 0) return true;
   return kept.size() > skip && kept.substr(skip).starts_with(name);
 }
 
@@ -203,11 +199,11 @@ bool keptLineIs(HeaderLines& h, std::string& kept, std::string_view line,
                 const mail::Fallback& fallback) {
   if (&kept == &h.dateLine && h.datePending > 0) return false;
   if (&kept == &h.fromLine && h.fromPending > 0) {
-    if (!mayBeNamed(kept, h.fromPending, 6, "From:")) return false;
+    if (!mayBeNamed(kept, h.fromPending, h.fromPlain, 6, "From:")) return false;
     makeOwedForms(kept, h.fromPending, senderField, fallback);
   }
   if (&kept == &h.subjectLine && h.subjectPending > 0) {
-    if (!mayBeNamed(kept, h.subjectPending, 9, "Subject:")) return false;
+    if (!mayBeNamed(kept, h.subjectPending, h.subjectPlain, 9, "Subject:")) return false;
     makeOwedForms(kept, h.subjectPending, subjectField, fallback);
   }
   return kept == line;

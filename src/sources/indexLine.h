@@ -28,6 +28,8 @@ struct HeaderLines {
   std::int64_t fromAt = 0, subjectAt = 0, dateAt = 0;
   unsigned fromDepth = 0, subjectDepth = 0, dateDepth = 0;
   unsigned fromPending = 0, subjectPending = 0, datePending = 0;
+  // Whether the kept line has nothing to decode: 1 yes, 0 no, -1 not known.
+  std::int8_t fromPlain = -1, subjectPlain = -1;
   void clear() {
     fromLine.clear();
     toLine.clear();
@@ -36,11 +38,13 @@ struct HeaderLines {
     fromAt = subjectAt = dateAt = 0;
     fromDepth = subjectDepth = dateDepth = 0;
     fromPending = subjectPending = datePending = 0;
+    fromPlain = subjectPlain = -1;
   }
   // `kept` (one of the lines above) now holds the source line at `start`.
-  void noteKept(const std::string& kept, std::int64_t start) {
-    if (&kept == &fromLine) fromAt = start, fromDepth = 0, fromPending = 0;
-    if (&kept == &subjectLine) subjectAt = start, subjectDepth = 0, subjectPending = 0;
+  void noteKept(const std::string& kept, std::int64_t start, std::int8_t plain = -1) {
+    if (&kept == &fromLine) fromAt = start, fromDepth = 0, fromPending = 0, fromPlain = plain;
+    if (&kept == &subjectLine)
+      subjectAt = start, subjectDepth = 0, subjectPending = 0, subjectPlain = plain;
     if (&kept == &dateLine) dateAt = start, dateDepth = 0, datePending = 0;
   }
 };
@@ -54,6 +58,10 @@ bool keptLineIs(HeaderLines& header, std::string& kept, std::string_view line,
 std::string dateField(std::string_view dateLine);
 std::string senderField(std::string_view fromLine);
 std::string subjectField(std::string_view subjectLine);
+
+// An encoded word, a fold or an 8-bit byte: a kept line that decoding may
+// change. Most lines have none; checked eight bytes at a time.
+bool mayNeedDecoding(std::string_view line);
 
 // Encoded words, folds and 8-bit bytes of a kept line in UTF-8 (the
 // period-line and poor formats keep them raw).

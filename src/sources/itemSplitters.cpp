@@ -18,7 +18,7 @@ bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line,
     return false;
   ++pass.fieldCount;
   kept.assign(line);
-  pass.header.noteKept(kept, pass.lineStart);
+  pass.header.noteKept(kept, pass.lineStart, pass.linePlain);
   return true;
 }
 

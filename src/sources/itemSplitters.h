@@ -23,6 +23,8 @@ struct ReadingPass {
   std::int64_t lastBlankPos = 1;
   // Where the current line begins (from 1): a kept header line's position.
   std::int64_t lineStart = 1;
+  // Whether the current line has nothing to decode, when known (-1: not).
+  std::int8_t linePlain = -1;
   // Poor-format mail: the first header line counted since the last complete
   // set (0 for none), and the position after the line that completed it.
   std::int64_t setStart = 0;

@@ -13,6 +13,7 @@
 #include "mail/mboxPass.h"
 #include "platform/memory.h"
 #include "platform/quietThread.h"
+#include "sources/indexLine.h"
 
 namespace mavrino::sources {
 
@@ -60,7 +61,15 @@ struct KeptLine {
   std::uint32_t linesBefore;
   std::uint32_t textLength;  // at most the reader's block
   bool empty, encoded;
+  std::int8_t plain;
 };
+
+// Whether a sender or subject line has nothing to decode, worked out on
+// the piece's thread: the join compares later lines with its forms.
+std::int8_t plainness(std::string_view text) {
+  if (!text.starts_with("From:") && !text.starts_with("Subject:")) return -1;
+  return mayNeedDecoding(text) ? 0 : 1;
+}
 
 // What the thread of one piece found.
 struct Piece {
@@ -112,7 +121,7 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
       piece.kept.push_back({line.start, line.length, line.next, prepared.extraLines,
                             counted.displayLines, counted.lines,
                             static_cast<std::uint32_t>(prepared.text.size()), prepared.empty,
-                            prepared.encoded});
+                            prepared.encoded, plainness(prepared.text)});
       piece.texts.append(prepared.text);
       counted = {};
     }
@@ -157,6 +166,7 @@ void feedKept(PassRun& run, const Piece& piece) {
     line.next = k.next;
     line.empty = k.empty;
     line.encoded = k.encoded;
+    line.plain = k.plain;
     run.feed(line);
   }
   run.count(piece.after.lines, piece.after.displayLines, piece.longest);

@@ -103,6 +103,7 @@ void PassRun::feed(const PreparedLine& line) {
   t.longestLine = std::max(t.longestLine, line.length);
   t.linesInItem += line.extraLines;
   pass_.lineStart = line.start + 1;
+  pass_.linePlain = line.plain;
   if (fuzzy_) {
     splitPoorFormat(t, rules_->fallback, pass_, line.text, line.next + 1);
   } else if (mbox_) {

@@ -30,8 +30,9 @@ struct PreparedLine {
   std::string_view text;  // as the splitters see it
   std::int64_t extraLines = 0;
   std::int64_t start = 0, next = 0, length = 0;
-  bool empty = false;    // the line itself is empty
-  bool encoded = false;  // it may make its item's shown text differ from its bytes
+  bool empty = false;      // the line itself is empty
+  bool encoded = false;    // it may make its item's shown text differ from its bytes
+  std::int8_t plain = -1;  // its text has nothing to decode: 1, 0, or -1 not known
 };
 
 class PassRun {

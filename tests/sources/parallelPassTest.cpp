@@ -88,6 +88,9 @@ std::string messages(unsigned seed, bool mbox, int count, bool overlong = false)
       out += "From sender" + std::to_string(m) + "@example.org Mon Sep 17 00:00:00 2001" + end;
     if (pick(3) > 0) out += "From: Sender " + std::to_string(m) + " <s@example.org>" + end;
     if (pick(4) == 0) out += "From: Other Name <o@example.org>" + end;
+    // Kept lines whose forms (decoded or not) are later lines of the same name.
+    if (pick(6) == 0) out += (pick(2) == 0 ? "From: From: a" : "From: =?utf-8?q?From:_a?=") + end;
+    if (pick(6) == 0) out += "From: a" + std::string(13, ' ') + end;
     if (pick(3) > 0) out += "Subject: =?utf-8?q?D=C3=A9j=C3=A0_" + std::to_string(m) + "?=" + end;
     if (pick(3) == 0) out += "Subject: plain " + std::to_string(m) + end + "\tfolded on" + end;
     if (pick(3) > 0) out += "Date: Mon, " + std::to_string(1 + m % 28) + " Jan 2024 10:00:00" + end;
