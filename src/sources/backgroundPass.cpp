@@ -85,22 +85,6 @@ void BackgroundPass::read() {
   more_.notify_all();
 }
 
-namespace {
-
-// Room for as many entries as the whole source will likely hold, judged
-// from the part read: the table grows once or twice instead of doubling,
-// which would hold both copies for a moment.
-template <typename Table>
-void makeRoomFor(Table& table, std::size_t need, std::int64_t read, std::int64_t size) {
-  if (need <= table.capacity()) return;
-  double whole = static_cast<double>(need) * static_cast<double>(std::max<std::int64_t>(size, 1)) /
-                 static_cast<double>(std::max<std::int64_t>(read, 1));
-  auto estimate = static_cast<std::size_t>(whole * 1.02) + 64;
-  table.reserve(std::max(estimate, need + need / 4));
-}
-
-}  // namespace
-
 bool BackgroundPass::takeFound(Program& program) {
   std::lock_guard lock(mutex_);
   if (taken_) return true;
@@ -110,9 +94,9 @@ bool BackgroundPass::takeFound(Program& program) {
     // take its place.
     if (offsets.size() > 1) offsets.pop_back();
     const std::int64_t read = bytesRead_.load();
-    makeRoomFor(offsets, offsets.size() + found_.itemOffsets.size(), read, file_.size());
-    makeRoomFor(program.itemFields, program.itemFields.size() + found_.itemFields.size(), read,
-                file_.size());
+    reserveForSource(offsets, offsets.size() + found_.itemOffsets.size(), read, file_.size());
+    reserveForSource(program.itemFields, program.itemFields.size() + found_.itemFields.size(), read,
+                     file_.size());
     offsets.insert(offsets.end(), found_.itemOffsets.begin(), found_.itemOffsets.end());
     found_.itemOffsets.clear();
     ItemFieldsTable& fields = program.itemFields;

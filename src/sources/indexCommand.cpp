@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/namespaces.h"
@@ -84,21 +83,13 @@ bool printIndex(const Program& program) {
   const int threads = count <= runItems ? 1 : workerThreads();
   std::vector<std::string> outs(static_cast<std::size_t>(threads));
   for (std::int64_t first = 1; first <= count; first += runItems * threads) {
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t) {
+    runJobs(threads, threads > 1, [&](int t) {
       const std::int64_t from = first + runItems * t;
       const std::int64_t to = std::min(from + runItems - 1, count);
       std::string& out = outs[static_cast<std::size_t>(t)];
       out.clear();
-      if (from > to) continue;
-      if (threads == 1) {
-        makeLines(program, from, to, out);
-      } else {
-        pool.push_back(
-            quietThread([&program, from, to, &out] { makeLines(program, from, to, out); }));
-      }
-    }
-    for (std::thread& thread : pool) thread.join();
+      if (from <= to) makeLines(program, from, to, out);
+    });
     for (const std::string& out : outs)
       if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -575,21 +574,15 @@ std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t
   };
   std::vector<std::int64_t> found(static_cast<std::size_t>(threads));
   for (std::int64_t done = 0; done < items;) {
-    std::vector<std::thread> pool;
-    int runs = 0;
-    for (; runs < threads && done < items; ++runs) {
-      const std::int64_t from = first + done * step;
-      const std::int64_t count = std::min(runItems, items - done);
-      done += count;
-      std::int64_t& slot = found[static_cast<std::size_t>(runs)];
-      if (threads == 1) {
-        searchRun(from, count, slot);
-      } else {
-        pool.push_back(
-            quietThread([&searchRun, from, count, &slot] { searchRun(from, count, slot); }));
-      }
-    }
-    for (std::thread& thread : pool) thread.join();
+    const int runs =
+        static_cast<int>(std::min<std::int64_t>(threads, (items - done + runItems - 1) / runItems));
+    const std::int64_t start = done;
+    runJobs(runs, threads > 1, [&](int r) {
+      const std::int64_t at = start + runItems * r;
+      searchRun(first + at * step, std::min(runItems, items - at),
+                found[static_cast<std::size_t>(r)]);
+    });
+    done = std::min(items, start + runItems * runs);
     for (int r = 0; r < runs; ++r)
       if (found[static_cast<std::size_t>(r)] != 0) return found[static_cast<std::size_t>(r)];
     if (done < items && !goOn(first + done * step)) return std::nullopt;

@@ -24,27 +24,10 @@ bool keepHeaderLine(ReadingPass& pass, std::string& kept, std::string_view line,
 
 }  // namespace
 
-// The tables grow once or twice instead of doubling, which would briefly
-// hold both copies.
 void makeRoom(PassTables& tables, std::int64_t position) {
   auto need = static_cast<std::size_t>(tables.itemNo) + 2;
-  if (need <= tables.itemOffsets.capacity() && need <= tables.itemFields.capacity()) return;
-  // A few bytes say nothing of the rest: a tiny first item would claim room
-  // for an item every few bytes of the whole file.
-  constexpr std::int64_t sampleBytes = std::int64_t{1} << 20;
-  // A piece of a source read beside others knows nothing of the rest.
-  if (position < sampleBytes || tables.sourceSize == 0) {
-    tables.itemOffsets.reserve(std::max<std::size_t>(need * 2, 64));
-    tables.itemFields.reserve(std::max<std::size_t>(need * 2, 64));
-    return;
-  }
-  double rest = static_cast<double>(std::max<std::int64_t>(tables.sourceSize - position + 1, 0));
-  double perByte = static_cast<double>(tables.itemNo - 1) /
-                   static_cast<double>(std::max<std::int64_t>(position, 1));
-  auto estimate = static_cast<std::size_t>(static_cast<double>(need) + rest * perByte * 1.02) + 64;
-  std::size_t room = std::max(estimate, need + need / 4);
-  tables.itemOffsets.reserve(room);
-  tables.itemFields.reserve(room);
+  reserveForSource(tables.itemOffsets, need, position, tables.sourceSize);
+  reserveForSource(tables.itemFields, need, position, tables.sourceSize);
 }
 
 namespace {

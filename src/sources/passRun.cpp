@@ -93,7 +93,11 @@ PreparedLine PassRun::prepare(const SourceLine& line) {
 
 void PassRun::feed(const SourceLine& line) {
   if (atSourceStart_ && news_ && tables.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
-  feed(prepare(line));
+  SplitterLine seen = splitterLine(line);
+  PreparedLine prepared{line.text, seen.text,   seen.extraLines,  line.start,
+                        line.next, line.length, line.text.empty()};
+  prepared.encodedKnown = false;
+  feed(prepared);
 }
 
 void PassRun::feed(const PreparedLine& line) {
@@ -118,7 +122,7 @@ void PassRun::feed(const PreparedLine& line) {
   }
   if (line.empty) {
     inHeader_ = false;
-  } else if (inHeader_ && line.encoded) {
+  } else if (inHeader_ && (line.encodedKnown ? line.encoded : showsEncoded(line.raw))) {
     noteEncoded();
   }
 }

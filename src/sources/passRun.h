@@ -30,8 +30,11 @@ struct PreparedLine {
   std::string_view text;  // as the splitters see it
   std::int64_t extraLines = 0;
   std::int64_t start = 0, next = 0, length = 0;
-  bool empty = false;      // the line itself is empty
-  bool encoded = false;    // it may make its item's shown text differ from its bytes
+  bool empty = false;  // the line itself is empty
+  // It may make its item's shown text differ from its bytes. Only header
+  // lines are asked, so a line fed in order leaves it to be found then.
+  bool encoded = false;
+  bool encodedKnown = true;
   std::int8_t plain = -1;  // its text has nothing to decode: 1, 0, or -1 not known
 };
 

@@ -1,6 +1,8 @@
 // The tables a reading pass fills: they belong to the pass, not to the
 // program, until the pass hands them over.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,8 +30,27 @@ struct PassTables {
   std::int64_t sourceSize = 0;
 };
 
-// Room for as many items as the rest of the source will likely hold,
-// judged from the part read up to `position`.
+// Room in `table`, which needs `need` entries after `position` bytes of
+// a source of `size`, for as many as the whole source will likely hold:
+// the table grows once or twice instead of doubling, which would briefly
+// hold both copies. A few bytes say nothing of the rest (a tiny first item
+// would claim room for an item every few bytes), nor does a size of 0 (a
+// piece of a source read beside others): those double.
+template <typename Table>
+void reserveForSource(Table& table, std::size_t need, std::int64_t position, std::int64_t size) {
+  if (need <= table.capacity()) return;
+  constexpr std::int64_t sampleBytes = std::int64_t{1} << 20;
+  if (position < sampleBytes || size == 0) {
+    table.reserve(std::max<std::size_t>(need * 2, 64));
+    return;
+  }
+  double rest = static_cast<double>(std::max<std::int64_t>(size - position + 1, 0));
+  double perByte = static_cast<double>(need) / static_cast<double>(position);
+  auto estimate = static_cast<std::size_t>(static_cast<double>(need) + rest * perByte * 1.02) + 64;
+  table.reserve(std::max(estimate, need + need / 4));
+}
+
+// The same for the tables of a pass that has read up to `position`.
 void makeRoom(PassTables& tables, std::int64_t position);
 
 }  // namespace mavrino::sources
