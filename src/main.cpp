@@ -10,10 +10,12 @@
 
 #include "buildInfo.h"
 #include "core/namespaces.h"
+#include "core/text.h"
 #include "mainLoop.h"
 #include "platform/NcursesTerminal.h"
 #include "platform/environment.h"
 #include "program/Program.h"
+#include "program/commandLine.h"
 #include "program/helpScreen.h"
 #include "program/keyTest.h"
 #include "sources/readSource.h"
@@ -46,6 +48,11 @@ bool terminalLargeEnough() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::string unknown = unknownLongOption(args); !unknown.empty()) {
+    std::cerr << "mavrino: unknown option " << printableText(unknown) << "\n"
+              << usageLine() << "Try 'mavrino --help' for the switches.\n";
+    return 2;
+  }
   // The long options work wherever they stand ("mavrino /m --index FILE").
   for (const char* option : {"--help", "--version", "--index"}) {
     auto it = std::find(args.begin(), args.end(), option);

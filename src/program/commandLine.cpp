@@ -1,5 +1,7 @@
 #include "program/commandLine.h"
 
+#include <algorithm>
+
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "program/Program.h"
@@ -66,6 +68,15 @@ std::string defaultConfigFileName(const Program& program) {
   std::string host = base + "/mavrino/mavrino.cfg";
   auto dos = program.fs.toDos(host);
   return dos ? *dos : "mavrino.cfg";
+}
+
+std::string unknownLongOption(const std::vector<std::string>& args) {
+  static const std::vector<std::string> known{"--help", "--version", "--index", "--keytest"};
+  for (const std::string& a : args) {
+    if (a.size() <= 2 || !a.starts_with("--")) continue;
+    if (std::find(known.begin(), known.end(), a) == known.end()) return a;
+  }
+  return {};
 }
 
 void parseCommandLine(Program& program, const std::vector<std::string>& args) {

@@ -66,8 +66,12 @@ void showHelpScreen(Program& program) {
   c.clearScreen();
 }
 
+std::string usageLine() {
+  return "Usage: mavrino [switches] [FILE]\n";
+}
+
 std::string switchListText() {
-  return "Usage: mavrino [switches] [FILE]\n"
+  return usageLine() +
          "A full-screen reader for mail, news, HTML and text files.\n"
          "\n"
          "Switches begin with / or -:\n"

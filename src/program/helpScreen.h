@@ -13,6 +13,8 @@ struct Program;
 std::vector<std::string> helpScreenRows();
 // Shows the screen and waits for a key; Escape ends the program.
 void showHelpScreen(Program& program);
+// The usage line that --help begins with and an error of the command line repeats.
+std::string usageLine();
 // The switch list printed by --help.
 std::string switchListText();
 

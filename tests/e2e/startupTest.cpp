@@ -130,6 +130,21 @@ TEST(StartupE2E, SignalsRestoreTheTerminal) {
   }
 }
 
+// An unknown long option is refused before the terminal is looked at, even
+// one too small to run in.
+TEST(StartupE2E, UnknownLongOptionEndsWithStatusTwo) {
+  ScratchDir home;
+  PtySession s({.args = {"news.txt", "--frobnicate"},
+                .env = {},
+                .cwd = home.path(),
+                .rows = 20,
+                .columns = 70});
+  EXPECT_EQ(s.waitExit(), 2);
+  EXPECT_NE(s.output().find("mavrino: unknown option --frobnicate"), std::string::npos);
+  EXPECT_NE(s.output().find("Usage: mavrino [switches] [FILE]"), std::string::npos);
+  EXPECT_EQ(s.output().find("at least 80 columns"), std::string::npos);
+}
+
 TEST(StartupE2E, TooSmallTerminalIsRefusedWithAMessage) {
   ScratchDir home;
   PtySession s({.args = {}, .env = {}, .cwd = home.path(), .rows = 20, .columns = 70});

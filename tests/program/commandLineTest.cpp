@@ -87,6 +87,19 @@ TEST_F(CommandLineTest, RowSwitchNeedsTheRows) {
   EXPECT_EQ(state.screenRows, 25);
 }
 
+TEST(UnknownLongOption, OnlyLongOptionsOutsideTheProgramsAreReported) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{}, ""},
+      {{"--help", "--version", "--index", "--keytest"}, ""},
+      {{"/frobnicate", "-x", "news.txt", "--"}, ""},
+      {{"news.txt", "--frobnicate"}, "--frobnicate"},
+      {{"--indexes", "--help"}, "--indexes"},
+      {{"--HELP"}, "--HELP"},
+  };
+  for (const auto& [args, expected] : cases)
+    EXPECT_EQ(unknownLongOption(args), expected) << ::testing::PrintToString(args);
+}
+
 class TallCommandLineTest : public ProgramTest {
  protected:
   TallCommandLineTest() : ProgramTest(50) {}
