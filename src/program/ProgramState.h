@@ -43,6 +43,9 @@ struct ProgramState {
   bool escapeRequested = false;
   bool helpRequested = false;
   bool configRequested = false;
+  // A format switch (/n, /m, /h, /s) chose the format: sources are not
+  // tested for mark-up before the format prompt.
+  bool formatFromCommandLine = false;
   // The item's lines are read from the source line by line (memory is short).
   bool showFromFile = false;
 };

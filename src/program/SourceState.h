@@ -1,8 +1,10 @@
 // State of the sources screens that lives for the whole run.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/namespaces.h"
+#include "program/Format.h"
 
 namespace mavrino::program {
 
@@ -12,6 +14,9 @@ struct SourceState {
   std::string convertedPage;
   // The directory of the file series being read.
   std::string seriesDir;
+  // The format in use before the format prompt started at Html for a page
+  // of mark-up; a source without mark-up after it starts there again.
+  std::optional<Format> beforeHtmlGuess;
 };
 
 }  // namespace mavrino::program

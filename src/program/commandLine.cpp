@@ -24,14 +24,12 @@ void handleSwitch(Program& program, const std::string& token) {
     s.screenInverted = !s.screenInverted;
   } else if (word == "?") {
     s.helpRequested = true;
-  } else if (word == "m") {
-    selectFormat(s, Format::FuzzyMail);
-  } else if (word == "n") {
-    selectFormat(s, Format::NewsMail);
-  } else if (word == "s") {
-    selectFormat(s, Format::FileSeries);
-  } else if (word == "h") {
-    selectFormat(s, Format::Html);
+  } else if (word == "m" || word == "n" || word == "s" || word == "h") {
+    selectFormat(s, word == "m"   ? Format::FuzzyMail
+                    : word == "n" ? Format::NewsMail
+                    : word == "s" ? Format::FileSeries
+                                  : Format::Html);
+    s.formatFromCommandLine = true;
   } else if (!word.empty() && word[0] == 'c') {
     // The character after the "c" is skipped whatever it is; the name keeps its case.
     std::string name = token.size() > 3 ? token.substr(3) : "";

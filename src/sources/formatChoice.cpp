@@ -47,12 +47,29 @@ std::optional<Phase> startSeries(Program& program) {
   return Phase::Check;
 }
 
+// Unless a switch chose the format, a page of mark-up starts the prompt at
+// Html/ASCII; the next source without mark-up starts at the format that
+// was in use before.
+void guessHtml(Program& program) {
+  ProgramState& s = program.state;
+  std::optional<Format>& before = program.sources.beforeHtmlGuess;
+  if (s.formatFromCommandLine || s.format == Format::None) return;
+  if (hasMarkup(program, s.sourceName)) {
+    if (s.format != Format::Html) before = s.format;
+    selectFormat(s, Format::Html);
+  } else if (before) {
+    if (s.format == Format::Html) selectFormat(s, *before);
+    before.reset();
+  }
+}
+
 }  // namespace
 
 Phase formatChoicePhase(Program& program) {
   ProgramState& s = program.state;
   Console& c = program.console;
   if (s.seriesFileNo != 0) return readStep(program);
+  guessHtml(program);
   for (;;) {
     Format format = s.format;
     // Nothing chose a format: a page of mark-up starts at Html/ASCII.

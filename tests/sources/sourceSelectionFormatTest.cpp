@@ -73,15 +73,55 @@ TEST_F(FormatChoiceTest, NoFormatSetStartsAtNewsMail) {
   EXPECT_EQ(formats(), "1000");
 }
 
-// A page of mark-up starts at Html/ASCII; a format already chosen stays.
-TEST_F(FormatChoiceTest, NoFormatSetStartsAtHtmlForMarkup) {
-  writeFile("C:\\MAIL\\NEWS.TXT", "<html><head><title>x</title></head><body>y</body></html>\n");
-  state.format = Format::None;
+// A page of mark-up starts at Html/ASCII unless a switch chose the
+// format; the next source without mark-up starts at the format before.
+TEST_F(FormatChoiceTest, PageOfMarkupStartsAtHtml) {
+  const std::string page = "<html><head><title>x</title></head><body>y</body></html>\n";
+  struct Case {
+    const char* flags;
+    bool fromSwitch;
+    std::string bytes;
+    const std::string& prompt;
+  };
+  const Case cases[] = {
+      {"0000", false, page, htmlPrompt},  {"1000", false, page, htmlPrompt},
+      {"0100", false, page, htmlPrompt},  {"0010", false, page, htmlPrompt},
+      {"1000", true, page, mailPrompt},   {"0100", true, page, fuzzyPrompt},
+      {"1000", false, "x\n", mailPrompt}, {"0100", false, "plain\n", fuzzyPrompt},
+  };
+  for (const Case& c : cases) {
+    writeFile("C:\\MAIL\\NEWS.TXT", c.bytes);
+    setFormat(state, c.flags);
+    state.formatFromCommandLine = c.fromSwitch;
+    program.sources.beforeHtmlGuess.reset();
+    EXPECT_EQ(choose(), Phase::End);
+    EXPECT_EQ(bottom(), c.prompt) << c.flags << " " << c.fromSwitch << " " << c.bytes;
+  }
+  state.formatFromCommandLine = false;
+  setFormat(state, "0100");
+  writeFile("C:\\MAIL\\PAGE.HTM", page);
+  state.sourceName = "C:\\MAIL\\PAGE.HTM";
   EXPECT_EQ(choose(), Phase::End);
   EXPECT_EQ(bottom(), htmlPrompt);
-  state.format = Format::NewsMail;
+  writeFile("C:\\MAIL\\BOX.TXT", "From: a\n\nb\n");
+  state.sourceName = "C:\\MAIL\\BOX.TXT";
   EXPECT_EQ(choose(), Phase::End);
+  EXPECT_EQ(bottom(), fuzzyPrompt);
+}
+
+// The command line and the browser lead to the same guess.
+TEST_F(FormatChoiceTest, PagesFromTheCommandLineAndTheBrowserAreGuessed) {
+  writeFile("C:\\WEB\\INDEX.HTML", "<!DOCTYPE html>\n<html><body><p>hi</p></body></html>\n");
+  changeDir("C:\\WEB");
+  runMain({"index.html"});
+  EXPECT_EQ(bottom(), htmlPrompt);
+  runMain({"/n", "index.html"});
   EXPECT_EQ(bottom(), mailPrompt);
+  state = ProgramState{};
+  state.pathParts.spec = "C:\\WEB\\*.*";
+  press({"Down", "Down", "Enter"});  // the page after "." and ".."
+  runFrom(Phase::Browse);
+  EXPECT_EQ(bottom(), htmlPrompt);
 }
 
 TEST_F(FormatChoiceTest, EnterGoesToTheReadStep) {
