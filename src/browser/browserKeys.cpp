@@ -108,7 +108,7 @@ struct Binding {
   Action onDirectoryLine;
 };
 
-const std::array<Binding, 18> bindings{{
+const std::array<Binding, 19> bindings{{
     {key::Up, up, stay},
     {key::Down, down, redraw},
     {key::Left, columnBack, stay},
@@ -119,6 +119,7 @@ const std::array<Binding, 18> bindings{{
     {key::End, columnBottom, redraw},
     {key::Enter, openEntry, dialog},
     {key::Escape, leave, leave},
+    {key::SmallQ, leave, leave},
     {key::F1, toggleHeader, toggleHeader},
     {key::F2, nextFormat, nextFormat},
     {key::F8, sortCommand, sortCommand},

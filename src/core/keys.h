@@ -57,6 +57,10 @@ inline const Key Plus{"+"}, Star{"*"};
 inline const Key Slash{"/"}, Question{"?"}, SmallN{"n"}, CapitalN{"N"};
 // F1 to F10 by number.
 Key function(int n);
+// The letter keys the viewer, the browser and the index take as a Linux
+// terminal user expects them (q quits, Space and b page, j and k a row).
+inline const Key SmallQ{"q"}, SmallB{"b"}, SmallG{"g"}, CapitalG{"G"}, SmallJ{"j"}, SmallK{"k"},
+    SmallH{"h"};
 }  // namespace key
 
 // Every key that has a name, with its name, in notation order.

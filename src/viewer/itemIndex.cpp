@@ -243,7 +243,7 @@ std::int64_t showItemIndex(Program& program) {
     } else if (k == key::Backspace) {
       if (!entry.empty()) entry.pop_back();
       showEntry(program, entry);
-    } else if (k == key::Enter || k == key::Escape) {
+    } else if (k == key::Enter || k == key::Escape || k == key::SmallQ) {
       c.setNormal();
       if (k == key::Enter && !entry.empty()) return chosenItem(program, entry);
       return s.itemNo;

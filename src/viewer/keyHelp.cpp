@@ -1,4 +1,4 @@
-// The four key-help pages on the bottom row; a command key picks that
+// The five key-help pages on the bottom row; a command key picks that
 // command for the viewer through `commandCode`.
 #include "viewer/keyHelp.h"
 
@@ -10,7 +10,7 @@ namespace mavrino::viewer {
 
 namespace {
 
-enum class Page { One, Two, Three, Four, Done };
+enum class Page { One, Two, Three, Four, Five, Done };
 
 void showPage(Program& program, std::string_view text) {
   clearBottomRow(program);
@@ -63,6 +63,11 @@ Page pageThree(Program& program) {
 
 Page pageFour(Program& program) {
   showPage(program, "/:Search  ?:Search back  n:Search again  N:Again the other way   [ESC]");
+  return program.console.readKey() == key::Escape ? Page::Done : Page::Five;
+}
+
+Page pageFive(Program& program) {
+  showPage(program, "q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  Alt+1..0:F1..F10   [ESC]");
   return program.console.readKey() == key::Escape ? Page::Done : Page::One;
 }
 
@@ -77,6 +82,7 @@ void showKeyHelp(Program& program) {
       case Page::Two: page = pageTwo(program); break;
       case Page::Three: page = pageThree(program); break;
       case Page::Four: page = pageFour(program); break;
+      case Page::Five: page = pageFive(program); break;
       case Page::Done: break;
     }
   }

@@ -15,6 +15,7 @@
 #include "program/passGrowth.h"
 #include "sources/loadItem.h"
 #include "sources/sourceSelection.h"
+#include "sources/sourceSteps.h"
 #include "viewer/gotoPrompt.h"
 #include "viewer/headerFilter.h"
 #include "viewer/itemIndex.h"
@@ -112,13 +113,22 @@ KeyResult enterOnLine(Program& program) {
 
 KeyResult keyHelp(Program& program);
 
+// q: leaves as Escape does, then asks whether to end the program; any key
+// but Escape there goes on to the browser.
+KeyResult quit(Program& program) {
+  const Phase next = leaveViewer(program);
+  if (next != Phase::Browse) return leaveTo(next);
+  askToExit(program);
+  return leaveTo(next);
+}
+
 struct KeyBinding {
   const Key& key;
   bool savesRow;  // the cursor row is kept in `viewerRow` before the action
   KeyResult (*action)(Program&);
 };
 
-const std::array<KeyBinding, 27> keyTable{{
+const std::array<KeyBinding, 35> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -146,6 +156,14 @@ const std::array<KeyBinding, 27> keyTable{{
     {key::SmallN, true, searchAgain},
     {key::CapitalN, true, searchReverse},
     {key::Enter, true, enterOnLine},
+    {key::SmallQ, true, quit},
+    {key::Space, true, pageDown},
+    {key::SmallB, true, pageUp},
+    {key::SmallG, true, toItemTop},
+    {key::CapitalG, false, toItemEnd},
+    {key::SmallJ, true, lineDown},
+    {key::SmallK, true, lineUp},
+    {key::SmallH, true, keyHelp},
 }};
 
 KeyResult runKey(Program& program, const Key& key) {

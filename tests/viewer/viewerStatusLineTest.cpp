@@ -79,6 +79,11 @@ TEST_F(KeyHelpTest, PagesFollowOneAnother) {
             " ↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
   help({"x", "x", "x"});
   EXPECT_EQ(bottom(), " /:Search  ?:Search back  n:Search again  N:Again the other way   [ESC]");
+  help({"x", "x", "x", "x"});
+  EXPECT_EQ(bottom(), " q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  Alt+1..0:F1..F10   [ESC]");
+  help({"x", "x", "x", "x", "x"});
+  EXPECT_EQ(bottom(),
+            " F1:Mark Top  F2:Mark End  F3:Unmark  F4:Copy (marked/all)  F5:Edit  [more|ESC]");
   help({"F1"});
   EXPECT_EQ(bottom(),
             " Press [F1] to mark first line to copy/print" + std::string(25, ' ') + "[ESC|more]");
@@ -97,8 +102,9 @@ TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
        {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5}, Case{{"x", "F6"}, 6},
         Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8}, Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
         Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6},
-        Case{{"x", "x", "q", "/", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
-        Case{{"x", "x", "Esc"}, 0}, Case{{"x", "x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
+        Case{{"x", "x", "q", "/", "y", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
+        Case{{"x", "x", "Esc"}, 0}, Case{{"x", "x", "x", "Esc"}, 0},
+        Case{{"x", "x", "x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
     state.commandCode = static_cast<Command>(-1);  // none of the commands
     help(c.keys);
     EXPECT_EQ(keyOfCommand(state.commandCode), c.code);
