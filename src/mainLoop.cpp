@@ -68,6 +68,8 @@ void startUp(Program& program, const std::vector<std::string>& args) {
     s.configRequested = false;
   }
   applyScreenInversion(program);
+  // The mouse reports start once the configuration may have turned them off.
+  c.setMouse(program.config.mouse);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ BrowseStep runStep(BrowserSession& session, BrowseStep step) {
     case BrowseStep::Dialog: return directoryDialog(session);
     case BrowseStep::Keys:
       showCursor(session);
-      return handleBrowserKey(session, session.program.console.readKey());
+      return handleBrowserKey(session, session.program.console.readKeyOrEvent());
     case BrowseStep::Leave: break;
   }
   return BrowseStep::Leave;

@@ -1,5 +1,6 @@
 #include "browser/browserKeys.h"
 
+#include <algorithm>
 #include <array>
 
 #include "browser/browserNavigation.h"
@@ -8,6 +9,7 @@
 #include "browser/sortCommand.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
+#include "program/windowRows.h"
 
 namespace mavrino::browser {
 
@@ -130,9 +132,55 @@ const std::array<Binding, 19> bindings{{
     {key::F9, onFile<printEntry>, beep},
 }};
 
+// The listing entry at a place on the screen, -1 for none.
+std::int64_t entryAt(const BrowserSession& s, int row, int column) {
+  const int rows = s.rowsPerColumn();
+  if (row < 4 || row >= 4 + rows || column < 1) return -1;
+  const int col = (column - 1) / 27;
+  if (col > 2) return -1;
+  const std::int64_t k = (s.firstColumn + col) * rows + (row - 4);
+  return k < s.count() ? k : -1;
+}
+
+// The wheel moves the cursor three entries a notch; a click puts it on an
+// entry, a double click opens it as Enter does; a resize lays the listing
+// out again with the cursor where it was.
+BrowseStep handleEvent(BrowserSession& s, const Key& k) {
+  if (k.isResize()) {
+    followWindow(s.program, k.eventRow());
+    const std::int64_t cursor = s.cursor;
+    s.firstColumn = 0;
+    drawBrowserScreen(s);
+    if (cursor >= 0 && s.count() > 0) placeCursor(s, cursor);
+    if (cursor < 0) moveToDirectoryLine(s);
+    return BrowseStep::Keys;
+  }
+  constexpr std::int64_t notch = 3;
+  switch (k.mouseAction()) {
+    case Key::Mouse::WheelUp:
+      if (s.cursor > 0) moveCursorTo(s, std::max<std::int64_t>(s.cursor - notch, 0));
+      return BrowseStep::Keys;
+    case Key::Mouse::WheelDown:
+      if (s.cursor >= 0) moveCursorTo(s, s.cursor + notch);
+      return BrowseStep::Keys;
+    case Key::Mouse::Click:
+    case Key::Mouse::DoubleClick: {
+      const std::int64_t entry = entryAt(s, k.eventRow(), k.eventColumn());
+      if (entry < 0) return BrowseStep::Keys;
+      if (s.onDirectoryLine()) drawDirectoryLine(s, false);
+      moveCursorTo(s, entry);
+      if (k.mouseAction() == Key::Mouse::DoubleClick) return openEntry(s);
+      return BrowseStep::Keys;
+    }
+    case Key::Mouse::None: break;
+  }
+  return BrowseStep::Keys;
+}
+
 }  // namespace
 
 BrowseStep handleBrowserKey(BrowserSession& session, const Key& key) {
+  if (key.isEvent()) return handleEvent(session, key);
   for (const Binding& b : bindings) {
     if (b.key == key)
       return session.onDirectoryLine() ? b.onDirectoryLine(session) : b.onEntry(session);

@@ -98,7 +98,9 @@ void commitField(Program& program, int field, std::string_view text) {
   std::string t = trimBlanks(text);
   switch (field) {
     case screenInversion: s.screenInverted = isAnswer(t, {"y", "1"}); break;
-    case screenLines: program.config.screenLines = t == "43" ? 43 : t == "50" ? 50 : 25; break;
+    case screenLines:
+      program.config.screenLines = t == "43" ? 43 : t == "50" ? 50 : t == "0" ? 0 : 25;
+      break;
     case fullHeader: s.showFullHeader = isYes(t); break;
     case newsMail: commitFormat(s, t); break;
     case fileSeries:

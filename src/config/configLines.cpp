@@ -70,6 +70,8 @@ std::string configurationText(const Program& program) {
   lines.push_back("Html-Read=" + yesNo(s.format == Format::Html));
   lines.push_back("Printer=" + s.printerDevice);
   lines.push_back("Editor=" + s.editorCommand);
+  // The mouse is on unless the file says otherwise.
+  if (!program.config.mouse) lines.push_back("Mouse=n");
   lines.push_back("");
   lines.push_back("#*# -- REMarks:");
   std::string out;

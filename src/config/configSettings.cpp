@@ -6,6 +6,7 @@
 #include "config/printerSetting.h"
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "program/windowRows.h"
 
 namespace mavrino::config {
 
@@ -17,7 +18,7 @@ struct KeyAction {
   Action action;
 };
 
-const std::array<KeyAction, 9> keyActions{{
+const std::array<KeyAction, 10> keyActions{{
     {"screen-inversion",
      [](Program& p, std::string_view v) {
        p.state.screenInverted = isAnswer(v, {"y", "j"});
@@ -44,6 +45,11 @@ const std::array<KeyAction, 9> keyActions{{
      }},
     {"editor", [](Program& p, std::string_view v) { p.state.editorCommand = v; }},
     {"standard-config", [](Program&, std::string_view) {}},
+    // Off for those who select text with the mouse (Shift+drag does too).
+    {"mouse",
+     [](Program& p, std::string_view v) {
+       p.config.mouse = !isAnswer(v, {"n", "no", "off", "0"});
+     }},
 }};
 
 // The leading decimal number of a text (sign, digits, fraction); 0 when none.
@@ -80,20 +86,14 @@ void applySetting(Program& program, std::string_view key, std::string_view value
 
 void applyScreenLines(Program& program, std::string_view value) {
   double n = std::round(leadingNumber(value));
-  int asked = n >= 50 ? 50 : n >= 43 ? 43 : 25;
-  int rows = 25;
-  if (asked == 50 && program.console.rowExists(50)) {
-    rows = 50;
-  } else if (asked >= 43 && program.console.rowExists(43)) {
-    rows = 43;
-  }
-  program.config.screenLines = asked;
-  program.state.screenRows = rows;
-  program.state.pageRows = rows - 1;
+  // The digit 0 is the whole window; a value without digits is 25 rows.
+  const bool hasDigit = value.find_first_of("0123456789") != std::string_view::npos;
+  int asked = n >= 50 ? 50 : n >= 43 ? 43 : hasDigit && n == 0 ? 0 : 25;
+  chooseScreenRows(program, asked);
 }
 
 int screenLinesToSave(const Program& program) {
-  return program.config.screenLines != 0 ? program.config.screenLines : program.state.pageRows + 1;
+  return program.config.screenLines;
 }
 
 }  // namespace mavrino::config

@@ -32,7 +32,8 @@ void applySetting(Program& program, std::string_view key, std::string_view value
 
 // Takes the screen lines asked for as far as the display has the rows.
 void applyScreenLines(Program& program, std::string_view value);
-// The screen lines a save writes: the ones asked for, else the rows in use.
+// The screen lines a save writes: the ones asked for, 0 (the whole window)
+// when none were.
 int screenLinesToSave(const Program& program);
 
 }  // namespace mavrino::config

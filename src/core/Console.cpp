@@ -73,12 +73,37 @@ std::string Console::takePutBack() {
   return k;
 }
 
+bool Console::setAsideEvent(const Key& k) {
+  if (!k.isEvent()) return false;
+  if (k.isResize()) pendingResize_ = k;
+  return true;
+}
+
 Key Console::pollKey() {
   if (!putBack_.empty()) return Key(takePutBack());
-  return Key(keys_.pollKey());
+  for (;;) {
+    Key k(keys_.pollKey());
+    if (!setAsideEvent(k)) return k;
+  }
 }
 
 Key Console::readKey() {
+  for (;;) {
+    Key k = readAnyKey();
+    if (!setAsideEvent(k)) return k;
+  }
+}
+
+Key Console::readKeyOrEvent() {
+  if (!pendingResize_.empty()) {
+    Key k = std::move(pendingResize_);
+    pendingResize_ = Key();
+    return k;
+  }
+  return readAnyKey();
+}
+
+Key Console::readAnyKey() {
   present();
   if (!putBack_.empty()) return Key(takePutBack());
   while (idleTick_) {
@@ -100,7 +125,8 @@ void Console::setIdleTick(std::function<void()> tick) {
 Key Console::readKeyFor(int ms) {
   present();
   if (!putBack_.empty()) return Key(takePutBack());
-  return Key(keys_.readKeyFor(ms));
+  Key k(keys_.readKeyFor(ms));
+  return setAsideEvent(k) ? Key() : k;
 }
 
 Key Console::answerKey() {
@@ -141,11 +167,11 @@ void Console::present() {
   if (terminal_ != nullptr) terminal_->present(screen_, fg_, bg_);
 }
 
-void Console::suspendTerminal() {
+void Console::suspendTerminal(bool leaveScreen) {
   if (terminal_ == nullptr) return;
   // The command starts on the screen as it was last drawn, a cleared one for the editor.
   terminal_->present(screen_, fg_, bg_);
-  terminal_->suspend();
+  terminal_->suspend(leaveScreen);
 }
 
 void Console::resumeTerminal() {

@@ -41,7 +41,12 @@ class Console {
 
   // The next key, made a Key from what the key source gives. While an idle
   // tick is set the wait wakes every `tickMs` milliseconds to run it.
+  // Mouse events are dropped here; a new window size is kept for the
+  // next readKeyOrEvent.
   Key readKey();
+  // The same, for screens that take the mouse and lay themselves out again
+  // after a resize: events come too, a resize kept first.
+  Key readKeyOrEvent();
   // The next key if one is waiting, else an empty Key.
   Key pollKey();
   // Waits at most `ms` milliseconds; an empty Key when no key came.
@@ -65,6 +70,10 @@ class Console {
 
   void beep(int frequency = 800);
   bool rowExists(int row) const { return row >= 1 && row <= screen_.rows(); }
+  // Whether the terminal reports the mouse to the screens that take it.
+  void setMouse(bool on) {
+    if (terminal_ != nullptr) terminal_->setMouse(on);
+  }
 
   // The colours of the normal pair, as the terminal shows them.
   void setColours(int fg, int bg) {
@@ -76,7 +85,8 @@ class Console {
   // Mirrors the screen now (before long work, so the busy marker shows).
   void present();
   // Hands the terminal to an outside command and takes it back.
-  void suspendTerminal();
+  // Leaving the screen hands over the terminal's normal screen too.
+  void suspendTerminal(bool leaveScreen = true);
   void resumeTerminal();
 
   // Frequencies of the beeps so far (tests read them).
@@ -86,6 +96,9 @@ class Console {
   void putGlyph(char32_t ch, int width);
 
   std::string takePutBack();
+  Key readAnyKey();
+  // Keeps a resize for later and tells whether the key is an event.
+  bool setAsideEvent(const Key& k);
 
   Screen& screen_;
   KeySource& keys_;
@@ -95,6 +108,8 @@ class Console {
   int fg_ = 0;
   int bg_ = 7;
   std::vector<int> beeps_;
+  // The last resize that reached no screen that lays itself out.
+  Key pendingResize_;
 };
 
 }  // namespace mavrino::core

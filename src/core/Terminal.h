@@ -24,8 +24,14 @@ class Terminal {
   // Brings the terminal up to date with the screen.
   virtual void present(const Screen& screen, int fgColour, int bgColour) = 0;
   virtual void bell() = 0;
+  // The rows of the terminal's window; 0 when it has none.
+  virtual int rows() const { return 0; }
+  // Whether the terminal reports the mouse (the wheel and clicks).
+  virtual void setMouse(bool) {}
   // Hands the terminal to another program and takes it back.
-  virtual void suspend() = 0;
+  // Leaving the screen shows the terminal's normal screen (for an editor);
+  // else only the terminal's modes are handed over.
+  virtual void suspend(bool leaveScreen) = 0;
   virtual void resume() = 0;
   // While work goes on in the background, a signal to end (SIGINT,
   // SIGTERM, SIGHUP) is only noted, so the program can stop that work

@@ -1,5 +1,9 @@
 #include "core/keys.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
 #include "core/text.h"
 
 namespace mavrino::core {
@@ -25,6 +29,63 @@ int Key::functionNumber() const {
   return c >= f1 && c < f1 + 10 ? c - f1 + 1 : 0;
 }
 
+// An event is NUL, byte 255, a kind letter and its numbers: "M" with the
+// action and "ROW:COLUMN", or "R" with the rows. No extended key is longer
+// than two bytes, so an event is never taken for one.
+namespace {
+
+constexpr char eventMark = '\xFF';
+
+std::string eventBytes(char kind, const std::string& payload) {
+  std::string b(1, '\0');
+  b += eventMark;
+  b += kind;
+  return b + payload;
+}
+
+// The numbers of an event after its kind letters, "12:30".
+std::pair<int, int> eventNumbers(const std::string& b, std::size_t from) {
+  int first = 0, second = 0;
+  const char* end = b.data() + b.size();
+  auto r = std::from_chars(b.data() + std::min(from, b.size()), end, first);
+  if (r.ptr < end && *r.ptr == ':') std::from_chars(r.ptr + 1, end, second);
+  return {first, second};
+}
+
+}  // namespace
+
+Key Key::mouse(Mouse action, int row, int column) {
+  std::string payload(1, static_cast<char>('0' + static_cast<int>(action)));
+  return Key(eventBytes('M', payload + std::to_string(row) + ":" + std::to_string(column)));
+}
+
+Key Key::resize(int rows) {
+  return Key(eventBytes('R', std::to_string(rows)));
+}
+
+bool Key::isEvent() const {
+  return bytes_.size() > 3 && bytes_[0] == '\0' && bytes_[1] == eventMark;
+}
+
+bool Key::isResize() const {
+  return isEvent() && bytes_[2] == 'R';
+}
+
+Key::Mouse Key::mouseAction() const {
+  if (!isEvent() || bytes_[2] != 'M') return Mouse::None;
+  int a = bytes_[3] - '0';
+  return a >= 1 && a <= 4 ? static_cast<Mouse>(a) : Mouse::None;
+}
+
+int Key::eventRow() const {
+  if (isResize()) return eventNumbers(bytes_, 3).first;
+  return mouseAction() == Mouse::None ? 0 : eventNumbers(bytes_, 4).first;
+}
+
+int Key::eventColumn() const {
+  return mouseAction() == Mouse::None ? 0 : eventNumbers(bytes_, 4).second;
+}
+
 Key key::function(int n) {
   return Key::extended(F1.code() + n - 1);
 }
@@ -45,9 +106,42 @@ const std::vector<NamedKey>& namedKeys() {
   return all;
 }
 
+namespace {
+
+struct MouseName {
+  std::string_view name;
+  Key::Mouse action;
+};
+constexpr MouseName mouseNames[] = {
+    {"WheelUp", Key::Mouse::WheelUp},
+    {"WheelDown", Key::Mouse::WheelDown},
+    {"Click", Key::Mouse::Click},
+    {"DClick", Key::Mouse::DoubleClick},
+};
+
+// "Click:3:10" and "Resize:40"; nothing for any other token.
+std::optional<Key> eventOfToken(std::string_view token) {
+  const std::size_t colon = token.find(':');
+  if (colon == std::string_view::npos || colon + 1 >= token.size()) return std::nullopt;
+  const std::string_view name = token.substr(0, colon);
+  const std::string numbers(token.substr(colon + 1));
+  const auto [first, second] = eventNumbers(numbers, 0);
+  if (name == "Resize") return Key::resize(first);
+  for (const MouseName& m : mouseNames)
+    if (m.name == name) return Key::mouse(m.action, first, second);
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::string keyName(const Key& k) {
   for (const NamedKey& nk : namedKeys())
     if (*nk.key == k) return std::string(nk.name);
+  if (k.isResize()) return "Resize:" + std::to_string(k.eventRow());
+  for (const MouseName& m : mouseNames)
+    if (k.mouseAction() == m.action)
+      return std::string(m.name) + ":" + std::to_string(k.eventRow()) + ":" +
+             std::to_string(k.eventColumn());
   if (k.isExtended()) return "ext:" + std::to_string(k.code());
   return k.bytes();
 }
@@ -70,6 +164,7 @@ int extendedCode(std::string_view k) {
 std::vector<std::string> parseKeyToken(std::string_view token) {
   for (const NamedKey& nk : namedKeys())
     if (nk.name == token) return {nk.key->bytes()};
+  if (auto event = eventOfToken(token)) return {event->bytes()};
   std::vector<std::string> out;
   for (std::size_t i = 0; i < token.size();) {
     std::size_t n = utf8SequenceLength(static_cast<unsigned char>(token[i]));

@@ -32,6 +32,18 @@ class Key {
   // 1 to 10 for F1 to F10, else 0.
   int functionNumber() const;
 
+  // Events that come like keys but are none: the mouse and a new window
+  // size. Only the screens that ask for them see them (Console).
+  enum class Mouse { None, WheelUp, WheelDown, Click, DoubleClick };
+  static Key mouse(Mouse action, int row, int column);
+  static Key resize(int rows);
+  bool isEvent() const;
+  Mouse mouseAction() const;
+  // The row and column (from 1) of a mouse event; the rows of a resize.
+  int eventRow() const;
+  int eventColumn() const;
+  bool isResize() const;
+
   friend bool operator==(const Key& a, const Key& b) = default;
 
  private:
@@ -94,7 +106,9 @@ inline bool isExtended(std::string_view k) {
 
 // Parses one token of the notation: a key name (F1-F10, Up, Down, Left, Right,
 // Home, End, PgUp, PgDn, Del, C-Home, C-End, C-PgUp, C-PgDn, Enter, Esc, Bksp,
-// Tab, Space) gives that key; any other text gives one key per character.
+// Tab, Space) gives that key; the events WheelUp:R:C, WheelDown:R:C,
+// Click:R:C, DClick:R:C (row and column) and Resize:ROWS give theirs; any
+// other text gives one key per character.
 std::vector<std::string> parseKeyToken(std::string_view token);
 // Parses a blank-separated notation such as "F6 1 2 Enter".
 std::vector<std::string> parseKeys(std::string_view notation);

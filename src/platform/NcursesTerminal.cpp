@@ -1,14 +1,18 @@
 #include "platform/NcursesTerminal.h"
 
+#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <exception>
 
 #include "core/keys.h"
@@ -82,30 +86,26 @@ void defineSequence(const char* capability, const char* fallback, int code) {
   if (fallback != nullptr) define_key(fallback, code);
 }
 
-// Leaving the program must leave its last screen visible, so the alternate
-// screen that initscr switched to is left at once and never entered again.
-void stayOnMainScreen() {
-  refresh();
-  char* leave = tigetstr("rmcup");
-  if (leave == nullptr || leave == reinterpret_cast<char*>(-1)) return;
-  putp(leave);
-  std::fflush(stdout);
-  leave[0] = '\0';
-  char* enter = tigetstr("smcup");
-  if (enter != nullptr && enter != reinterpret_cast<char*>(-1)) enter[0] = '\0';
-  clearok(curscr, TRUE);
+// The mouse events the screens take: the wheel, a click and a double click.
+constexpr mmask_t mouseEvents =
+    BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON4_PRESSED | BUTTON5_PRESSED;
+
+bool localeIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  std::string name = codeset != nullptr ? codeset : "";
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name == "utf-8" || name == "utf8";
 }
 
-// endwin leaves the cursor on the terminal's bottom row, inside the last
-// screen, where the shell's prompt would overwrite it: the cursor goes to
-// the start of the row below what the screen shows, scrolling the screen
-// up when the terminal has no such row.
-void leaveBelowScreen(int usedRows, int terminalRows) {
-  const char* cup = tigetstr("cup");
-  if (cup != nullptr && cup != reinterpret_cast<const char*>(-1))
-    putp(tiparm(cup, std::min(usedRows, terminalRows - 1), 0));
-  std::fputs(usedRows >= terminalRows ? "\r\n" : "\r", stdout);
-  std::fflush(stdout);
+// A character the locale of a terminal that is not UTF-8 cannot show is
+// shown as "?", never as bytes the terminal would take for others.
+wchar_t shownInLocale(char32_t ch, bool utf8) {
+  if (utf8 || ch < 0x80) return static_cast<wchar_t>(ch);
+  char buf[MB_LEN_MAX];
+  std::mbstate_t state{};
+  return std::wcrtomb(buf, static_cast<wchar_t>(ch), &state) == static_cast<std::size_t>(-1)
+             ? L'?'
+             : static_cast<wchar_t>(ch);
 }
 
 }  // namespace
@@ -118,8 +118,10 @@ std::optional<TerminalSize> queryTerminalSize() {
 
 NcursesTerminal::NcursesTerminal() {
   std::setlocale(LC_ALL, "");
+  utf8_ = localeIsUtf8();
+  // initscr enters the terminal's alternate screen; endwin leaves it, and
+  // the terminal's earlier contents come back.
   initscr();
-  stayOnMainScreen();
   activeTerminal = this;
   active_ = true;
   installHandlers();
@@ -143,6 +145,10 @@ NcursesTerminal::NcursesTerminal() {
   define_key("\x1b[8~", keyEndAlt);
 }
 
+void NcursesTerminal::setMouse(bool on) {
+  mousemask(on ? mouseEvents : 0, nullptr);
+}
+
 NcursesTerminal::~NcursesTerminal() {
   restore();
 }
@@ -151,17 +157,7 @@ void NcursesTerminal::restore() {
   if (!active_) return;
   active_ = false;
   endwin();
-  leaveBelowScreen(usedRows(), LINES);
   if (activeTerminal == this) activeTerminal = nullptr;
-}
-
-int NcursesTerminal::usedRows() const {
-  for (std::size_t i = shown_.size(); i > 0; --i) {
-    const Cell& cell = shown_[i - 1];
-    if (cell.inverted || (cell.ch != U' ' && cell.ch != 0 && cell.ch != U'\xFFFF'))
-      return static_cast<int>((i - 1) / 80) + 1;
-  }
-  return shown_.empty() ? LINES : 0;
 }
 
 int NcursesTerminal::rows() const {
@@ -192,7 +188,7 @@ void NcursesTerminal::present(const Screen& screen, int fgColour, int bgColour) 
       if (cell == was) continue;
       was = cell;
       if (cell.ch == 0) continue;  // right half of a wide character
-      wchar_t text[2] = {static_cast<wchar_t>(cell.ch), 0};
+      wchar_t text[2] = {shownInLocale(cell.ch, utf8_), 0};
       attr_t attr = cell.inverted && !has_colors() ? A_REVERSE : A_NORMAL;
       cchar_t cc;
       setcchar(&cc, text, attr, static_cast<short>(cell.inverted ? 2 : 1), nullptr);
@@ -209,9 +205,12 @@ void NcursesTerminal::bell() {
   ::beep();
 }
 
-void NcursesTerminal::suspend() {
+void NcursesTerminal::suspend(bool leaveScreen) {
   def_prog_mode();
-  endwin();
+  if (leaveScreen)
+    endwin();
+  else
+    reset_shell_mode();
 }
 
 void NcursesTerminal::resume() {
@@ -247,10 +246,12 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
         clearok(curscr, TRUE);
         shown_.clear();
         if (lastScreen_ != nullptr) present(*lastScreen_, fg_, bg_);
-        return std::nullopt;
+        return Key::resize(LINES).bytes();
+      case KEY_MOUSE: return mouseKey();
       default: return std::nullopt;
     }
   }
+  if (wch == 27) return afterEscape();
   // Ctrl+@ is NUL, which the PC gives as the extended key 3.
   if (wch == 0) return key::CtrlAt.bytes();
   if (wch == 127 || wch == 8) return key::Backspace.bytes();
@@ -258,6 +259,49 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
   std::string out;
   appendUtf8(out, static_cast<char32_t>(wch));
   return out;
+}
+
+// A mouse event as the screens take it; nothing for other buttons.
+std::optional<std::string> NcursesTerminal::mouseKey() {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return std::nullopt;
+  Key::Mouse action = Key::Mouse::None;
+  if ((event.bstate & BUTTON4_PRESSED) != 0) action = Key::Mouse::WheelUp;
+  if ((event.bstate & BUTTON5_PRESSED) != 0) action = Key::Mouse::WheelDown;
+  if ((event.bstate & BUTTON1_CLICKED) != 0) action = Key::Mouse::Click;
+  if ((event.bstate & BUTTON1_DOUBLE_CLICKED) != 0) action = Key::Mouse::DoubleClick;
+  if (action == Key::Mouse::None) return std::nullopt;
+  return Key::mouse(action, event.y + 1, event.x + 1).bytes();
+}
+
+// Escape came. Alone it is Escape; with a digit at once behind it (Alt+1 to
+// Alt+0, which the terminal sends as Escape and the digit) it is F1 to F10;
+// an Escape sequence the terminal description does not know ("ESC [ ..."
+// or "ESC O ..." up to its final byte) and Escape with any other key at
+// once behind it are dropped. A second Escape behind it is a key of its own.
+std::optional<std::string> NcursesTerminal::afterEscape() {
+  const bool polling = is_nodelay(stdscr);
+  nodelay(stdscr, TRUE);
+  wint_t next = 0;
+  int status = get_wch(&next);
+  std::optional<std::string> result;
+  if (status == ERR) {
+    result = key::Escape.bytes();
+  } else if (status == KEY_CODE_YES) {
+    // Escape and a key the description knows: Alt with that key, dropped.
+  } else if (next == 27) {
+    unget_wch(next);
+    result = key::Escape.bytes();
+  } else if (next >= '0' && next <= '9') {
+    result = key::function(next == '0' ? 10 : static_cast<int>(next - '0')).bytes();
+  } else if (next == '[' || next == 'O') {
+    // Parameters and intermediates, then one final byte from 0x40 to 0x7E.
+    wint_t ch = 0;
+    while (get_wch(&ch) == OK && !(ch >= 0x40 && ch <= 0x7E)) {
+    }
+  }
+  nodelay(stdscr, polling ? TRUE : FALSE);
+  return result;
 }
 
 // A signal noted while the work went on ends the program now that it has stopped.

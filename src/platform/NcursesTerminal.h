@@ -27,11 +27,12 @@ class NcursesTerminal : public Terminal, public KeySource {
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
 
-  int rows() const;
+  int rows() const override;
+  void setMouse(bool on) override;
 
   void present(const Screen& screen, int fgColour, int bgColour) override;
   void bell() override;
-  void suspend() override;
+  void suspend(bool leaveScreen) override;
   void resume() override;
 
   std::string readKey() override;
@@ -48,8 +49,8 @@ class NcursesTerminal : public Terminal, public KeySource {
   void setPairs(int fg, int bg);
   // A read that fails again and again: the terminal is gone.
   void noteFailure();
-  // The number of rows down to the last one that shows anything.
-  int usedRows() const;
+  std::optional<std::string> afterEscape();
+  std::optional<std::string> mouseKey();
 
   const Screen* lastScreen_ = nullptr;
   std::vector<Cell> shown_;
@@ -57,6 +58,7 @@ class NcursesTerminal : public Terminal, public KeySource {
   int bg_ = -1;
   bool active_ = false;
   int failures_ = 0;
+  bool utf8_ = true;
 };
 
 }  // namespace mavrino::platform

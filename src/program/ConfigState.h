@@ -11,11 +11,13 @@ struct ConfigState {
   // nothing else reads them, but a save writes them back.
   std::string mailExt, mailPath, replyMailExt, replyMailPath;
   std::string newsExt, newsPath, newsReplyExt, newsReplyPath;
-  // Screen lines (25, 43 or 50) to save for the next start; 0 while the
-  // rows in use are the setting. Kept apart from `pageRows` so that a value
-  // the display cannot show, or one typed for the next start, never changes
-  // the page of the running program.
+  // Screen lines (25, 43 or 50) to save for the next start; 0 for the whole
+  // window, when no count was chosen. Kept apart from `pageRows` so that a
+  // value the display cannot show, or one typed for the next start, never
+  // changes the page of the running program.
   int screenLines = 0;
+  // The terminal reports the wheel and clicks to the screens ("Mouse=").
+  bool mouse = true;
 };
 
 }  // namespace mavrino::program

@@ -26,8 +26,8 @@ void closeAllFiles(Program& program) {
   program.sourceFile.reset();
 }
 
-ShellResult runCommand(Program& program, const std::string& commandLine) {
-  program.console.suspendTerminal();
+ShellResult runCommand(Program& program, const std::string& commandLine, CommandScreen screen) {
+  program.console.suspendTerminal(screen == CommandScreen::HandedOver);
   ShellResult result = program.shell.run(commandLine);
   program.console.resumeTerminal();
   return result;

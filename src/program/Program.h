@@ -107,7 +107,10 @@ struct ProgramEnd {};
 void closeAllFiles(Program& program);
 
 // Runs an outside command with the terminal handed over; the screen is
-// drawn anew afterwards.
-ShellResult runCommand(Program& program, const std::string& commandLine);
+// drawn anew afterwards. A command that shows nothing of its own (the HTML
+// converter) runs with the screen left standing, so the busy marker stays.
+enum class CommandScreen { HandedOver, LeftStanding };
+ShellResult runCommand(Program& program, const std::string& commandLine,
+                       CommandScreen screen = CommandScreen::HandedOver);
 
 }  // namespace mavrino::program

@@ -34,6 +34,9 @@ struct ProgramState {
   std::int64_t markEnd = 0;
   int pageRows = 24;
   int screenRows = 25;
+  // No switch or setting chose 25, 43 or 50 rows: the screens take the
+  // window's rows and follow its resizes.
+  bool wholeWindow = true;
   std::int64_t markTop = 0;
   bool marksActive = false;
   std::int64_t itemNo = 0;

@@ -14,6 +14,9 @@ struct ViewerState {
   // The item on the first list row of the index's next page; 0 until the
   // index is opened for the first time, which starts it at item 1.
   std::int64_t indexFirstShown = 0;
+  // The item under the index's bar; 0 while no bar is shown (until Up or
+  // Down is pressed in the index).
+  std::int64_t indexBar = 0;
   SearchState search;
 };
 

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "program/Program.h"
 #include "program/bottomRow.h"
+#include "program/windowRows.h"
 
 namespace mavrino::program {
 
@@ -37,11 +38,7 @@ void handleSwitch(Program& program, const std::string& token) {
         name.empty() ? defaultConfigFileName(program) : program.fs.fromUserInput(name);
     s.configRequested = true;
   } else if (word == "v-43" || word == "v-50") {
-    int rows = word == "v-43" ? 43 : 50;
-    if (program.console.rowExists(rows)) {
-      s.screenRows = rows;
-      s.pageRows = rows - 1;
-    }
+    chooseScreenRows(program, word == "v-43" ? 43 : 50);
   }
 }
 

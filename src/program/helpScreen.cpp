@@ -92,6 +92,8 @@ std::string switchListText() {
          "  --version     print the version and exit\n"
          "\n"
          "FILE may hold wildcards; a directory opens the directory browser.\n"
+         "Keys: Alt+1 ... Alt+0 act as F1 ... F10 (F10 or h: the key help); in the viewer\n"
+         "q quits, Space/b page, g/G top/end, j/k a row; the mouse wheel scrolls.\n"
          "Environment: MAVRINO_DRIVES (e.g. C=/,M=/home/me/mail), MAVRINO_PRINT_LPT1 ...,\n"
          "MAVRINO_HTMSTRIP, MAVRINO_FREE_MEMORY, MAVRINO_CHARSET, VISUAL / EDITOR.\n";
 }

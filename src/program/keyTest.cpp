@@ -11,12 +11,13 @@ void runKeyTest(Program& program) {
   c.setNormal();
   c.clearScreen();
   c.write(" MAVRINO key test: press keys; [ESC] twice ends.");
+  c.setMouse(true);
   Key previous;
   for (;;) {
-    Key k = c.readKey();
+    Key k = c.readKeyOrEvent();
     c.clearRow(3);
     c.write("key: " + keyName(k) + "  as text: ");
-    if (!k.isExtended()) c.write(k.bytes());
+    if (!k.isExtended() && !k.isEvent()) c.write(k.bytes());
     if (k == key::Escape && previous == key::Escape) return;
     previous = k;
   }

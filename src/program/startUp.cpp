@@ -4,6 +4,7 @@
 #include "mail/charsets.h"
 #include "program/Program.h"
 #include "program/commandLine.h"
+#include "program/windowRows.h"
 
 namespace mavrino::program {
 
@@ -24,6 +25,7 @@ std::string chooseCharset(Program& program) {
 void initialiseState(Program& program) {
   program.state.editorCommand = defaultEditor(program.env);
   program.state.configFileName = defaultConfigFileName(program);
+  chooseScreenRows(program, 0);
 }
 
 void applyScreenInversion(Program& program) {

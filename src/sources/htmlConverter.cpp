@@ -50,7 +50,7 @@ Conversion convertPage(Program& program, const std::string& page, const std::str
   if (!textHost) return Conversion::NoText;
   std::string command =
       converterCommand(program) + "  " + shellQuote(*pageHost) + " " + shellQuote(*textHost);
-  ShellResult result = runCommand(program, command);
+  ShellResult result = runCommand(program, command, CommandScreen::LeftStanding);
   if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
   // Stopped by a signal (Ctrl+C): whatever text it left is cut short.
   if (result.status > interruptedAbove) {

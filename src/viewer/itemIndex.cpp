@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
+#include "program/windowRows.h"
 #include "sources/indexLine.h"
 #include "viewer/search.h"
 
@@ -56,17 +57,21 @@ void drawIndexPrompt(const Program& program) {
   c.moveTo(bottomRow(program), entryColumn);
 }
 
-// Rows 4 to screenRows - 2 from item `top` on.
+// Rows 4 to screenRows - 2 from item `top` on, the barred item inverted.
 void drawIndexRows(const Program& program, std::int64_t top) {
   Console& c = program.console;
   std::int64_t item = top;
   const std::int64_t count = program.state.itemCount;
+  const bool inverted = c.isInverted();
   for (int r = 4; r <= bottomRow(program) - 2; ++r, ++item) {
+    const bool barred = item == program.viewer.indexBar && item >= 1 && item <= count;
+    barred ? c.setInverted() : c.setNormal();
     c.moveTo(r, 1);
     c.write(std::string(Screen::columns, ' '));
     c.moveTo(r, 1);
     if (item <= count && item >= 1) c.write(indexLineOf(program, item));
   }
+  inverted ? c.setInverted() : c.setNormal();
 }
 
 void drawIndexPage(const Program& program) {
@@ -93,17 +98,34 @@ void showIndexPage(Program& program) {
   passPage(program);
 }
 
-void pageUp(Program& program) {
+// A list of more rows than the 45 of 50 screen rows (a tall window) pages
+// by its own rows; shorter lists keep the fixed steps of 40, 39 and 19.
+constexpr std::int64_t fixedStepRows = 45;
+
+void pageUp(Program& program, std::int64_t top) {
   std::int64_t& first = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
-  first = count <= first ? count - 39 : first - 40;
+  const std::int64_t rows = listRows(program);
+  if (rows > fixedStepRows)
+    first = top - rows;
+  else
+    first = count <= first ? count - 39 : first - 40;
   first = std::max<std::int64_t>(first, 1);
 }
 
-void pageDown(Program& program) {
+void pageDown(Program& program, std::int64_t top) {
   std::int64_t& first = program.viewer.indexFirstShown;
   const std::int64_t count = program.state.itemCount;
-  if (count <= first) first = std::max<std::int64_t>(count - 19, 1);
+  const std::int64_t rows = listRows(program);
+  if (rows > fixedStepRows)
+    first = top + rows <= count ? top + rows : std::max<std::int64_t>(count - rows + 1, 1);
+  else if (count <= first)
+    first = std::max<std::int64_t>(count - 19, 1);
+}
+
+// The first list item that shows `last` on the bottom list row.
+std::int64_t topShowing(const Program& program, std::int64_t last) {
+  return std::max<std::int64_t>(last - listRows(program) + 1, 1);
 }
 
 void showEntry(Program& program, const std::string& entry) {
@@ -200,6 +222,71 @@ struct GrowingPage {
   Program& program;
 };
 
+// The list shown again from `top` with the prompt and the entry.
+void showFrom(Program& program, std::int64_t& top, std::int64_t from, const std::string& entry) {
+  program.console.setNormal();
+  top = from;
+  program.viewer.indexFirstShown = from;
+  showIndexPage(program);
+  showEntry(program, entry);
+}
+
+// Up and Down: the first press shows the bar (on the current item when it
+// is on the page, else on the first row), the next ones move it, the list
+// scrolling a row at its ends.
+void moveBar(Program& program, std::int64_t& top, int step, const std::string& entry) {
+  std::int64_t& bar = program.viewer.indexBar;
+  const std::int64_t count = program.state.itemCount;
+  const std::int64_t last = top + listRows(program) - 1;
+  if (count < 1) return;
+  if (bar == 0) {
+    const std::int64_t current = program.state.itemNo;
+    bar = current >= top && current <= std::min(last, count) ? current : std::min(top, count);
+  } else {
+    bar = std::clamp<std::int64_t>(bar + step, 1, count);
+  }
+  std::int64_t from = top;
+  if (bar < top) from = bar;
+  if (bar > last) from = topShowing(program, bar);
+  showFrom(program, top, from, entry);
+}
+
+// The wheel scrolls the list three rows a notch; a click puts the bar on
+// a row, a double click reads its item. A resize lays the screen out
+// again. Gives the item to read, or 0.
+std::int64_t indexEvent(Program& program, const Key& k, std::int64_t& top,
+                        const std::string& entry) {
+  const std::int64_t count = program.state.itemCount;
+  const std::int64_t rows = listRows(program);
+  if (k.isResize()) {
+    followWindow(program, k.eventRow());
+    program.console.setNormal();
+    drawFrame(program);
+    showFrom(program, top, top, entry);
+    return 0;
+  }
+  constexpr std::int64_t notch = 3;
+  switch (k.mouseAction()) {
+    case Key::Mouse::WheelUp:
+      showFrom(program, top, std::max<std::int64_t>(top - notch, 1), entry);
+      return 0;
+    case Key::Mouse::WheelDown:
+      showFrom(program, top, std::max(top, std::min(top + notch, count - rows + 1)), entry);
+      return 0;
+    case Key::Mouse::Click:
+    case Key::Mouse::DoubleClick: {
+      const int row = k.eventRow();
+      const std::int64_t item = top + (row - 4);
+      if (row < 4 || row >= 4 + rows || item > count) return 0;
+      program.viewer.indexBar = item;
+      showFrom(program, top, top, entry);
+      return k.mouseAction() == Key::Mouse::DoubleClick ? item : 0;
+    }
+    case Key::Mouse::None: break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::int64_t showItemIndex(Program& program) {
@@ -207,6 +294,8 @@ std::int64_t showItemIndex(Program& program) {
   if (!isMailFormat(s.format)) return s.itemNo;
   Console& c = program.console;
   std::int64_t& first = program.viewer.indexFirstShown;
+  std::int64_t& bar = program.viewer.indexBar;
+  bar = 0;
   first = first == 0 ? 1 : s.itemNo;
   drawFrame(program);
   std::int64_t top = first;
@@ -215,19 +304,33 @@ std::int64_t showItemIndex(Program& program) {
   bool messageShown = false;
   GrowingPage growing(program, top);
   for (;;) {
-    Key k = c.readKey();
+    Key k = c.readKeyOrEvent();
     if (messageShown) {
       drawIndexPrompt(program);
       showEntry(program, entry);
       messageShown = false;
     }
-    if (k == key::PgUp || k == key::PgDn) {
+    if (k.isEvent()) {
+      if (std::int64_t chosen = indexEvent(program, k, top, entry); chosen != 0) {
+        c.setNormal();
+        return chosen;
+      }
+    } else if (k == key::PgUp || k == key::PgDn) {
       if (k == key::PgDn && !waitForNextPage(program, top, entry)) continue;
-      k == key::PgUp ? pageUp(program) : pageDown(program);
+      k == key::PgUp ? pageUp(program, top) : pageDown(program, top);
       c.setNormal();
       top = first;
+      // A bar shown moves with the page, onto its first row.
+      if (bar != 0) bar = std::min(top, s.itemCount);
       showIndexPage(program);
       entry.clear();
+    } else if (k == key::Up || k == key::SmallK) {
+      moveBar(program, top, -1, entry);
+    } else if (k == key::Down || k == key::SmallJ) {
+      moveBar(program, top, +1, entry);
+    } else if ((k == key::Home || k == key::End) && s.itemCount >= 1) {
+      bar = k == key::Home ? 1 : s.itemCount;
+      showFrom(program, top, k == key::Home ? 1 : topShowing(program, bar), entry);
     } else if (k == key::Slash || k == key::SmallN || k == key::CapitalN) {
       messageShown = searchIndex(program, k, top, entry);
     } else if (k.isExtended()) {
@@ -246,6 +349,7 @@ std::int64_t showItemIndex(Program& program) {
     } else if (k == key::Enter || k == key::Escape || k == key::SmallQ) {
       c.setNormal();
       if (k == key::Enter && !entry.empty()) return chosenItem(program, entry);
+      if (k == key::Enter && bar != 0) return bar;
       return s.itemNo;
     }
   }

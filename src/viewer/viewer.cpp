@@ -13,6 +13,7 @@
 #include "page/marks.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
+#include "program/windowRows.h"
 #include "sources/loadItem.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
@@ -193,7 +194,45 @@ KeyResult goToPrompt(Program& program, char digit) {
   return n ? goToNumber(program, *n) : stay();
 }
 
+// The wheel scrolls three rows a notch, down no further than the last
+// line on the bottom row; a click puts the cursor on the row; a resize lays
+// the page out again.
+KeyResult handleEvent(Program& program, const Key& k) {
+  ProgramState& s = program.state;
+  ViewerState& v = program.viewer;
+  Console& c = program.console;
+  if (k.isResize()) {
+    v.viewerRow = c.cursorRow();
+    followWindow(program, k.eventRow());
+    v.viewerRow = std::min(v.viewerRow, s.pageRows);
+    c.setNormal();
+    c.clearScreen();
+    drawStatusLine(program);
+    return redraw();
+  }
+  constexpr std::int64_t notch = 3;
+  switch (k.mouseAction()) {
+    case Key::Mouse::WheelUp:
+      v.viewerRow = c.cursorRow();
+      v.pageOffset = std::max<std::int64_t>(v.pageOffset - notch, 0);
+      return redraw();
+    case Key::Mouse::WheelDown: {
+      v.viewerRow = c.cursorRow();
+      const std::int64_t last = std::max(v.pageOffset, s.itemLineCount - s.pageRows);
+      v.pageOffset = std::min(v.pageOffset + notch, last);
+      return redraw();
+    }
+    case Key::Mouse::Click:
+    case Key::Mouse::DoubleClick:
+      if (k.eventRow() <= s.pageRows) c.moveTo(k.eventRow(), 1);
+      return stay();
+    case Key::Mouse::None: break;
+  }
+  return stay();
+}
+
 KeyResult handleKey(Program& program, const Key& k) {
+  if (k.isEvent()) return handleEvent(program, k);
   if (k == key::Escape) {
     program.viewer.viewerRow = program.console.cursorRow();
     return leaveTo(leaveViewer(program));
@@ -228,7 +267,7 @@ Phase loadPhase(Program& program) {
 Phase viewPhase(Program& program) {
   watchGrowingPass(program);
   for (;;) {
-    const Key k = program.console.readKey();
+    const Key k = program.console.readKeyOrEvent();
     clearSearchMessage(program);
     KeyResult result = handleKey(program, k);
     if (result.kind == KeyResult::Redraw) drawPage(program);

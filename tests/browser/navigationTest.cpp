@@ -201,4 +201,51 @@ TEST_F(NavigationTest, AnEmptyListingOpensTheDialogOnEnter) {
   EXPECT_NE(bottom().find("DIR up: [ENTER]"), std::string::npos);
 }
 
+// q leaves as Escape does; the wheel moves the cursor three entries a
+// notch; a click puts it on an entry, a double click opens it.
+TEST_F(NavigationTest, QTheWheelAndClicks) {
+  makeFiles(61);
+  press({"q"});
+  browse("D:\\");
+  EXPECT_TRUE(state.escapeRequested);
+
+  struct Case {
+    std::initializer_list<std::string_view> keys;
+    const char* place;
+  };
+  const Case cases[] = {
+      {{"WheelDown:9:9"}, "7,1"},
+      {{"WheelDown:9:9", "WheelDown:9:9", "WheelUp:9:9"}, "7,1"},
+      {{"WheelUp:9:9"}, "4,1"},
+      {{"Click:10:30"}, "10,28"},
+      {{"Click:23:60"}, "23,55"},
+      {{"Up", "Click:5:1"}, "5,1"},
+      {{"Click:2:1", "Click:24:1", "Click:3:5"}, "4,1"},
+  };
+  for (const auto& [keys, place] : cases) {
+    state.escapeRequested = false;
+    state.browserLastPick = 0;
+    press(keys);
+    browse("D:\\");
+    EXPECT_EQ(cursorPlace(), place) << keyName(keys.begin()->data());
+    EXPECT_FALSE(state.escapeRequested);
+  }
+  makeDir("D:\\SUB");
+  makeFile("D:\\SUB\\INNER.TXT");
+  press({"DClick:4:3"});  // the directory comes first
+  browse("D:\\");
+  EXPECT_EQ(row(3), " Directory: D:\\SUB\\");
+}
+
+TEST_F(NavigationTest, ResizeListsOnTheWindowRows) {
+  makeFiles(61);
+  press({"Down", "Down", "Resize:40"});
+  browse("D:\\");
+  EXPECT_EQ(state.screenRows, 40);
+  EXPECT_EQ(nameAt(38, 1), "F34.TXT");  // 35 rows a column
+  EXPECT_EQ(nameAt(4, 28), "F35.TXT");
+  EXPECT_EQ(cursorPlace(), "6,1");
+  EXPECT_TRUE(screen.hasInverted(39));  // the key bar above the bottom row
+}
+
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   EXPECT_EQ(row(3), fieldRowText(1, "C:\\Mail"));
   EXPECT_EQ(row(4), fieldRowText(2, ""));
   EXPECT_EQ(row(11), fieldRowText(9, "n"));
-  EXPECT_EQ(row(12), fieldRowText(10, "25"));
+  EXPECT_EQ(row(12), fieldRowText(10, "0"));  // no count chosen: the whole window
   EXPECT_EQ(row(14), fieldRowText(12, "y"));
   EXPECT_EQ(row(16), fieldRowText(14, "n"));
   EXPECT_EQ(row(17), fieldRowText(15, "COM2:"));
@@ -117,15 +117,23 @@ TEST_F(ConfigEditorTest, UpOnFieldOneGoesToFieldSixteen) {
 }
 
 TEST_F(ConfigEditorTest, ScreenLinesTypedAreSavedForTheNextStart) {
-  state.configFileName = "C:\\S.CFG";
-  std::vector<std::string> k = repeat("Down", 9);
-  for (const auto& more : keys({"Bksp", "Bksp", "43", "Enter", "F5", "Enter"})) k.push_back(more);
-  editKeys(k);
-  EXPECT_NE(readFile("C:\\S.CFG").find("\nScreenlines=43\n"), std::string::npos);
-  EXPECT_EQ(state.screenRows, 25);
-  EXPECT_EQ(state.pageRows, 24);
-  EXPECT_EQ(console.cursorRow(), fieldRow(1));  // the form is drawn anew
-  EXPECT_EQ(row(12), fieldRowText(10, "43"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"43", "43"}, {"0", "0"}, {"99", "25"}, {"50", "50"}};
+  for (auto [typed, saved] : cases) {
+    state.configFileName = "C:\\S.CFG";
+    program.config.screenLines = 50;
+    std::vector<std::string> k = repeat("Down", 9);
+    for (const auto& more : keys({"Bksp", "Bksp", typed, "Enter", "F5", "Enter"}))
+      k.push_back(more);
+    editKeys(k);
+    EXPECT_NE(readFile("C:\\S.CFG").find("\nScreenlines=" + std::string(saved) + "\n"),
+              std::string::npos)
+        << typed;
+    EXPECT_EQ(state.screenRows, 25);
+    EXPECT_EQ(state.pageRows, 24);
+    EXPECT_EQ(console.cursorRow(), fieldRow(1));  // the form is drawn anew
+    EXPECT_EQ(row(12), fieldRowText(10, saved)) << typed;
+  }
 }
 
 TEST_F(ConfigEditorTest, FormatFieldTakesItsFirstLetter) {

@@ -5,6 +5,7 @@
 #include "config/printerSetting.h"
 #include "configTestSupport.h"
 #include "core/namespaces.h"
+#include "program/windowRows.h"
 
 using namespace mavrino;
 using namespace mavrino::layers;
@@ -224,7 +225,7 @@ TEST(ScreenLinesTest, NeedTheRowsOfTheDisplay) {
 }
 
 TEST_F(Display25, ScreenLinesAskedForAreKeptForTheNextSave) {
-  EXPECT_EQ(screenLinesToSave(program), 25);
+  EXPECT_EQ(screenLinesToSave(program), 0);  // none asked for: the whole window
   applyScreenLines(program, "43");
   EXPECT_EQ(state.screenRows, 25);
   EXPECT_EQ(screenLinesToSave(program), 43);
@@ -244,11 +245,43 @@ TEST_F(Display25, ScreenlinesLineOfAFileOnASmallDisplay) {
 TEST_F(Display43, TallerRowsLeaveNoPromptOnTheOldBottomRow) {
   writeFile("C:\\TEST.CFG", "Screenlines=43\n");
   state.configFileName = "C:\\TEST.CFG";
+  chooseScreenRows(program, 25);
   press({"Enter"});
   run([&] { readConfiguration(program); });
   ASSERT_EQ(state.screenRows, 43);
   EXPECT_EQ(row(25), "");
   EXPECT_TRUE(screen.invertedRows().empty());
+}
+
+// 0 is the whole window, fewer rows the old bottom row cleared too; a
+// count keeps its rows when the window grows, the whole window follows it.
+TEST_F(Display43, ZeroIsTheWholeWindowAndFollowsIt) {
+  const std::pair<const char*, int> cases[] = {
+      {"0", 43}, {"00", 43}, {"0.2", 43}, {"x", 25}, {"", 25}, {"25", 25}, {"43", 43},
+  };
+  for (auto [value, rows] : cases) {
+    applyScreenLines(program, value);
+    EXPECT_EQ(state.screenRows, rows) << value;
+    EXPECT_EQ(state.pageRows, rows - 1) << value;
+    EXPECT_EQ(state.wholeWindow, rows == 43 && value[0] == '0') << value;
+    EXPECT_EQ(screenLinesToSave(program), state.wholeWindow ? 0 : rows) << value;
+  }
+  writeFile("C:\\TEST.CFG", "Screenlines=25\n");
+  state.configFileName = "C:\\TEST.CFG";
+  chooseScreenRows(program, 0);
+  press({"Enter"});
+  run([&] { readConfiguration(program); });
+  EXPECT_EQ(state.screenRows, 25);
+  EXPECT_TRUE(screen.invertedRows().empty());  // the prompt on row 43 is gone
+  followWindow(program, 60);
+  EXPECT_EQ(state.screenRows, 25);
+  applyScreenLines(program, "0");
+  EXPECT_EQ(state.screenRows, 60);
+  followWindow(program, 30);
+  EXPECT_EQ(state.screenRows, 30);
+  EXPECT_EQ(screen.rows(), 30);
+  followWindow(program, 20);  // never below 25
+  EXPECT_EQ(state.screenRows, 25);
 }
 
 TEST_F(ReadConfigurationTest, StartedWithTheFileTheColoursFollowIt) {

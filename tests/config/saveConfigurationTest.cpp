@@ -77,6 +77,32 @@ TEST_F(SaveConfigurationTest, EachFormatComesBackWhateverTheStartFormat) {
   }
 }
 
+// The mouse is on unless a file turns it off; a save writes the line only
+// when it is off, so a saved file reads back the same.
+TEST_F(SaveConfigurationTest, MouseLineReadAndSaved) {
+  const std::pair<const char*, bool> cases[] = {
+      {"n", false}, {"No", false}, {"off", false}, {"0", false},
+      {"y", true},  {"on", true},  {"x", true},
+  };
+  state.configFileName = "C:\\P.CFG";
+  for (auto [value, on] : cases) {
+    program.config.mouse = !on;
+    writeFile("C:\\P.CFG", std::string("Mouse=") + value + "\n");
+    read();
+    EXPECT_EQ(program.config.mouse, on) << value;
+    save({"Enter"});
+    const std::string saved = readFile("C:\\P.CFG");
+    if (on) {
+      EXPECT_EQ(saved.find("Mouse="), std::string::npos) << value;
+    } else {
+      EXPECT_NE(saved.find("\nMouse=n\n\n#*# -- REMarks:\n"), std::string::npos) << saved;
+      program.config.mouse = true;
+      read();
+      EXPECT_FALSE(program.config.mouse) << value;
+    }
+  }
+}
+
 // A device read from a file is saved so that it reads back the same.
 TEST_F(SaveConfigurationTest, PrinterDevicesComeBackUnchanged) {
   const std::pair<const char*, const char*> cases[] = {

@@ -14,7 +14,7 @@ class RecordingTerminal : public Terminal {
     events.push_back("show " + screen.row(1));
   }
   void bell() override {}
-  void suspend() override { events.push_back("suspend"); }
+  void suspend(bool) override { events.push_back("suspend"); }
   void resume() override { events.push_back("resume"); }
 };
 
@@ -30,6 +30,19 @@ TEST_F(ConsoleTest, TheTerminalIsHandedOverShowingTheScreenAsItIs) {
   ASSERT_GE(terminal.events.size(), 2u);
   EXPECT_EQ(terminal.events[terminal.events.size() - 2], "show ");
   EXPECT_EQ(terminal.events.back(), "suspend");
+}
+
+// Reads for one answer drop the mouse and keep a resize for the next
+// screen that lays itself out; that one gets both, the resize first.
+TEST_F(ConsoleTest, EventsReachOnlyTheScreensThatAskForThem) {
+  press({"WheelDown:3:3", "Resize:40", "Click:1:1", "x", "Resize:30", "y", "WheelUp:2:2"});
+  EXPECT_EQ(console.readKey(), Key("x"));
+  EXPECT_EQ(console.readKeyOrEvent(), Key::resize(40));
+  EXPECT_EQ(console.readKey(), Key("y"));  // a resize on the way is kept again
+  EXPECT_EQ(console.readKeyOrEvent(), Key::resize(30));
+  EXPECT_EQ(console.readKeyOrEvent(), Key::mouse(Key::Mouse::WheelUp, 2, 2));
+  press({"Click:4:4", "z"});
+  EXPECT_EQ(console.pollKey(), Key("z"));
 }
 
 TEST_F(ConsoleTest, NumberFormHasSignPositionAndTrailingBlank) {

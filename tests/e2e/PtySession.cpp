@@ -26,15 +26,43 @@ namespace {
 
 const std::map<std::string, std::string>& xtermKeys() {
   static const std::map<std::string, std::string> table = {
-      {"F1", "\x1bOP"},        {"F2", "\x1bOQ"},        {"F3", "\x1bOR"},
-      {"F4", "\x1bOS"},        {"F5", "\x1b[15~"},      {"F6", "\x1b[17~"},
-      {"F7", "\x1b[18~"},      {"F8", "\x1b[19~"},      {"F9", "\x1b[20~"},
-      {"F10", "\x1b[21~"},     {"Up", "\x1bOA"},        {"Down", "\x1bOB"},
-      {"Right", "\x1bOC"},     {"Left", "\x1bOD"},      {"Home", "\x1bOH"},
-      {"End", "\x1bOF"},       {"PgUp", "\x1b[5~"},     {"PgDn", "\x1b[6~"},
-      {"Del", "\x1b[3~"},      {"C-Home", "\x1b[1;5H"}, {"C-End", "\x1b[1;5F"},
-      {"C-PgUp", "\x1b[5;5~"}, {"C-PgDn", "\x1b[6;5~"}, {"Enter", "\r"},
-      {"Esc", "\x1b"},         {"Bksp", "\x7f"},        {"Tab", "\t"},
+      {"F1", "\x1bOP"},
+      {"F2", "\x1bOQ"},
+      {"F3", "\x1bOR"},
+      {"F4", "\x1bOS"},
+      {"F5", "\x1b[15~"},
+      {"F6", "\x1b[17~"},
+      {"F7", "\x1b[18~"},
+      {"F8", "\x1b[19~"},
+      {"F9", "\x1b[20~"},
+      {"F10", "\x1b[21~"},
+      {"Up", "\x1bOA"},
+      {"Down", "\x1bOB"},
+      {"Right", "\x1bOC"},
+      {"Left", "\x1bOD"},
+      {"Home", "\x1bOH"},
+      {"End", "\x1bOF"},
+      {"PgUp", "\x1b[5~"},
+      {"PgDn", "\x1b[6~"},
+      {"Del", "\x1b[3~"},
+      {"C-Home", "\x1b[1;5H"},
+      {"C-End", "\x1b[1;5F"},
+      {"C-PgUp", "\x1b[5;5~"},
+      {"C-PgDn", "\x1b[6;5~"},
+      {"Enter", "\r"},
+      {"Esc", "\x1b"},
+      {"Bksp", "\x7f"},
+      {"Tab", "\t"},
+      {"A-1",
+       "\x1b"
+       "1"},
+      {"A-6",
+       "\x1b"
+       "6"},
+      {"A-0",
+       "\x1b"
+       "0"},
+      {"A-Up", "\x1b[1;3A"},
   };
   return table;
 }
@@ -74,7 +102,10 @@ PtySession::PtySession(const Options& o) : rows_(o.rows), columns_(o.columns) {
   vt_ = vterm_new(o.rows, o.columns);
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
+  // The alternate screen a program may draw on, as xterm has it.
+  vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
+  if (!o.earlier.empty()) vterm_input_write(vt_, o.earlier.data(), o.earlier.size());
 }
 
 PtySession::~PtySession() {

@@ -21,7 +21,8 @@ class PtySession {
     std::string cwd;                         // empty: the current directory
     int rows = 25;
     int columns = 80;
-    std::string binary = {};  // empty: the program of this build tree
+    std::string binary = {};   // empty: the program of this build tree
+    std::string earlier = {};  // what the terminal shows before the program starts
   };
 
   explicit PtySession(const Options& options);

@@ -23,32 +23,34 @@ TEST(StartupE2E, FirstScreenIsBlackOnLightGreyAndEscapeLeavesItVisible) {
   EXPECT_TRUE(s.terminalRestored());
 }
 
-// The shell's prompt comes on a fresh line below what the last screen
-// shows, which stays whole (scrolled up a row when the terminal has no row
-// below it).
-TEST(StartupE2E, LeavingPutsTheCursorBelowTheLastScreen) {
+// The program draws on the alternate screen: once it has ended, the
+// terminal shows what it showed before.
+TEST(StartupE2E, LeavingBringsBackTheEarlierText) {
   const std::string prompt = " MAVRINO: Select Drive:\\Path\\[File] to go to:";
   struct Case {
     std::vector<std::string> args;
     int rows;
     std::string shown;
-    int lastRow;  // where the text shown is once the program has ended
-    std::pair<int, int> cursor;
   };
   const Case cases[] = {
-      {{}, 25, prompt, 3, {4, 1}},
-      {{}, 30, prompt, 3, {4, 1}},
-      {{"/?"}, 25, " Press any key to continue / [ESC] to return to DOS", 24, {25, 1}},
-      {{"/?"}, 30, " Press any key to continue / [ESC] to return to DOS", 25, {26, 1}},
+      {{}, 25, prompt},
+      {{}, 30, prompt},
+      {{"/?"}, 25, " Press any key to continue / [ESC] to return to DOS"},
+      {{"/?"}, 30, " Press any key to continue / [ESC] to return to DOS"},
   };
   for (const Case& c : cases) {
     ScratchDir home;
-    PtySession s({.args = c.args, .env = {}, .cwd = home.path(), .rows = c.rows});
+    PtySession s({.args = c.args,
+                  .env = {},
+                  .cwd = home.path(),
+                  .rows = c.rows,
+                  .earlier = "$ echo earlier\r\nearlier\r\n$ "});
     ASSERT_TRUE(s.waitFor(c.shown));
     s.key("Esc");
     EXPECT_EQ(s.waitExit(), 0);
-    EXPECT_EQ(s.row(c.lastRow), c.shown) << c.rows;
-    EXPECT_EQ(s.cursor(), c.cursor) << c.rows << s.screenText();
+    EXPECT_EQ(s.row(1), "$ echo earlier") << c.rows;
+    EXPECT_EQ(s.row(2), "earlier") << c.rows;
+    EXPECT_EQ(s.screenText().find(c.shown), std::string::npos) << c.rows << s.screenText();
   }
 }
 

@@ -6,6 +6,7 @@
 
 class ViewerTest : public ProgramTest {
  protected:
+  explicit ViewerTest(int displayRows = 25) : ProgramTest(displayRows) {}
   void show(std::string_view bytes, std::initializer_list<std::string_view> keys = {}) {
     writeFile("C:\\MAIL\\NEWS.TXT", bytes);
     state.sourceName = "C:\\MAIL\\NEWS.TXT";

@@ -220,7 +220,7 @@ TEST_F(GrowingPassTest, ASignalToEndStopsThePassFirst) {
   struct SignalledTerminal : Terminal {
     void present(const Screen&, int, int) override {}
     void bell() override {}
-    void suspend() override {}
+    void suspend(bool) override {}
     void resume() override {}
     void deferEndSignals(bool on) override { deferred = on; }
     int endSignal() const override { return SIGTERM; }

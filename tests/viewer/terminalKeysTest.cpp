@@ -1,6 +1,7 @@
 // The keys a Linux terminal user reaches for in the viewer: letters that
-// do what a scroll or command key does, and q.
+// do what a scroll or command key does, q, the mouse and a resize.
 #include "core/namespaces.h"
+#include "program/windowRows.h"
 #include "viewer/ViewerTest.h"
 
 using namespace mavrino;
@@ -79,6 +80,61 @@ TEST_F(TerminalKeysTest, QThenAnyOtherKeyShowsTheBrowser) {
   then({});
   EXPECT_EQ(row(3), " Directory: C:\\MAIL\\");
   EXPECT_EQ(state.pathParts.driveDir, "C:\\MAIL\\");
+}
+
+// The wheel scrolls three lines a notch, down no further than the last
+// line on the bottom row; a click puts the cursor on its row.
+TEST_F(TerminalKeysTest, WheelScrollsAndAClickMovesTheCursor) {
+  show(numbered(1, 30), {"WheelDown:5:10"});
+  EXPECT_EQ(program.viewer.pageOffset, 3);
+  EXPECT_EQ(row(1), "line 4");
+  then({"WheelDown:5:10", "WheelDown:5:10"});
+  EXPECT_EQ(program.viewer.pageOffset, 6);
+  EXPECT_EQ(row(24), "line 30");
+  then({"WheelUp:5:10"});
+  EXPECT_EQ(row(1), "line 4");
+  then({"Click:7:30"});
+  EXPECT_EQ(cursorRow(), 7);
+  EXPECT_EQ(row(1), "line 4");
+  then({"F1", "Click:25:3"});  // the status line is no page row
+  EXPECT_EQ(cursorRow(), 7);
+  EXPECT_TRUE(screen.cell(7, 1).inverted);
+}
+
+// Screens that read one answer never see the mouse; a resize waits for the
+// viewer, which lays the page out again on the window's rows.
+TEST_F(TerminalKeysTest, AnswersIgnoreTheMouseAndAResizeWaitsForThePage) {
+  show(items(9), {"4", "WheelDown:3:3", "Click:2:2", "Enter"});
+  EXPECT_EQ(state.itemNo, 4);
+  then({"5", "Resize:40", "Enter"});
+  EXPECT_EQ(state.itemNo, 5);
+  EXPECT_EQ(state.screenRows, 40);
+  EXPECT_EQ(state.pageRows, 39);
+  EXPECT_EQ(screen.rows(), 40);
+  EXPECT_TRUE(screen.row(40).starts_with(" Msg.# 5  of 9"));
+  EXPECT_EQ(screen.invertedRows(), std::vector<int>{40});
+  then({"q", "WheelUp:1:1", "Esc"});
+  EXPECT_TRUE(ended());
+}
+
+TEST_F(TerminalKeysTest, ResizeLaysThePageOutOnTheWindowRows) {
+  show(numbered(1, 60), {"End", "End", "End", "Resize:40"});
+  EXPECT_EQ(row(39), "line 39");
+  EXPECT_TRUE(screen.row(40).starts_with(" Msg.# 1  of 1"));
+  EXPECT_EQ(cursorRow(), 4);
+  then({"PgDn"});
+  EXPECT_EQ(row(1), "line 40");
+  then({"C-End", "Resize:30"});
+  EXPECT_EQ(state.pageRows, 29);
+  EXPECT_EQ(cursorRow(), 29);
+  EXPECT_EQ(row(21), "line 60");
+  EXPECT_EQ(row(29), "");
+  EXPECT_TRUE(screen.row(30).starts_with(" Msg.#"));
+  // Rows a switch or setting chose stay when the window changes.
+  chooseScreenRows(program, 25);
+  then({"Resize:40"});
+  EXPECT_EQ(state.screenRows, 25);
+  EXPECT_TRUE(screen.row(25).starts_with(" Msg.#"));
 }
 
 }  // namespace
