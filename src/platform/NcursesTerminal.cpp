@@ -187,8 +187,12 @@ void NcursesTerminal::present(const Screen& screen, int fgColour, int bgColour) 
       Cell& was = shown_[static_cast<std::size_t>((r - 1) * 80 + (c - 1))];
       if (cell == was) continue;
       was = cell;
-      if (cell.ch == 0) continue;  // right half of a wide character
-      wchar_t text[2] = {shownInLocale(cell.ch, utf8_), 0};
+      // The right half of a wide character; a blank where the locale
+      // shows the character as "?", one column wide.
+      const bool rightHalf = cell.ch == 0;
+      if (rightHalf && (utf8_ || c == 1 || shownInLocale(screen.cell(r, c - 1).ch, false) != L'?'))
+        continue;
+      wchar_t text[2] = {rightHalf ? L' ' : shownInLocale(cell.ch, utf8_), 0};
       attr_t attr = cell.inverted && !has_colors() ? A_REVERSE : A_NORMAL;
       cchar_t cc;
       setcchar(&cc, text, attr, static_cast<short>(cell.inverted ? 2 : 1), nullptr);

@@ -120,11 +120,12 @@ TEST(TerminalHabitsE2E, MouseSettingOffAsksForNoReports) {
 // In the C locale the terminal cannot show "ö": it is "?", never its bytes.
 TEST(TerminalHabitsE2E, LocaleWithoutUtf8ShowsQuestionMarks) {
   ScratchDir dir;
-  dir.write("note.txt", "J\xc3\xb6rg M\xc3\xbcller\n");
+  dir.write("note.txt", "J\xc3\xb6rg M\xc3\xbcller\nwide \xe6\x97\xa5\xe6\x9c\xac end\n");
   PtySession s({.args = {"note.txt"}, .env = {{"LANG", "C"}}, .cwd = dir.path()});
   ASSERT_TRUE(s.waitFor("Source file:")) << s.screenText();
   s.key("Enter");
   ASSERT_TRUE(s.waitFor("J?rg M?ller")) << s.screenText();
+  EXPECT_EQ(s.row(2), "wide ? ?  end");  // a wide character keeps its two columns
   EXPECT_EQ(s.output().find("\xc3\xb6"), std::string::npos);
   EXPECT_EQ(s.output().find("\xf6"), std::string::npos);
 }
