@@ -28,7 +28,8 @@ void splitLines(std::string_view text, std::vector<std::string_view>& out) {
 
 class ItemWriter {
  public:
-  ItemWriter(MimeTree& tree, const ShowOptions& options) : tree_(tree), options_(options) {}
+  ItemWriter(MimeTree& tree, const ShowOptions& options, Fallback headerFallback)
+      : tree_(tree), options_(options), headerFallback_(std::move(headerFallback)) {}
 
   void message(GMimeMessage* message, bool nested);
   void rawText(std::string_view bytes);
@@ -41,6 +42,7 @@ class ItemWriter {
   void leaf(GMimeObject* object);
   void textPart(GMimePart* part, int number, bool html);
   void attachment(GMimeObject* object, int number);
+  void headerless(GMimeObject* messagePart, GMimeMessage* inner);
 
   void add(std::string text, LineKind kind, int part) {
     item_.lines.push_back({std::move(text), kind, part});
@@ -60,6 +62,7 @@ class ItemWriter {
 
   MimeTree& tree_;
   const ShowOptions& options_;
+  Fallback headerFallback_;  // for 8-bit header text that declares no charset
   ShownItem item_;
 };
 
@@ -98,7 +101,7 @@ std::string headerText(const HeaderView& h) {
 }
 
 void ItemWriter::header(GMimeObject* object, bool withPostmark) {
-  std::vector<HeaderView> headers = headersOf(object, options_.fallback);
+  std::vector<HeaderView> headers = headersOf(object, headerFallback_);
   if (options_.fullHeader) {
     if (withPostmark && !tree_.postmark().empty())
       add(unitToUtf8(tree_.postmark(), options_.fallback), LineKind::Header, 0);
@@ -165,6 +168,23 @@ void ItemWriter::multipart(GMimeMultipart* multipart, std::vector<GMimeObject*>&
   for (int i = count - 1; i >= 0; --i) stack.push_back(g_mime_multipart_get_part(multipart, i));
 }
 
+bool hasHeaderFields(GMimeMessage* message) {
+  GMimeHeaderList* list = g_mime_object_get_header_list(GMIME_OBJECT(message));
+  return list != nullptr && g_mime_header_list_get_count(list) > 0;
+}
+
+// A forwarded or bounced message whose content has no header (its fields
+// were cut off): GMime reads its first lines as a broken header, so its
+// text is taken from the item's bytes.
+void ItemWriter::headerless(GMimeObject* messagePart, GMimeMessage* inner) {
+  int number = tree_.partNumber(inner->mime_part);
+  separate(LineKind::Notice);
+  notice(number, "message without a header");
+  std::string_view text = tree_.rawMessage(messagePart);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  addText(unitToUtf8(text, options_.fallback), LineKind::Text, number);
+}
+
 // Without recursion: parts may nest a thousand levels deep.
 void ItemWriter::body(GMimeObject* root) {
   std::vector<GMimeObject*> stack{root};
@@ -177,6 +197,10 @@ void ItemWriter::body(GMimeObject* root) {
     }
     if (GMIME_IS_MESSAGE_PART(object)) {
       GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+      if (inner != nullptr && inner->mime_part != nullptr && !hasHeaderFields(inner)) {
+        headerless(object, inner);
+        continue;
+      }
       if (inner != nullptr && inner->mime_part != nullptr) {
         separate(LineKind::Header);
         header(GMIME_OBJECT(inner), false);
@@ -313,9 +337,28 @@ bool hasMimeHeader(std::string_view item) {
   return false;
 }
 
+namespace {
+
+// The charset its first text part declares, when the item is a MIME message.
+std::string firstTextCharset(const MimeTree& tree, std::string_view item) {
+  if (tree.message() == nullptr || !hasMimeHeader(item)) return {};
+  for (GMimeObject* leaf : tree.leaves())
+    if (GMIME_IS_PART(leaf) && isTextual(mimeType(leaf))) return charsetOf(leaf);
+  return {};
+}
+
+}  // namespace
+
+Fallback headerFallback(std::string_view item, const Fallback& fallback) {
+  if (!hasMimeHeader(item)) return fallback;
+  MimeTree tree(item);
+  return declaredFallback(firstTextCharset(tree, item), fallback);
+}
+
 ShownItem showItem(std::string_view item, const ShowOptions& options) {
   MimeTree tree(item);
-  ItemWriter writer(tree, options);
+  ItemWriter writer(tree, options,
+                    declaredFallback(firstTextCharset(tree, item), options.fallback));
   if (tree.message() == nullptr) {
     writer.rawText(item);
   } else {

@@ -42,6 +42,11 @@ struct ShownItem {
 // Content-Type: or Content-Transfer-Encoding: field).
 bool hasMimeHeader(std::string_view item);
 
+// The fallback for undeclared 8-bit header text of the item: the charset
+// of its first text part when it is a MIME message, else `fallback`.
+// Enough of a large item's start will do.
+Fallback headerFallback(std::string_view item, const Fallback& fallback);
+
 // The item's bytes, from its first line (an mbox postmark or a header
 // field) to its end. Never fails: what cannot be decoded is shown as it
 // stands with a line that says why.

@@ -119,7 +119,7 @@ TEST(ShowItem, BadInputIsShownAsItStandsWithALineSayingWhy) {
               "text/plain\n\nlast part\n",
        {"last part"}},
       {"base64 cut short",
-       head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\naGVsbG8gd29y\nbG",
+       head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\naGVsbG8gd29y\nb",
        {"[Part 1: base64 text cut short; decoded as far as it goes]", "hello wor"}},
       {"not base64",
        head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\nHello, this is plain "
@@ -284,6 +284,27 @@ TEST(ShowItem, AnAttachmentLineGivesTheDecodedSize) {
     EXPECT_EQ(shown.attachments[0].size, static_cast<std::int64_t>(size));
     EXPECT_EQ(mail::partBytes(item, 1), data) << size;
   }
+}
+
+// Many mailers leave out the final "=" or "==": the last whole bytes the
+// characters hold are kept all the same.
+TEST(ShowItem, Base64WithoutItsPaddingKeepsItsLastBytes) {
+  for (std::size_t size : {1u, 2u, 4u, 5u, 524u}) {
+    std::string data;
+    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>((i * 37 + 11) % 256);
+    std::string encoded = base64(data);
+    while (encoded.ends_with('=')) encoded.pop_back();
+    std::string item =
+        head + "Content-Type: application/pdf; name=a.pdf\nContent-Transfer-Encoding: base64\n\n" +
+        encoded + "\n";
+    mail::ShownItem shown = mail::showItem(item, {});
+    ASSERT_EQ(shown.attachments.size(), 1u);
+    EXPECT_EQ(shown.attachments[0].size, static_cast<std::int64_t>(size));
+    EXPECT_EQ(mail::partBytes(item, 1), data) << size;
+  }
+  std::string text = show(head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\n" +
+                          "aGVsbG8gd29ybGQ\n");
+  EXPECT_TRUE(has(text, "\nhello world\n") && !has(text, "[Part")) << text;
 }
 
 }  // namespace
