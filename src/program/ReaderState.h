@@ -29,6 +29,11 @@ struct ReaderState {
   // the condensed header shows): a search of the raw bytes cannot tell
   // whether they hold a match, so it loads them whatever its scan says.
   std::vector<std::int64_t> encodedItems;
+  // The items, in ascending order, whose top header declares MIME (a
+  // MIME-Version field, a multipart Content-Type): a part may be encoded
+  // where the pass does not look, so the search loads them wherever their
+  // raw bytes hold the pattern's anchor, whatever stands around it.
+  std::vector<std::int64_t> mimeItems;
   // The loaded item was decoded as mail (MIME, encoded words): its display
   // lines carry the kind and part they come from, and it has its own
   // condensed header.

@@ -102,9 +102,11 @@ bool BackgroundPass::takeFound(Program& program) {
     ItemFieldsTable& fields = program.itemFields;
     fields.insert(fields.end(), found_.itemFields.begin(), found_.itemFields.end());
     found_.itemFields.clear();
-    std::vector<std::int64_t>& encoded = program.reader.encodedItems;
-    encoded.insert(encoded.end(), found_.encodedItems.begin(), found_.encodedItems.end());
-    found_.encodedItems.clear();
+    for (auto [from, to] : {std::pair{&found_.encodedItems, &program.reader.encodedItems},
+                            std::pair{&found_.mimeItems, &program.reader.mimeItems}}) {
+      to->insert(to->end(), from->begin(), from->end());
+      from->clear();
+    }
     waiting_ = false;
   }
   program.reader.mboxSource = mbox_;

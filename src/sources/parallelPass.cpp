@@ -60,7 +60,8 @@ struct KeptLine {
   std::int64_t displayLinesBefore;
   std::uint32_t linesBefore;
   std::uint32_t textLength;  // at most the reader's block
-  bool empty, encoded;
+  bool empty;
+  HeaderSigns signs;
   std::int8_t plain;
 };
 
@@ -121,7 +122,7 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
       piece.kept.push_back({line.start, line.length, line.next, prepared.extraLines,
                             counted.displayLines, counted.lines,
                             static_cast<std::uint32_t>(prepared.text.size()), prepared.empty,
-                            prepared.encoded, plainness(prepared.text)});
+                            prepared.signs, plainness(prepared.text)});
       piece.texts.append(prepared.text);
       counted = {};
     }
@@ -165,7 +166,7 @@ void feedKept(PassRun& run, const Piece& piece) {
     line.length = k.length;
     line.next = k.next;
     line.empty = k.empty;
-    line.encoded = k.encoded;
+    line.signs = k.signs;
     line.plain = k.plain;
     run.feed(line);
   }

@@ -58,6 +58,7 @@ void handOver(Program& program, PassRun& run) {
   program.itemFields = std::move(t.itemFields);
   program.indexLineCache.clear();
   r.encodedItems = std::move(t.encodedItems);
+  r.mimeItems = std::move(t.mimeItems);
   r.mboxSource = run.mboxSource();
   r.linesInItem = t.linesInItem;
   r.maxItemLines = t.maxItemLines;
@@ -126,6 +127,7 @@ bool readBehind(Program& program) {
   program.itemFields.assign(1, ItemFields::none());
   program.indexLineCache.clear();
   program.reader.encodedItems.clear();
+  program.reader.mimeItems.clear();
   s.itemNo = 1;
   s.itemCount = 0;
   if (!program.sourceFile) {

@@ -63,6 +63,7 @@ class SourceSearch {
   SourceSearch(Program& program, const SearchPattern& pattern)
       : program_(program),
         pattern_(pattern),
+        anchorAlone_(pattern.anchor()),
         everyItem_(pattern.anchor().empty() || mayMatchMadeText(pattern)),
         start_(Clock::now()) {}
 
@@ -210,6 +211,36 @@ class SourceSearch {
     return true;
   }
 
+  // The first place in [x, to) of the window that may hold a match: the
+  // pattern's raw form, or in a MIME item its anchor alone (the text
+  // around it may stand encoded in a part).
+  const char* firstPlace(const Window& w, std::int64_t x, std::int64_t to) const {
+    const char* c = pattern_.scan(w.at(x), w.at(to), w.at(w.last), w.base);
+    const std::vector<std::int64_t>& mime = program_.reader.mimeItems;
+    if (mime.empty()) return c;
+    const std::int64_t until = c != nullptr ? w.position(c) : to;
+    for (auto m = std::lower_bound(mime.begin(), mime.end(), itemAt(x));
+         m != mime.end() && beginOf(*m) < until; ++m) {
+      const std::int64_t from = std::max(beginOf(*m), x), end = std::min(endOf(*m), until);
+      if (from >= end) continue;
+      if (const char* d = anchorAlone_.scan(w.at(from), w.at(end), w.at(w.last), w.base)) return d;
+    }
+    return c;
+  }
+
+  // The same for the places of the MIME items in [from, to): one for each.
+  void mimePlaces(const Window& w, std::int64_t from, std::int64_t to,
+                  std::vector<std::int64_t>& places) const {
+    const std::vector<std::int64_t>& mime = program_.reader.mimeItems;
+    for (auto m = std::lower_bound(mime.begin(), mime.end(), itemAt(from));
+         m != mime.end() && beginOf(*m) < to; ++m) {
+      const std::int64_t begin = std::max(beginOf(*m), from), end = std::min(endOf(*m), to);
+      if (begin >= end) continue;
+      if (const char* d = anchorAlone_.scan(w.at(begin), w.at(end), w.at(w.last), w.base))
+        places.push_back(w.position(d));
+    }
+  }
+
   Outcome scanForward(std::int64_t a, std::int64_t b, Hit& hit) {
     const std::int64_t end = endOf(b);
     std::int64_t pos = beginOf(a);
@@ -221,7 +252,7 @@ class SourceSearch {
       std::int64_t next = chunkEnd;
       std::int64_t x = pos;
       for (;;) {
-        const char* c = pattern_.scan(w.at(x), w.at(chunkEnd), w.at(w.last), w.base);
+        const char* c = firstPlace(w, x, chunkEnd);
         if (c == nullptr) break;
         const std::int64_t k = itemAt(w.position(c));
         if (checkFound(k, false, hit)) return Outcome::Found;
@@ -248,6 +279,10 @@ class SourceSearch {
       for (const char* c = w.at(from);
            (c = pattern_.scan(c, w.at(high), w.at(w.last), w.base)) != nullptr; ++c)
         places.push_back(w.position(c));
+      if (!program_.reader.mimeItems.empty()) {
+        mimePlaces(w, from, high, places);
+        std::sort(places.begin(), places.end());
+      }
       std::int64_t next = from;
       for (auto place = places.rbegin(); place != places.rend(); ++place) {
         if (*place >= high) continue;
@@ -265,6 +300,7 @@ class SourceSearch {
 
   Program& program_;
   const SearchPattern& pattern_;
+  const SearchPattern anchorAlone_;  // the anchor, found whatever stands around it
   bool everyItem_;
   Clock::time_point start_;
   Clock::time_point lastProgress_;

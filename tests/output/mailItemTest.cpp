@@ -165,3 +165,51 @@ TEST_F(MailItemTest, SearchFindsWhatOnlyTheDecodedItemShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quoted-printable parts deep inside multiparts: the raw bytes hold the
+// plain start of a word, never the word.
+const std::string encodedParts =
+    "From a@example.org Mon Apr  1 10:00:00 2002\n"
+    "From: a@example.org\nSubject: first\n\nnothing to see\n\n"
+    "From b@example.es Mon Apr  1 11:00:00 2002\n"
+    "From: b@example.es\nSubject: alternative\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/alternative; boundary=\"=_alt\"\n\n"
+    "--=_alt\nContent-Type: text/plain; charset=iso-8859-1\n"
+    "Content-Transfer-Encoding: quoted-printable\n\n"
+    "Juan escribi=F3 ayer.\n"
+    "--=_alt\nContent-Type: text/html; charset=iso-8859-1\n"
+    "Content-Transfer-Encoding: quoted-printable\n\n<p>Juan escribi=F3 ayer.</p>\n"
+    "--=_alt--\n\n"
+    "From c@example.es Mon Apr  1 12:00:00 2002\n"
+    "From: c@example.es\nSubject: nested\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/mixed; boundary=m1\n\n"
+    "--m1\nContent-Type: multipart/alternative; boundary=m2\n\n"
+    "--m2\nContent-Type: multipart/related; boundary=m3\n\n"
+    "--m3\nContent-Type: text/plain; charset=iso-8859-1\n"
+    "Content-Transfer-Encoding: quoted-printable\n\nNos vemos el S=E1bado.\n"
+    "--m3--\n--m2--\n--m1--\n";
+
+TEST_F(MailItemTest, SearchFindsDecodedTextInThePartsOfOtherItems) {
+  struct Case {
+    const char* keys;
+    std::int64_t item;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"/ escribió Enter", 2, "Juan escribió ayer."},
+      {"/ Sábado Enter", 3, "Nos vemos el Sábado."},
+      {"? escribió Enter", 2, "Juan escribió ayer."},
+  };
+  for (const Case& c : cases) {
+    setFormat(state, "1000");
+    writeFile("C:\\MAIL\\NEWS.TXT", encodedParts);
+    readMail(parseKeys(c.keys));
+    EXPECT_EQ(state.itemNo, c.item) << c.keys << "\n" << screen.text();
+    EXPECT_NE(screen.text().find(c.line), std::string::npos) << c.keys << "\n" << screen.text();
+  }
+  EXPECT_EQ(program.reader.mimeItems, (std::vector<std::int64_t>{2, 3}));
+}
+
+}  // namespace
