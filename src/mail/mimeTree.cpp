@@ -141,6 +141,9 @@ std::string_view missingPadding(const Base64Count& n) {
 
 MimeTree::MimeTree(std::string_view item) {
   initGmime();
+  // Empty lines before an mbox's first postmark belong to its first message.
+  while (item.starts_with('\n') || item.starts_with("\r\n"))
+    item.remove_prefix(item[0] == '\n' ? 1 : 2);
   if (isPostmark(firstLine(item))) {
     postmark_ = std::string(firstLine(item));
     item = afterFirstLine(item);

@@ -24,6 +24,9 @@ struct ReaderState {
   mail::Fallback fallback;
   // The source is an mbox file: its items are messages cut at postmarks.
   bool mboxSource = false;
+  // The mbox source began with text before its first postmark: item 1,
+  // shown as it stands.
+  bool mboxLeadText = false;
   // The items, in ascending order, whose shown text may not stand in their
   // raw bytes (a transfer-encoded part, an encoded word in a header line
   // the condensed header shows): a search of the raw bytes cannot tell

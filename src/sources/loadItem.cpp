@@ -161,7 +161,8 @@ bool endsWithPeriodLine(std::string_view& item) {
 bool decodesAsMail(Program& program, const ItemRange& span) {
   const ProgramState& s = program.state;
   if (!isMailFormat(s.format)) return false;
-  if (program.reader.mboxSource) return true;
+  // The text before an mbox's first postmark is shown as it stands.
+  if (program.reader.mboxSource) return !(program.reader.mboxLeadText && s.itemNo == 1);
   auto head = readSpan(program, span.begin, std::min(span.end, span.begin + headerProbe));
   if (!head) return false;
   if (mail::hasMimeHeader(*head)) return true;

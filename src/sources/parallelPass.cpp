@@ -192,6 +192,21 @@ bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t up
 
 }  // namespace
 
+bool opensAsMbox(InputFile& file, const PassRules& rules) {
+  if (rules.format != Format::NewsMail) return false;
+  constexpr std::int64_t head = 64 * 1024;
+  std::string bytes(static_cast<std::size_t>(std::min(head, file.size())), '\0');
+  std::int64_t got = 0;
+  while (got < static_cast<std::int64_t>(bytes.size())) {
+    std::int64_t n =
+        file.readAt(got, bytes.data() + got, static_cast<std::int64_t>(bytes.size()) - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  bytes.resize(static_cast<std::size_t>(got));
+  return mail::isMboxSource(bytes);
+}
+
 PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
                         const ParallelOptions& options,
                         const std::function<void(std::int64_t)>& joined,
@@ -200,8 +215,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   const std::int64_t pieceBytes = std::max<std::int64_t>(options.pieceBytes, 1);
   const auto pieces = static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes);
   int threads = options.threads > 0 ? options.threads : workerThreads();
-  const bool mbox =
-      rules.format == Format::NewsMail && mail::isMboxSource(readLineAt(file, 0, 4096));
+  const bool mbox = opensAsMbox(file, rules);
   if (mbox) run.setMbox();
   // Pieces are read at most this far ahead of the join: their results wait
   // in memory.

@@ -128,6 +128,7 @@ void PassRun::feed(const PreparedLine& line) {
     splitPoorFormat(t, rules_->fallback, pass_, line.text, line.next + 1);
   } else if (mbox_) {
     splitMbox(t, *mbox_, line.raw, line.start + 1);
+    if (t.itemNo == 1 && !t.leadText) t.leadText = mbox_->leadText();
   } else if (news_) {
     splitNewsMail(t, pass_, line.text, line.next + 1);
   }

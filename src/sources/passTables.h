@@ -23,6 +23,8 @@ struct PassTables {
   std::vector<std::int64_t> encodedItems;
   // Items whose top header declares MIME (see ReaderState).
   std::vector<std::int64_t> mimeItems;
+  // The mbox source began with text before its first postmark: item 1.
+  bool leadText = false;
   std::int64_t itemNo = 1;  // the item being read
   std::int64_t linesInItem = 0;
   std::int64_t maxItemLines = 1;

@@ -60,6 +60,7 @@ void handOver(Program& program, PassRun& run) {
   r.encodedItems = std::move(t.encodedItems);
   r.mimeItems = std::move(t.mimeItems);
   r.mboxSource = run.mboxSource();
+  r.mboxLeadText = t.leadText;
   r.linesInItem = t.linesInItem;
   r.maxItemLines = t.maxItemLines;
   r.totalLines = t.totalLines;
@@ -82,6 +83,7 @@ bool runReadingPass(Program& program) {
   PassRules rules{s.format, program.reader.fallback};
   InputFile& file = *program.sourceFile;
   PassRun run(rules, file.size());
+  if (opensAsMbox(file, rules)) run.setMbox();
   PassProgress progress(program, file.size(),
                         [&](std::string_view text) { showReadingLine(program, text); });
   ParallelOptions options;

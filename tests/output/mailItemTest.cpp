@@ -213,3 +213,72 @@ TEST_F(MailItemTest, SearchFindsDecodedTextInThePartsOfOtherItems) {
 }
 
 }  // namespace
+
+namespace {
+
+const std::string leadAndOddDates =
+    "This archive holds the list's mail of April 2002.\n"
+    "Ask the list owner for older months.\n"
+    "\n"
+    "From a@example.org Mon Apr  1 10:00:00 2002\n"
+    "From: Ann <a@example.org>\nSubject: obsolete year\nDate: Mon,  2 Apr 101 04:20:10 CST\n\n"
+    "one\n\n"
+    "From b@example.org Wed Apr  3 05:56:00 2002\n"
+    "From: Bob <b@example.org>\nSubject: spelled out\n"
+    "Date: Wednesday, April 03, 2002 5:56 AM\n\ntwo\n\n"
+    "From c@example.org Mon Mar  4 10:00:00 2024\n"
+    "From: Cy <c@example.org>\nSubject: standard\nDate: Mon, 4 Mar 2024 10:00:00 +0100\n\n"
+    "three\n\n"
+    "From d@example.org Mon Mar  4 10:00:00 2024\n"
+    "From: Di <d@example.org>\nSubject: unreadable\nDate: 13 Smarch 2024\n\nfour\n\n"
+    "From e@example.cn Mon Mar  4 10:00:00 2024\n"
+    "From: e@example.cn\nSubject: \xD3\xCA\xBC\xFE\nDate: Mon, 4 Mar 2024 10:00:00 +0800\n"
+    "MIME-Version: 1.0\nContent-Type: text/plain; charset=gb2312\n\n\xC4\xE3\xBA\xC3\n";
+
+TEST_F(MailItemTest, TextBeforeTheFirstPostmarkIsItemOneAndOddDatesAreRead) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", leadAndOddDates);
+  readMail({});
+  ASSERT_EQ(state.itemCount, 6);
+  EXPECT_EQ(row(1), "This archive holds the list's mail of April 2002.");
+  EXPECT_EQ(row(2), "Ask the list owner for older months.");
+  const std::vector<std::string> lines = indexLines(program);
+  const std::string expected[] = {
+      "",
+      "  1.                                    (text before the first message)        ",
+      "  2.  2 Apr 2001  Ann <a@example.org>   obsolete year                          ",
+      "  3.  3 Apr 2002  Bob <b@example.org>   spelled out                            ",
+      "  4.  4 Mar 2024  Cy <c@example.org>    standard                               ",
+      "  5. 13 Smarch 2  Di <d@example.org>    unreadable                             ",
+      "  6.  4 Mar 2024  e@example.cn          邮件                                   ",
+  };
+  for (std::size_t k = 1; k < std::size(expected); ++k) EXPECT_EQ(lines[k], expected[k]) << k;
+  // The messages after it are items as ever.
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", leadAndOddDates);
+  readMail(parseKeys("Right"));
+  EXPECT_EQ(state.itemNo, 2);
+  EXPECT_EQ(row(2), "From: Ann <a@example.org>");
+  EXPECT_EQ(row(4), "Subject: obsolete year");
+}
+
+TEST_F(MailItemTest, EmptyLinesBeforeTheFirstPostmarkMakeNoItem) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT",
+            "\n\nFrom a@example.org Mon Apr  1 10:00:00 2002\n"
+            "From: a@example.org\nSubject: only\n\nbody\n");
+  readMail({});
+  EXPECT_EQ(state.itemCount, 1);
+  EXPECT_TRUE(program.reader.mboxSource);
+  EXPECT_EQ(row(4), "Subject: only");
+  // A news file keeps its items: its first line is a header field.
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT",
+            "From: a@example.org\nSubject: x\n\ntext\n\n"
+            "From a@example.org Mon Apr  1 10:00:00 2002\nquoted\n.\n");
+  readMail({});
+  EXPECT_FALSE(program.reader.mboxSource);
+  EXPECT_EQ(state.itemCount, 1);
+}
+
+}  // namespace
