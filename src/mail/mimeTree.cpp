@@ -126,6 +126,21 @@ void decodePieces(GMimeContentEncoding encoding, std::string_view raw, Use use,
   use(out.data(), g_mime_encoding_flush(&state, nullptr, 0, out.data()));
 }
 
+// Whether the first line of base64 text can be base64: every line but the
+// last holds whole groups of four characters. Plain text declared base64
+// fails here, even when it uses only base64's letters.
+bool base64AtStart(std::string_view raw) {
+  std::size_t at = raw.find_first_not_of("\r\n \t");
+  if (at == std::string_view::npos) return true;
+  std::size_t end = raw.find('\n', at);
+  if (end == std::string_view::npos) return true;  // one line alone: the last
+  std::string_view line = raw.substr(at, end - at);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.remove_suffix(1);
+  if (raw.find_first_not_of("\r\n \t", end) == std::string_view::npos) return true;
+  return line.size() % 4 == 0 && line.find(' ') == std::string_view::npos;
+}
+
 // The padding that base64 text without its own needs to give up its last
 // whole bytes: two or three characters of a last group hold one or two.
 std::string_view missingPadding(const Base64Count& n) {
@@ -305,7 +320,7 @@ DecodedContent decodeContent(GMimePart* part, std::string_view raw) {
   }
   if (encoding == GMIME_CONTENT_ENCODING_BASE64) {
     Base64Count n = countBase64(raw);
-    if (n.foreign) {
+    if (n.foreign || !base64AtStart(raw)) {
       result.problem = ContentProblem::NotBase64;
     } else if (n.symbols % 4 == 1 || (n.padding != 0 && (n.symbols + n.padding) % 4 != 0)) {
       result.problem = ContentProblem::CutShort;

@@ -212,6 +212,12 @@ void ItemWriter::body(GMimeObject* root) {
   }
 }
 
+std::string fileNameOf(GMimeObject* object, const Fallback& fallback) {
+  if (!GMIME_IS_PART(object)) return {};
+  const char* name = g_mime_part_get_filename(GMIME_PART(object));
+  return name != nullptr ? decodeHeaderText(name, fallback) : std::string();
+}
+
 bool isTextual(std::string_view type) {
   return type.starts_with("text/") || type == "message/delivery-status" ||
          type == "message/disposition-notification" || type == "message/feedback-report";
@@ -230,8 +236,9 @@ void ItemWriter::leaf(GMimeObject* object) {
     attachment(object, number);
     return;
   }
-  // A text file sent as an attachment can be both read and saved.
-  if (attached) attachment(object, number);
+  // A text file sent as an attachment, or with a file name, can be both
+  // read and saved.
+  if (attached || !fileNameOf(object, options_.fallback).empty()) attachment(object, number);
   textPart(GMIME_PART(object), number, type == "text/html");
 }
 
@@ -286,12 +293,6 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
                      ? "unknown charset " + name + "; shown as it stands"
                      : "text is not valid " + name + "; shown as it stands");
   addText(unitToUtf8(bytes, options_.fallback), LineKind::Text, number);
-}
-
-std::string fileNameOf(GMimeObject* object, const Fallback& fallback) {
-  if (!GMIME_IS_PART(object)) return {};
-  const char* name = g_mime_part_get_filename(GMIME_PART(object));
-  return name != nullptr ? decodeHeaderText(name, fallback) : std::string();
 }
 
 void ItemWriter::attachment(GMimeObject* object, int number) {
@@ -387,11 +388,39 @@ std::string sizeText(std::int64_t bytes) {
   return text;
 }
 
+namespace {
+
+// The text cut in its middle to the columns, "…" where the cut is.
+std::string middleCut(std::string_view text, std::size_t columns) {
+  if (displayWidth(text, Charset::Utf8) <= columns) return std::string(text);
+  if (columns == 0) return {};
+  std::string head = cutToWidth(text, (columns - 1) / 2, Charset::Utf8);
+  std::size_t rest = columns - 1 - displayWidth(head, Charset::Utf8);
+  return head + "…" + lastColumns(text, rest);
+}
+
+}  // namespace
+
 std::string attachmentLine(const Attachment& a) {
-  std::string line = "[Attachment " + std::to_string(a.part) + ": ";
-  if (!a.fileName.empty()) line += a.fileName + ", ";
-  line += a.mimeType + ", " + sizeText(a.size) + "  (Enter: save)]";
-  return line;
+  const std::string start = "[Attachment " + std::to_string(a.part) + ": ";
+  const std::string end = ", " + sizeText(a.size) + "  (Enter: save)]";
+  // The line fits a screen row: a long name, then a long type, loses its middle.
+  constexpr std::size_t row = 80;
+  const std::size_t fixed = displayWidth(start + end, Charset::Utf8);
+  std::string type = a.mimeType;
+  std::string name = a.fileName;
+  const std::size_t typeWidth = displayWidth(type, Charset::Utf8);
+  if (!name.empty()) {
+    constexpr std::size_t shortestName = 12;
+    const std::size_t room = row > fixed + typeWidth + 2 ? row - fixed - typeWidth - 2 : 0;
+    name = middleCut(name, std::max(room, shortestName));
+  }
+  const std::size_t nameWidth = name.empty() ? 0 : displayWidth(name, Charset::Utf8) + 2;
+  if (fixed + nameWidth + typeWidth > row)
+    type = middleCut(type, row > fixed + nameWidth ? row - fixed - nameWidth : 0);
+  std::string line = start;
+  if (!name.empty()) line += name + ", ";
+  return line + type + end;
 }
 
 std::string saveName(std::string_view fileName) {
