@@ -19,12 +19,12 @@ void askForKey(Program& program) {
   showHintedPrompt(program, "[ENTER] [TAB] [<--] [SP] [+] [ESC]", legendColumn);
 }
 
-// The name in the field before the legend: its end when it is longer, so
-// the legend stays readable.
+// The name in the field before the legend: "…" and its end when it is
+// longer, so the legend stays readable.
 std::string inField(std::string_view label, const std::string& name) {
   const auto room = static_cast<std::size_t>(legendColumn - 2 - 1) - label.size();
   if (displayWidth(name) <= room) return name;
-  return lastColumns(name, room);
+  return "…" + lastColumns(name, room - 1);
 }
 
 void refuseTarget(Program& program) {

@@ -282,3 +282,51 @@ TEST_F(MailItemTest, EmptyLinesBeforeTheFirstPostmarkMakeNoItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real-shaped message: an unpadded PDF with a long name, shown on one row.
+std::string unpaddedPdf() {
+  std::string pdf =
+      "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\ntrailer\n%%EOF\n";
+  // base64 of the bytes, its final padding left out as many mailers do.
+  static constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string b64;
+  for (std::size_t i = 0; i < pdf.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(pdf[i]) << 16;
+    if (i + 1 < pdf.size()) v |= static_cast<unsigned char>(pdf[i + 1]) << 8;
+    if (i + 2 < pdf.size()) v |= static_cast<unsigned char>(pdf[i + 2]);
+    const std::size_t n = std::min<std::size_t>(pdf.size() - i, 3) + 1;
+    for (std::size_t k = 0; k < n; ++k) b64 += digits[(v >> (18 - 6 * k)) & 63];
+  }
+  return pdf + '\0' + b64;
+}
+
+TEST_F(MailItemTest, ALongAttachmentNameFitsItsLineAndTheSavePromptKeepsItsLegend) {
+  const std::string both = unpaddedPdf();
+  const std::string pdf = both.substr(0, both.find('\0'));
+  const std::string b64 = both.substr(both.find('\0') + 1);
+  ASSERT_NE(b64.size() % 4, 0u);
+  const std::string name = "Minutes of the annual general meeting of the society, 2002.pdf";
+  const std::string item =
+      "From a@example.org Mon Apr  1 10:00:00 2002\n"
+      "From: a@example.org\nSubject: minutes\nDate: Mon, 1 Apr 2002 10:00:00 +0200\n"
+      "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=XX\n\n"
+      "--XX\nContent-Type: text/plain\n\nattached\n"
+      "--XX\nContent-Type: application/pdf; name=\"" +
+      name + "\"\nContent-Disposition: attachment; filename=\"" + name +
+      "\"\nContent-Transfer-Encoding: base64\n\n" + b64 + "\n--XX--\n";
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", item);
+  readMail(parseKeys(toRow(8) + " Enter"));
+  EXPECT_EQ(row(8),
+            "[Attachment 2: Minutes of t…ety, 2002.pdf, application/pdf, 65 B  (Enter: save)]");
+  EXPECT_EQ(bottom(),
+            " Save to: …l meeting of the society, 2002.pdf [ENTER] [TAB] [<--] [SP] [+] [ESC]");
+  setFormat(state, "1000");
+  readMail(parseKeys(toRow(8) + " Enter Enter"));
+  EXPECT_EQ(readFile("C:\\MAIL\\" + name), pdf);
+}
+
+}  // namespace
