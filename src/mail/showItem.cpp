@@ -44,10 +44,10 @@ class ItemWriter {
   void attachment(GMimeObject* object, int number);
   void headerless(GMimeObject* messagePart, GMimeMessage* inner);
 
-  void add(std::string text, LineKind kind, int part) {
-    item_.lines.push_back({std::move(text), kind, part});
+  void add(std::string text, LineKind kind, int part, bool wraps = false) {
+    item_.lines.push_back({std::move(text), kind, part, wraps});
   }
-  void addText(std::string_view utf8, LineKind kind, int part);
+  void addText(std::string_view utf8, LineKind kind, int part, bool wraps = false);
   void notice(int part, std::string_view why) {
     add("[Part " + std::to_string(part) + ": " + std::string(why) + "]", LineKind::Notice, part);
   }
@@ -66,10 +66,10 @@ class ItemWriter {
   ShownItem item_;
 };
 
-void ItemWriter::addText(std::string_view utf8, LineKind kind, int part) {
+void ItemWriter::addText(std::string_view utf8, LineKind kind, int part, bool wraps) {
   std::vector<std::string_view> lines;
   splitLines(utf8, lines);
-  for (std::string_view line : lines) add(std::string(line), kind, part);
+  for (std::string_view line : lines) add(std::string(line), kind, part, wraps);
 }
 
 struct HeaderView {
@@ -264,6 +264,16 @@ std::string charsetOf(GMimeObject* object) {
   return name;
 }
 
+bool parameterIs(GMimeObject* object, const char* name, std::string_view value) {
+  GMimeContentType* type = g_mime_object_get_content_type(object);
+  const char* found = type != nullptr ? g_mime_content_type_get_parameter(type, name) : nullptr;
+  return found != nullptr && equalsIgnoreCase(trimBlanks(found), value);
+}
+
+bool isFlowed(GMimeObject* object) {
+  return mimeType(object) == "text/plain" && parameterIs(object, "format", "flowed");
+}
+
 void ItemWriter::textPart(GMimePart* part, int number, bool html) {
   std::string_view raw = tree_.rawContent(part);
   DecodedContent content = decodeContent(part, raw);
@@ -273,6 +283,18 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
   if (content.problem != ContentProblem::None)
     notice(number, problemText(content, options_.fallback));
   std::string charset = charsetOf(GMIME_OBJECT(part));
+  const GMimeContentEncoding encoding = g_mime_part_get_content_encoding(part);
+  const bool flowed = isFlowed(GMIME_OBJECT(part));
+  // Lines made by decoding are paragraphs, wrapped at word boundaries;
+  // raw lines keep their cut.
+  const bool wraps = flowed || ((encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE ||
+                                 encoding == GMIME_CONTENT_ENCODING_BASE64) &&
+                                content.problem != ContentProblem::NotBase64);
+  std::string unflowed;
+  if (flowed && !html) {
+    unflowed = unflow(bytes, parameterIs(GMIME_OBJECT(part), "delsp", "yes"));
+    bytes = unflowed;
+  }
   if (html) {
     HtmlText text = htmlPartText(bytes, charset);
     if (!text.ok) notice(number, "the HTML converter failed; shown as it stands");
@@ -280,12 +302,12 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
     return;
   }
   if (charset.empty()) {
-    addText(unitToUtf8(bytes, options_.fallback), LineKind::Text, number);
+    addText(unitToUtf8(bytes, options_.fallback), LineKind::Text, number, wraps);
     return;
   }
   Converted converted = convertToUtf8(bytes, charset);
   if (converted.status == Conversion::Done) {
-    addText(converted.text, LineKind::Text, number);
+    addText(converted.text, LineKind::Text, number, wraps);
     return;
   }
   std::string name = decodeHeaderText(charset, options_.fallback);
@@ -366,6 +388,36 @@ ShownItem showItem(std::string_view item, const ShowOptions& options) {
     writer.message(tree.message(), false);
   }
   return writer.take();
+}
+
+std::string unflow(std::string_view text, bool delsp) {
+  std::vector<std::string_view> lines;
+  splitLines(text, lines);
+  std::string out;
+  out.reserve(text.size());
+  int depth = -1;  // the quote depth of the paragraph going on; -1: none
+  for (std::string_view line : lines) {
+    int quotes = 0;
+    while (quotes < static_cast<int>(line.size()) && line[static_cast<std::size_t>(quotes)] == '>')
+      ++quotes;
+    std::string_view rest = line.substr(static_cast<std::size_t>(quotes));
+    if (rest.starts_with(' ')) rest.remove_prefix(1);  // space-stuffed
+    if (depth >= 0 && quotes != depth) out += '\n';    // a flowed line ends at another depth
+    if (depth != quotes) {
+      out.append(static_cast<std::size_t>(quotes), '>');
+      if (quotes > 0) out += ' ';
+    }
+    const bool flows = rest.ends_with(' ') && rest != "-- ";
+    if (flows && delsp) rest.remove_suffix(1);
+    out.append(rest);
+    if (flows) {
+      depth = quotes;
+    } else {
+      out += '\n';
+      depth = -1;
+    }
+  }
+  return out;
 }
 
 std::optional<std::string> partBytes(std::string_view item, int part) {

@@ -44,6 +44,9 @@ struct ReaderState {
   struct LinePart {
     mail::LineKind kind = mail::LineKind::Text;
     int part = 0;
+    // The row goes on with the paragraph of the row above: a decoded line
+    // wrapped at a blank, which a search sees as that blank.
+    bool joined = false;
   };
   std::vector<LinePart> lineParts;  // per display line, entry 0 unused
   std::vector<mail::Attachment> attachments;

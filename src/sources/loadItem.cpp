@@ -201,8 +201,14 @@ bool loadMailItem(Program& program, const ItemRange& span) {
   program.textBuffer.assign(1, std::string());
   r.lineParts.assign(1, {});
   for (const mail::ShownLine& line : shown.lines) {
-    appendDisplayLines(program.textBuffer, line.text, Charset::Utf8);
-    r.lineParts.resize(program.textBuffer.size(), {line.kind, line.part});
+    const std::size_t first = program.textBuffer.size();
+    if (line.wraps) {
+      appendWrappedLines(program.textBuffer, line.text, Charset::Utf8);
+    } else {
+      appendDisplayLines(program.textBuffer, line.text, Charset::Utf8);
+    }
+    r.lineParts.resize(program.textBuffer.size(), {line.kind, line.part, line.wraps});
+    r.lineParts[first].joined = false;
   }
   if (program.textBuffer.size() == 1) {
     program.textBuffer.emplace_back();

@@ -32,17 +32,58 @@ bool mayMatchMadeText(const SearchPattern& pattern) {
   return false;
 }
 
-// The first (or last) line from `from` on (or back) that holds the pattern.
-std::optional<std::int64_t> matchingLine(const std::vector<std::string>& lines,
-                                         const SearchPattern& pattern, std::int64_t from,
-                                         bool backward) {
-  const auto last = static_cast<std::int64_t>(lines.size()) - 1;
+// An item's lines as a search sees them: entry n is line n (entry 0
+// empty), and `joined[n]` says it goes on with the paragraph of line
+// n - 1 (empty when no line does).
+struct SearchedLines {
+  std::vector<std::string> lines{std::string()};
+  std::vector<bool> joined;
+};
+
+// Whether a match begins on line n; a paragraph wrapped into lines is
+// matched whole, once (`cache` keeps the last one's lines and matches).
+class LineMatcher {
+ public:
+  LineMatcher(const SearchedLines& item, const SearchPattern& pattern)
+      : item_(item), pattern_(pattern) {}
+  bool beginsOn(std::int64_t n) {
+    const auto last = static_cast<std::int64_t>(item_.lines.size()) - 1;
+    if (!joins(n) && !(n < last && joins(n + 1)))
+      return pattern_.occursIn(item_.lines[static_cast<std::size_t>(n)]);
+    if (n < first_ || n > last_) {
+      first_ = last_ = n;
+      while (joins(first_)) --first_;
+      while (last_ < last && joins(last_ + 1)) ++last_;
+      std::vector<std::string_view> rows;
+      for (std::int64_t k = first_; k <= last_; ++k)
+        rows.emplace_back(item_.lines[static_cast<std::size_t>(k)]);
+      begins_ = pattern_.findInRows(rows).begins;
+    }
+    return begins_[static_cast<std::size_t>(n - first_)];
+  }
+
+ private:
+  bool joins(std::int64_t n) const {
+    return n >= 2 && n < static_cast<std::int64_t>(item_.joined.size()) &&
+           item_.joined[static_cast<std::size_t>(n)];
+  }
+  const SearchedLines& item_;
+  const SearchPattern& pattern_;
+  std::int64_t first_ = 0, last_ = -1;
+  std::vector<bool> begins_;
+};
+
+// The first (or last) line from `from` on (or back) where a match begins.
+std::optional<std::int64_t> matchingLine(const SearchedLines& item, const SearchPattern& pattern,
+                                         std::int64_t from, bool backward) {
+  const auto last = static_cast<std::int64_t>(item.lines.size()) - 1;
+  LineMatcher matcher(item, pattern);
   if (backward) {
     for (std::int64_t n = std::min(from, last); n >= 1; --n)
-      if (pattern.occursIn(lines[static_cast<std::size_t>(n)])) return n;
+      if (matcher.beginsOn(n)) return n;
   } else {
     for (std::int64_t n = std::max<std::int64_t>(from, 1); n <= last; ++n)
-      if (pattern.occursIn(lines[static_cast<std::size_t>(n)])) return n;
+      if (matcher.beginsOn(n)) return n;
   }
   return std::nullopt;
 }
@@ -145,9 +186,10 @@ class SourceSearch {
   }
 
   bool check(std::int64_t k, bool backward, Hit& hit) {
-    std::vector<std::string> lines = shownLinesOf(program_, k);
-    auto n = matchingLine(lines, pattern_, backward ? static_cast<std::int64_t>(lines.size()) : 1,
-                          backward);
+    SearchedLines item;
+    item.lines = shownLinesOf(program_, k, &item.joined);
+    auto n = matchingLine(item, pattern_,
+                          backward ? static_cast<std::int64_t>(item.lines.size()) : 1, backward);
     if (!n) return false;
     hit.item = k;
     hit.line = *n;
@@ -311,11 +353,14 @@ class SourceSearch {
 };
 
 // The lines of the item on screen, as the search sees them.
-std::vector<std::string> currentLines(const Program& program) {
-  std::vector<std::string> lines{std::string()};
-  for (std::int64_t n = 1; n <= program.state.itemLineCount; ++n)
-    lines.push_back(shownLine(program, n));
-  return lines;
+SearchedLines currentLines(const Program& program) {
+  SearchedLines item;
+  item.joined.assign(1, false);
+  for (std::int64_t n = 1; n <= program.state.itemLineCount; ++n) {
+    item.lines.push_back(shownLine(program, n));
+    item.joined.push_back(joinsLineAbove(program, n));
+  }
+  return item;
 }
 
 // Items from `from` to the last, those the pass finds while it goes on
@@ -339,7 +384,7 @@ Outcome searchSource(Program& program, const SearchPattern& pattern, bool backwa
   const ProgramState& s = program.state;
   const std::int64_t cursorLine = program.viewer.viewerRow + program.viewer.pageOffset;
   const std::int64_t current = s.itemNo;
-  const std::vector<std::string> here = currentLines(program);
+  const SearchedLines here = currentLines(program);
   const std::int64_t step = backward ? -1 : 1;
   if (auto n = matchingLine(here, pattern, cursorLine + step, backward)) {
     hit = {current, *n, false};
@@ -363,7 +408,7 @@ Outcome searchSource(Program& program, const SearchPattern& pattern, bool backwa
   progressShown = search.showedProgress() || waited;
   if (outcome != Outcome::NotFound) return outcome;
   // Round to the cursor line itself.
-  const auto all = static_cast<std::int64_t>(here.size());
+  const auto all = static_cast<std::int64_t>(here.lines.size());
   std::optional<std::int64_t> n = matchingLine(here, pattern, backward ? all : 1, backward);
   if (n && (backward ? *n >= cursorLine : *n <= cursorLine)) {
     hit = {current, *n, true};
@@ -457,7 +502,8 @@ void showTyped(Program& program, int row, int column, const std::string& typed) 
 
 }  // namespace
 
-std::vector<std::string> shownLinesOf(Program& program, std::int64_t item) {
+std::vector<std::string> shownLinesOf(Program& program, std::int64_t item,
+                                      std::vector<bool>* joined) {
   ProgramState& s = program.state;
   ReaderState& r = program.reader;
   // The item on screen is set aside and comes back whole.
@@ -468,13 +514,27 @@ std::vector<std::string> shownLinesOf(Program& program, std::int64_t item) {
   const auto keptState =
       std::make_tuple(s.itemNo, s.loadedLineCount, s.itemLineCount, s.showFromFile);
   const auto keptReader = std::make_tuple(r.itemCharset, r.itemLoaded, r.linePositionMode);
+  // The decoded item's parts and attachments too: Enter on the screen's
+  // attachment lines must still find theirs.
+  const bool keptDecoded = r.mailDecoded;
+  std::vector<ReaderState::LinePart> keptParts;
+  std::vector<mail::Attachment> keptAttachments;
+  keptParts.swap(r.lineParts);
+  keptAttachments.swap(r.attachments);
 
   s.itemNo = item;
   loadItem(program);
   filterHeader(program);
   std::vector<std::string> lines{std::string()};
-  for (std::int64_t n = 1; n <= s.itemLineCount; ++n) lines.push_back(shownLine(program, n));
+  if (joined != nullptr) joined->assign(1, false);
+  for (std::int64_t n = 1; n <= s.itemLineCount; ++n) {
+    lines.push_back(shownLine(program, n));
+    if (joined != nullptr) joined->push_back(joinsLineAbove(program, n));
+  }
 
+  r.mailDecoded = keptDecoded;
+  keptParts.swap(r.lineParts);
+  keptAttachments.swap(r.attachments);
   buffer.swap(program.textBuffer);
   offsets.swap(program.lineOffsets);
   std::tie(s.itemNo, s.loadedLineCount, s.itemLineCount, s.showFromFile) = keptState;

@@ -330,3 +330,86 @@ TEST_F(MailItemTest, ALongAttachmentNameFitsItsLineAndTheSavePromptKeepsItsLegen
 }
 
 }  // namespace
+
+namespace {
+
+const std::string paragraphs =
+    "From a@example.org Mon Apr  1 10:00:00 2002\n"
+    "From: a@example.org\nSubject: soft breaks\nDate: Mon, 1 Apr 2002 10:00:00 +0200\n"
+    "MIME-Version: 1.0\nContent-Type: text/plain; charset=us-ascii\n"
+    "Content-Transfer-Encoding: quoted-printable\n\n"
+    "The message could not be delivered because the recipient's mail se=\n"
+    "rver reported a temporary failure; the relay will try again later through a=\n"
+    " DNS server.\n"
+    "A raw line of the part that is short.\n\n"
+    "From b@example.br Mon Apr  1 11:00:00 2002\n"
+    "From: b@example.br\nSubject: flowed\nDate: Mon, 1 Apr 2002 11:00:00 +0200\n"
+    "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8; format=flowed\n\n"
+    "Quando eu estava na escola, a professora dizia que o mais \n"
+    "importante era ler todos os dias, e eu acreditei.\n"
+    "> quoted and \n"
+    "> flowed too\n"
+    "-- \n"
+    "signature\n\n"
+    "From c@example.org Mon Apr  1 12:00:00 2002\n"
+    "From: c@example.org\nSubject: raw\nDate: Mon, 1 Apr 2002 12:00:00 +0200\n\n" +
+    std::string(70, 'x') + " and a raw line cut where the row ends\n";
+
+TEST_F(MailItemTest, DecodedParagraphsWrapAtWordsAndRawLinesKeepTheirCut) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> rows;  // from row 6
+  };
+  const Case cases[] = {
+      {"",
+       {"The message could not be delivered because the recipient's mail server reported",
+        "a temporary failure; the relay will try again later through a DNS server.",
+        "A raw line of the part that is short."}},
+      {"Right",
+       {"Quando eu estava na escola, a professora dizia que o mais importante era ler",
+        "todos os dias, e eu acreditei.", "> quoted and flowed too", "-- ", "signature"}},
+      {"Right Right", {std::string(70, 'x') + " and a raw", " line cut where the row ends"}},
+  };
+  for (const Case& c : cases) {
+    setFormat(state, "1000");
+    writeFile("C:\\MAIL\\NEWS.TXT", paragraphs);
+    readMail(parseKeys(c.keys));
+    for (std::size_t k = 0; k < c.rows.size(); ++k)
+      EXPECT_EQ(row(6 + static_cast<int>(k)), trimRight(c.rows[k])) << c.keys << " row " << 6 + k;
+  }
+}
+
+TEST_F(MailItemTest, ASearchMatchesAWrappedParagraphAcrossItsRows) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", paragraphs);
+  readMail(typing("End Right /", "reported a temporary", "Enter"));
+  EXPECT_EQ(state.itemNo, 1);
+  EXPECT_EQ(cursorRow(), 6);
+  EXPECT_EQ(bottom().find("Not found"), std::string::npos) << bottom();
+  // Marked on both rows: the end of the first and the start of the second.
+  for (int c = 72; c <= 79; ++c) EXPECT_TRUE(screen.cell(6, c).inverted) << c;
+  EXPECT_FALSE(screen.cell(6, 71).inverted);
+  for (int c = 1; c <= 11; ++c) EXPECT_TRUE(screen.cell(7, c).inverted) << c;
+  EXPECT_FALSE(screen.cell(7, 12).inverted);
+  // From another item the same.
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", paragraphs);
+  readMail(typing("Right /", "ler todos os", "Enter"));
+  EXPECT_EQ(state.itemNo, 2);
+  EXPECT_EQ(cursorRow(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A search that loads other items and finds nothing leaves the item on
+// screen whole: its attachment line still saves its attachment.
+TEST_F(MailItemTest, AFailedSearchKeepsTheAttachmentsOfTheItemOnScreen) {
+  showMbox("Right Right / voilàzz Enter Escape " + toRow(gifRow) + " Enter");
+  EXPECT_EQ(state.itemNo, 3);
+  EXPECT_EQ(bottom(),
+            " Save to: C:\\MAIL\\dingusfish.gif              [ENTER] [TAB] [<--] [SP] [+] [ESC]");
+}
+
+}  // namespace
