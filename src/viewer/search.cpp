@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "core/LineEdit.h"
@@ -256,31 +257,86 @@ class SourceSearch {
   // The first place in [x, to) of the window that may hold a match: the
   // pattern's raw form, or in a MIME item its anchor alone (the text
   // around it may stand encoded in a part).
-  const char* firstPlace(const Window& w, std::int64_t x, std::int64_t to) const {
+  const char* firstPlace(const Window& w, std::int64_t x, std::int64_t to) {
     const char* c = pattern_.scan(w.at(x), w.at(to), w.at(w.last), w.base);
     const std::vector<std::int64_t>& mime = program_.reader.mimeItems;
     if (mime.empty()) return c;
     const std::int64_t until = c != nullptr ? w.position(c) : to;
     for (auto m = std::lower_bound(mime.begin(), mime.end(), itemAt(x));
          m != mime.end() && beginOf(*m) < until; ++m) {
-      const std::int64_t from = std::max(beginOf(*m), x), end = std::min(endOf(*m), until);
-      if (from >= end) continue;
-      if (const char* d = anchorAlone_.scan(w.at(from), w.at(end), w.at(w.last), w.base)) return d;
+      if (const char* d = mimePlace(w, *m, std::max(beginOf(*m), x), std::min(endOf(*m), until)))
+        return d;
     }
     return c;
   }
 
   // The same for the places of the MIME items in [from, to): one for each.
   void mimePlaces(const Window& w, std::int64_t from, std::int64_t to,
-                  std::vector<std::int64_t>& places) const {
+                  std::vector<std::int64_t>& places) {
     const std::vector<std::int64_t>& mime = program_.reader.mimeItems;
     for (auto m = std::lower_bound(mime.begin(), mime.end(), itemAt(from));
          m != mime.end() && beginOf(*m) < to; ++m) {
-      const std::int64_t begin = std::max(beginOf(*m), from), end = std::min(endOf(*m), to);
-      if (begin >= end) continue;
-      if (const char* d = anchorAlone_.scan(w.at(begin), w.at(end), w.at(w.last), w.base))
+      if (const char* d = mimePlace(w, *m, std::max(beginOf(*m), from), std::min(endOf(*m), to)))
         places.push_back(w.position(d));
     }
+  }
+
+  // The first place in [from, end) of MIME item m that may hold a match:
+  // its anchor, or its start when it holds a base64 text part (whose
+  // text no raw byte shows).
+  const char* mimePlace(const Window& w, std::int64_t m, std::int64_t from, std::int64_t end) {
+    if (from >= end) return nullptr;
+    if (holdsBase64Text(w, m)) return w.at(from);
+    return anchorAlone_.scan(w.at(from), w.at(end), w.at(w.last), w.base);
+  }
+
+  // Whether a part header of item m (as far as the window holds it)
+  // declares base64 for text: its Content-Type is text/..., or missing.
+  bool holdsBase64Text(const Window& w, std::int64_t m) {
+    auto [known, added] = base64Text_.try_emplace(m, false);
+    if (!added) return known->second;
+    const std::int64_t begin = std::max(beginOf(m), w.first), end = std::min(endOf(m), w.last);
+    if (begin >= end) return false;
+    const std::string_view bytes(w.at(begin), static_cast<std::size_t>(end - begin));
+    for (const char* c = w.at(begin);
+         (c = base64Word_.scan(c, w.at(end), w.at(w.last), w.base)) != nullptr; ++c) {
+      const auto at = static_cast<std::size_t>(c - w.at(begin));
+      if (base64TextHeader(bytes, at)) return known->second = true;
+    }
+    return false;
+  }
+
+  // The word "base64" at `at` is the value of a Content-Transfer-Encoding
+  // field in a header block whose Content-Type is text, or missing.
+  static bool base64TextHeader(std::string_view bytes, std::size_t at) {
+    const std::size_t lineStart = bytes.rfind('\n', at) + 1;  // npos + 1 is 0
+    std::string_view line = bytes.substr(lineStart, at - lineStart);
+    std::string_view name = "content-transfer-encoding:";
+    if (line.size() < name.size() || toLowerAscii(line.substr(0, name.size())) != name ||
+        !trimBlanks(line.substr(name.size())).empty())
+      return false;
+    // The block's lines, from the empty line before it to the one after.
+    std::size_t blockStart = lineStart;
+    while (blockStart > 0) {
+      // The line before ends at blockStart - 1, its line end.
+      const std::size_t previousEnd = blockStart - 1;
+      const std::size_t before =
+          previousEnd == 0 ? std::string_view::npos : bytes.rfind('\n', previousEnd - 1);
+      const std::size_t previousStart = before == std::string_view::npos ? 0 : before + 1;
+      std::string_view previous = bytes.substr(previousStart, previousEnd - previousStart);
+      if (previous.empty() || previous == "\r") break;
+      blockStart = previousStart;
+    }
+    for (std::size_t l = blockStart; l < bytes.size();) {
+      std::size_t e = bytes.find('\n', l);
+      std::string_view text = bytes.substr(l, e == std::string_view::npos ? e : e - l);
+      if (text.empty() || text == "\r") break;
+      if (text.size() >= 13 && toLowerAscii(text.substr(0, 13)) == "content-type:")
+        return toLowerAscii(trimBlanks(text.substr(13))).starts_with("text/");
+      if (e == std::string_view::npos) break;
+      l = e + 1;
+    }
+    return true;  // no Content-Type: text/plain
   }
 
   Outcome scanForward(std::int64_t a, std::int64_t b, Hit& hit) {
@@ -343,6 +399,8 @@ class SourceSearch {
   Program& program_;
   const SearchPattern& pattern_;
   const SearchPattern anchorAlone_;  // the anchor, found whatever stands around it
+  const SearchPattern base64Word_{"base64"};
+  std::unordered_map<std::int64_t, bool> base64Text_;  // MIME items asked
   bool everyItem_;
   Clock::time_point start_;
   Clock::time_point lastProgress_;

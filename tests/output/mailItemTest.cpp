@@ -189,7 +189,13 @@ const std::string encodedParts =
     "--m2\nContent-Type: multipart/related; boundary=m3\n\n"
     "--m3\nContent-Type: text/plain; charset=iso-8859-1\n"
     "Content-Transfer-Encoding: quoted-printable\n\nNos vemos el S=E1bado.\n"
-    "--m3--\n--m2--\n--m1--\n";
+    "--m3--\n--m2--\n--m1--\n\n"
+    "From postmaster@example.org Mon Apr  1 13:00:00 2002\n"
+    "From: postmaster@example.org\nSubject: delivery report\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/mixed; boundary=r1\n\n"
+    "--r1\nContent-Type: image/png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n"
+    "--r1\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+    "UGxlYXNlIGNvbnRhY3QgeW91ciBhZG1pbmlzdHJhdG9yLg==\n--r1--\n";
 
 TEST_F(MailItemTest, SearchFindsDecodedTextInThePartsOfOtherItems) {
   struct Case {
@@ -201,6 +207,7 @@ TEST_F(MailItemTest, SearchFindsDecodedTextInThePartsOfOtherItems) {
       {"/ escribió Enter", 2, "Juan escribió ayer."},
       {"/ Sábado Enter", 3, "Nos vemos el Sábado."},
       {"? escribió Enter", 2, "Juan escribió ayer."},
+      {"/ administrator Enter", 4, "Please contact your administrator."},
   };
   for (const Case& c : cases) {
     setFormat(state, "1000");
@@ -209,7 +216,7 @@ TEST_F(MailItemTest, SearchFindsDecodedTextInThePartsOfOtherItems) {
     EXPECT_EQ(state.itemNo, c.item) << c.keys << "\n" << screen.text();
     EXPECT_NE(screen.text().find(c.line), std::string::npos) << c.keys << "\n" << screen.text();
   }
-  EXPECT_EQ(program.reader.mimeItems, (std::vector<std::int64_t>{2, 3}));
+  EXPECT_EQ(program.reader.mimeItems, (std::vector<std::int64_t>{2, 3, 4}));
 }
 
 }  // namespace
