@@ -89,16 +89,7 @@ std::string wordBytes(std::string_view word) {
   char encoding = word[q1 + 1];
   std::string_view text = word.substr(q1 + 3, word.size() - q1 - 5);
   std::string out;
-  if (encoding == 'B' || encoding == 'b') {
-    std::string in(text);
-    out.resize(in.size());
-    int state = 0;
-    guint32 save = 0;
-    out.resize(g_mime_encoding_base64_decode_step(
-        reinterpret_cast<const unsigned char*>(in.data()), in.size(),
-        reinterpret_cast<unsigned char*>(out.data()), &state, &save));
-    return out;
-  }
+  if (encoding == 'B' || encoding == 'b') return base64Decoded(text);
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '_') {
       out.push_back(' ');
@@ -157,6 +148,16 @@ void appendDecoded(std::string& out, std::string_view piece) {
 }
 
 }  // namespace
+
+std::string base64Decoded(std::string_view text) {
+  std::string out(text.size() * 3 / 4 + 4, '\0');
+  int state = 0;
+  guint32 save = 0;
+  out.resize(g_mime_encoding_base64_decode_step(
+      reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+      reinterpret_cast<unsigned char*>(out.data()), &state, &save));
+  return out;
+}
 
 std::string unfoldHeader(std::string_view raw) {
   std::string out;

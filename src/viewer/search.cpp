@@ -11,6 +11,7 @@
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "mail/encodedWords.h"
 #include "page/drawPage.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
@@ -282,17 +283,18 @@ class SourceSearch {
   }
 
   // The first place in [from, end) of MIME item m that may hold a match:
-  // its anchor, or its start when it holds a base64 text part (whose
-  // text no raw byte shows).
+  // its anchor, or its start when its anchor stands in a base64 text part
+  // once decoded (no raw byte shows that text).
   const char* mimePlace(const Window& w, std::int64_t m, std::int64_t from, std::int64_t end) {
     if (from >= end) return nullptr;
-    if (holdsBase64Text(w, m)) return w.at(from);
-    return anchorAlone_.scan(w.at(from), w.at(end), w.at(w.last), w.base);
+    if (const char* d = anchorAlone_.scan(w.at(from), w.at(end), w.at(w.last), w.base)) return d;
+    return base64TextHolds(w, m) ? w.at(from) : nullptr;
   }
 
-  // Whether a part header of item m (as far as the window holds it)
-  // declares base64 for text: its Content-Type is text/..., or missing.
-  bool holdsBase64Text(const Window& w, std::int64_t m) {
+  // Whether a base64 text part of item m (as far as the window holds it:
+  // a part header declaring base64, its Content-Type text/... or missing)
+  // holds the anchor once decoded.
+  bool base64TextHolds(const Window& w, std::int64_t m) {
     auto [known, added] = base64Text_.try_emplace(m, false);
     if (!added) return known->second;
     const std::int64_t begin = std::max(beginOf(m), w.first), end = std::min(endOf(m), w.last);
@@ -301,9 +303,27 @@ class SourceSearch {
     for (const char* c = w.at(begin);
          (c = base64Word_.scan(c, w.at(end), w.at(w.last), w.base)) != nullptr; ++c) {
       const auto at = static_cast<std::size_t>(c - w.at(begin));
-      if (base64TextHeader(bytes, at)) return known->second = true;
+      if (!base64TextHeader(bytes, at)) continue;
+      const std::string text = mail::base64Decoded(partBody(bytes, at));
+      const char* t = text.data();
+      if (anchorAlone_.scan(t, t + text.size(), t + text.size(), t) != nullptr)
+        return known->second = true;
     }
     return false;
+  }
+
+  // The body of the part whose header holds byte `at`: from the empty line
+  // after the header to the next line that begins with "--" (a boundary).
+  static std::string_view partBody(std::string_view bytes, std::size_t at) {
+    std::size_t begin = bytes.find("\n\n", at), crlf = bytes.find("\n\r\n", at);
+    if (begin == std::string_view::npos && crlf == std::string_view::npos) return {};
+    begin = crlf < begin ? crlf + 3 : begin + 2;
+    std::size_t end = begin;
+    while (end < bytes.size() && !bytes.substr(end).starts_with("--")) {
+      std::size_t next = bytes.find('\n', end);
+      end = next == std::string_view::npos ? bytes.size() : next + 1;
+    }
+    return bytes.substr(begin, end - begin);
   }
 
   // The word "base64" at `at` is the value of a Content-Transfer-Encoding
