@@ -514,7 +514,10 @@ void appendField(std::string& out, SourceKind kind, SourceBytes& bytes, std::uin
       field.append(out, line);
     } else {
       scratch.decoded = line;
-      decodeHeaderLine(scratch.decoded, fallback);
+      // A News/Mail record is made from the line alone, so it may take the
+      // item's charset; a poor-format one is compared with later lines.
+      decodeHeaderLine(scratch.decoded,
+                       kind == SourceKind::News ? charset.fallbackFor(line, bytes) : fallback);
       field.append(out, scratch.decoded);
     }
     return;

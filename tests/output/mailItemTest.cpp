@@ -420,3 +420,22 @@ TEST_F(MailItemTest, AFailedSearchKeepsTheAttachmentsOfTheItemOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A period-line news file of MIME messages: raw 8-bit header text takes the
+// charset of the message's first text part in the index too.
+TEST_F(MailItemTest, ANewsIndexLineReadsRawHeaderTextInTheTextPartsCharset) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT",
+            "From: e@example.cn\nSubject: \xD3\xCA\xBC\xFE\nDate: Mon, 4 Mar 2024 10:00:00 +0800\n"
+            "MIME-Version: 1.0\nContent-Type: text/plain; charset=gb2312\n\n\xC4\xE3\xBA\xC3\n.\n"
+            "From: f@example.org\nSubject: caf\xE9\n\nnot MIME\n.\n");
+  readMail({});
+  const std::vector<std::string> lines = indexLines(program);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[1].find("邮件"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("cafΘ"), std::string::npos) << lines[2];
+}
+
+}  // namespace
