@@ -121,6 +121,31 @@ SearchPattern::SearchPattern(std::string_view text) : text_(text) {
   if (anchor_.empty()) probe2_ = 0;
 }
 
+SearchPattern::RowMatches SearchPattern::findInRows(
+    const std::vector<std::string_view>& rows) const {
+  RowMatches out;
+  out.covered.resize(rows.size());
+  out.begins.assign(rows.size(), false);
+  std::string text;
+  std::vector<std::size_t> starts;
+  for (std::string_view row : rows) {
+    if (!starts.empty()) text += ' ';
+    starts.push_back(text.size());
+    text.append(row);
+  }
+  for (const Span& span : find(text)) {
+    // The row the match begins in: the last one that starts at or before it.
+    auto first = std::upper_bound(starts.begin(), starts.end(), span.begin) - starts.begin() - 1;
+    out.begins[static_cast<std::size_t>(first)] = true;
+    for (auto r = static_cast<std::size_t>(first); r < rows.size() && starts[r] < span.end; ++r) {
+      const std::size_t begin = std::max(span.begin, starts[r]) - starts[r];
+      const std::size_t end = std::min(span.end, starts[r] + rows[r].size()) - starts[r];
+      if (begin < end) out.covered[r].push_back({begin, end});
+    }
+  }
+  return out;
+}
+
 std::vector<SearchPattern::Span> SearchPattern::find(std::string_view line) const {
   std::vector<Span> spans;
   if (folded_.empty()) return spans;

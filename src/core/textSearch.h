@@ -29,6 +29,15 @@ class SearchPattern {
   std::vector<Span> find(std::string_view line) const;
   bool occursIn(std::string_view line) const;
 
+  // The matches in a paragraph wrapped into rows, which it reads as joined
+  // by one blank each: per row, the parts of it that matches cover (byte
+  // spans of the row) and whether a match begins there.
+  struct RowMatches {
+    std::vector<std::vector<Span>> covered;
+    std::vector<bool> begins;
+  };
+  RowMatches findInRows(const std::vector<std::string_view>& rows) const;
+
   // The bytes that any match shows literally in its source, whatever the
   // source's charset: the longest run of the pattern's visible ASCII
   // characters (blanks may stand for a TAB, and other characters may be

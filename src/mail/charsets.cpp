@@ -33,13 +33,50 @@ class Iconv {
 // The name iconv knows for a charset a mail declares ("latin1", "x-sjis").
 // GMime fills a table of the names it has mapped as it goes, without a
 // lock: the index lines are made on several threads.
-std::string iconvName(std::string_view charset) {
+std::string gmimeName(const std::string& name) {
   initGmime();
-  std::string name(charset);
   static std::mutex table;
   std::lock_guard lock(table);
   const char* mapped = g_mime_charset_iconv_name(name.c_str());
   return mapped != nullptr ? std::string(mapped) : name;
+}
+
+bool iconvKnows(const std::string& name) {
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+// The ISO 8859 part of each Latin alphabet: "latin-5" is ISO-8859-9.
+std::string latinName(std::string_view lower) {
+  static constexpr int parts[] = {0, 1, 2, 3, 4, 9, 10, 13, 14, 15, 16};
+  if (!lower.starts_with("latin")) return {};
+  lower.remove_prefix(5);
+  if (!lower.empty() && (lower.front() == '-' || lower.front() == '_' || lower.front() == ' '))
+    lower.remove_prefix(1);
+  int n = 0;
+  for (char c : lower) {
+    if (c < '0' || c > '9' || n > 10) return {};
+    n = n * 10 + (c - '0');
+  }
+  if (lower.empty() || n < 1 || n > 10) return {};
+  return "ISO-8859-" + std::to_string(parts[n]);
+}
+
+// The name iconv knows for a charset a mail declares: GMime's canonical
+// name and aliases first ("utf8", "ks_c_5601-1987"), then the spellings
+// mail programs use that neither knows ("latin-1", "x-gbk", "x-sjis").
+std::string iconvName(std::string_view charset) {
+  std::string name = gmimeName(std::string(charset));
+  if (iconvKnows(name)) return name;
+  std::string lower = toLowerAscii(trimBlanks(std::string(charset)));
+  if (std::string latin = latinName(lower); !latin.empty()) return latin;
+  if (lower.starts_with("x-") && lower.size() > 2) {
+    std::string plain = gmimeName(lower.substr(2));
+    if (iconvKnows(plain)) return plain;
+  }
+  return name;
 }
 
 void appendCp437(std::string& out, unsigned char byte) {
@@ -154,6 +191,24 @@ Iconv* converterFrom(std::string_view charset) {
 
 bool knownCharset(std::string_view charset) {
   return converterFrom(charset) != nullptr;
+}
+
+bool gmimeKnowsCharset(std::string_view charset) {
+  thread_local std::unordered_map<std::string, bool> known;
+  auto [entry, added] = known.try_emplace(std::string(charset), false);
+  if (added) {
+    if (known.size() >= 256) {
+      known.clear();
+      entry = known.try_emplace(std::string(charset), false).first;
+    }
+    entry->second = iconvKnows(gmimeName(std::string(charset)));
+  }
+  return entry->second;
+}
+
+Fallback declaredFallback(std::string_view charset, const Fallback& otherwise) {
+  if (charset.empty() || !knownCharset(charset)) return otherwise;
+  return {iconvName(charset)};
 }
 
 Converted convertToUtf8(std::string_view bytes, std::string_view charset) {

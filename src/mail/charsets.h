@@ -38,5 +38,12 @@ struct Converted {
 Converted convertToUtf8(std::string_view bytes, std::string_view charset);
 // Whether iconv can convert from the charset.
 bool knownCharset(std::string_view charset);
+// Whether the charset is known by the name GMime gives it (its decoders
+// then take it); knownCharset() may know more spellings.
+bool gmimeKnowsCharset(std::string_view charset);
+// A declared charset as the fallback of a unit that declares none (the
+// header of a MIME message takes its first text part's); `otherwise` when
+// iconv does not know it.
+Fallback declaredFallback(std::string_view charset, const Fallback& otherwise);
 
 }  // namespace mavrino::mail

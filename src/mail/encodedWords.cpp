@@ -42,9 +42,17 @@ bool validQ(std::string_view text) {
   return true;
 }
 
+// What can be done with an encoded word.
+enum class Word {
+  Broken,  // kept as it stands
+  Good,    // GMime decodes it
+  Own      // decoded here: a charset GMime does not know by that name, or none
+           // at all ("unknown-8bit"), whose bytes are then taken as they are
+};
+
 // An encoded word at `at` ("=?" found there): its length, 0 when the text
-// there is no encoded word at all; `good` says whether it can be decoded.
-std::size_t wordAt(std::string_view s, std::size_t at, bool& good) {
+// there is no encoded word at all; `kind` says how it can be decoded.
+std::size_t wordAt(std::string_view s, std::size_t at, Word& kind) {
   std::size_t q1 = s.find('?', at + 2);
   if (q1 == std::string_view::npos || q1 + 2 >= s.size() || s[q1 + 2] != '?') return 0;
   std::string_view charset = s.substr(at + 2, q1 - at - 2);
@@ -58,15 +66,59 @@ std::size_t wordAt(std::string_view s, std::size_t at, bool& good) {
     if (isBlank(c) || c == '\r' || c == '\n') return 0;
   if (std::size_t star = charset.find('*'); star != std::string_view::npos)
     charset = charset.substr(0, star);  // a language tag
+  bool good = false;
   if (encoding == 'B' || encoding == 'b') {
     good = validBase64(text);
   } else if (encoding == 'Q' || encoding == 'q') {
     good = validQ(text);
-  } else {
-    good = false;
   }
-  good = good && knownCharset(charset);
+  kind = !good ? Word::Broken : gmimeKnowsCharset(charset) ? Word::Good : Word::Own;
   return end + 2 - at;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The bytes an encoded word of a valid encoding holds ("=?cs?q?text?=").
+std::string wordBytes(std::string_view word) {
+  std::size_t q1 = word.find('?', 2);
+  char encoding = word[q1 + 1];
+  std::string_view text = word.substr(q1 + 3, word.size() - q1 - 5);
+  std::string out;
+  if (encoding == 'B' || encoding == 'b') return base64Decoded(text);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '_') {
+      out.push_back(' ');
+    } else if (text[i] == '=' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+               hexValue(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string ownWord(std::string_view word, const Fallback& fallback) {
+  std::string bytes = wordBytes(word);
+  std::string_view charset = word.substr(2, word.find('?', 2) - 2);
+  charset = charset.substr(0, charset.find('*'));
+  Converted converted = convertToUtf8(bytes, charset);
+  std::string text =
+      converted.status == Conversion::Done ? converted.text : unitToUtf8(bytes, fallback);
+  blankLineBreaks(text);
+  return text;
+}
+
+bool allBlank(std::string_view text) {
+  for (char c : text)
+    if (!isBlank(c)) return false;
+  return true;
 }
 
 struct GFree {
@@ -96,6 +148,16 @@ void appendDecoded(std::string& out, std::string_view piece) {
 }
 
 }  // namespace
+
+std::string base64Decoded(std::string_view text) {
+  std::string out(text.size() * 3 / 4 + 4, '\0');
+  int state = 0;
+  guint32 save = 0;
+  out.resize(g_mime_encoding_base64_decode_step(
+      reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+      reinterpret_cast<unsigned char*>(out.data()), &state, &save));
+  return out;
+}
 
 std::string unfoldHeader(std::string_view raw) {
   std::string out;
@@ -134,16 +196,26 @@ std::string decodeHeaderText(std::string_view raw, const Fallback& fallback) {
   out.reserve(text.size());
   std::string_view s = text;
   std::size_t pieceStart = 0;
+  std::size_t lastWordEnd = std::string_view::npos;  // of the last word without a charset
   for (std::size_t at = s.find("=?"); at != std::string_view::npos; at = s.find("=?", at)) {
-    bool good = false;
-    std::size_t length = wordAt(s, at, good);
+    Word kind = Word::Broken;
+    std::size_t length = wordAt(s, at, kind);
     if (length == 0) {
       at += 2;
       continue;
     }
-    if (!good) {
-      appendDecoded(out, s.substr(pieceStart, at - pieceStart));
-      out.append(s.substr(at, length));
+    if (kind != Word::Good) {
+      std::string_view before = s.substr(pieceStart, at - pieceStart);
+      // Blanks between two encoded words are no part of the text.
+      if (!(kind == Word::Own && lastWordEnd == pieceStart && allBlank(before)))
+        appendDecoded(out, before);
+      if (kind == Word::Broken) {
+        out.append(s.substr(at, length));
+        lastWordEnd = std::string_view::npos;
+      } else {
+        out.append(ownWord(s.substr(at, length), fallback));
+        lastWordEnd = at + length;
+      }
       pieceStart = at + length;
     }
     at += length;

@@ -12,6 +12,9 @@ namespace mavrino::mail {
 // blanks at both ends go.
 std::string unfoldHeader(std::string_view raw);
 
+// The bytes base64 text holds (characters it does not use are skipped).
+std::string base64Decoded(std::string_view text);
+
 // A header value in UTF-8: the raw bytes as one unit (UTF-8 when valid,
 // else the fallback), then its encoded words ("=?charset?B|Q?text?=",
 // adjacent ones joined) decoded. A word that is malformed or names a charset

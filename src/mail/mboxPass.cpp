@@ -1,12 +1,30 @@
 #include "mail/mboxPass.h"
 
 #include "core/namespaces.h"
+#include "mail/headerFields.h"
 #include "mail/postmark.h"
 
 namespace mavrino::mail {
 
-bool isMboxSource(std::string_view firstLine) {
-  return isPostmark(firstLine);
+bool isMboxSource(std::string_view head) {
+  bool afterEmpty = true, first = true;
+  for (std::size_t at = 0; at < head.size();) {
+    std::size_t end = head.find('\n', at);
+    if (end == std::string_view::npos) end = head.size();
+    std::string_view line = head.substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    at = end + 1;
+    if (line.empty()) {
+      afterEmpty = true;
+      continue;
+    }
+    if (afterEmpty && line.starts_with("From ") && isPostmark(line)) return true;
+    // A header or a period line: a mail or news file of another kind.
+    if (first && isFieldLine(line)) return false;
+    if (line == ".") return false;
+    first = afterEmpty = false;
+  }
+  return false;
 }
 
 void MboxPass::open(std::int64_t start, int lines) {
@@ -29,6 +47,22 @@ IndexFields& MboxPass::finishedItem() {
 
 bool MboxPass::feedLine(std::string_view line, std::int64_t start) {
   if (line.ends_with('\r')) line.remove_suffix(1);
+  if (onlyEmpty_) {
+    // Empty lines before the first postmark belong to the first message;
+    // other text there is a message of its own.
+    if (line.empty()) {
+      first_ = false;
+      afterEmpty_ = true;
+      return false;
+    }
+    onlyEmpty_ = false;
+    if (line.starts_with("From ") && isPostmark(line)) {
+      first_ = afterEmpty_ = false;
+      header_.skipPostmark();
+      return false;
+    }
+    lead_ = true;
+  }
   bool opened = false;
   if (pendingStart_ != 0) {
     if (isFieldLine(line)) {

@@ -10,8 +10,11 @@
 
 namespace mavrino::mail {
 
-// Whether a source is an mbox file, from its first line.
-bool isMboxSource(std::string_view firstLine);
+// Whether a source is an mbox file, from its first bytes (64 KB do; its
+// first line alone when that is a postmark): its first line other than
+// empty ones is a postmark, or it opens with lines of text (not a header
+// field, no period line) that an empty line and a postmark end.
+bool isMboxSource(std::string_view head);
 
 // A message begins at a postmark line at the start of the file or after an
 // empty line. A postmark without an empty line before it (the message
@@ -26,7 +29,8 @@ class MboxPass {
   // with the line before it: see itemStart() and linesInItem().
   bool feed(std::string_view line, std::int64_t start) {
     // Most lines are body text that can begin nothing: kept inline and short.
-    if (!line.empty() && line.front() != 'F' && line.front() != '\r' && pendingStart_ == 0) {
+    if (!line.empty() && line.front() != 'F' && line.front() != '\r' && pendingStart_ == 0 &&
+        !onlyEmpty_) {
       first_ = afterEmpty_ = false;
       if (header_.inHeader()) header_.feed(line, start);
       return false;
@@ -41,6 +45,9 @@ class MboxPass {
   // The index fields of the message that the new one ended (valid right
   // after feed() returned true), decoded on the first call.
   IndexFields& finishedItem();
+  // Whether the source began with text before its first postmark, which
+  // is then a message of its own with no fields.
+  bool leadText() const { return lead_; }
   // The index fields of the message being read, for the last one at the end.
   IndexFields& currentItem() { return header_.fields(fallback_); }
   // The same undecoded: where the fields' lines stand is all a reading
@@ -61,6 +68,8 @@ class MboxPass {
   int linesInItem_ = 1;
   bool first_ = true;
   bool afterEmpty_ = true;
+  bool onlyEmpty_ = true;  // every line fed so far was empty
+  bool lead_ = false;
 };
 
 }  // namespace mavrino::mail

@@ -109,8 +109,10 @@ bool transforms(GMimeContentEncoding e) {
 }
 
 // Runs GMime's decoder over the bytes in pieces; `use` takes each output.
+// `tail` is fed after the bytes (the padding base64 text left out).
 template <typename Use>
-void decodePieces(GMimeContentEncoding encoding, std::string_view raw, Use use) {
+void decodePieces(GMimeContentEncoding encoding, std::string_view raw, Use use,
+                  std::string_view tail = {}) {
   GMimeEncoding state;
   g_mime_encoding_init_decode(&state, encoding);
   constexpr std::size_t piece = 256 * 1024;
@@ -119,17 +121,49 @@ void decodePieces(GMimeContentEncoding encoding, std::string_view raw, Use use) 
     std::size_t n = std::min(piece, raw.size() - at);
     use(out.data(), g_mime_encoding_step(&state, raw.data() + at, n, out.data()));
   }
+  if (!tail.empty())
+    use(out.data(), g_mime_encoding_step(&state, tail.data(), tail.size(), out.data()));
   use(out.data(), g_mime_encoding_flush(&state, nullptr, 0, out.data()));
+}
+
+// Whether the first line of base64 text can be base64: every line but the
+// last holds whole groups of four characters. Plain text declared base64
+// fails here, even when it uses only base64's letters.
+bool base64AtStart(std::string_view raw) {
+  std::size_t at = raw.find_first_not_of("\r\n \t");
+  if (at == std::string_view::npos) return true;
+  std::size_t end = raw.find('\n', at);
+  if (end == std::string_view::npos) return true;  // one line alone: the last
+  std::string_view line = raw.substr(at, end - at);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+    line.remove_suffix(1);
+  if (raw.find_first_not_of("\r\n \t", end) == std::string_view::npos) return true;
+  return line.size() % 4 == 0 && line.find(' ') == std::string_view::npos;
+}
+
+// The padding that base64 text without its own needs to give up its last
+// whole bytes: two or three characters of a last group hold one or two.
+std::string_view missingPadding(const Base64Count& n) {
+  if (n.padding != 0) return {};
+  switch (n.symbols % 4) {
+    case 2: return "==";
+    case 3: return "=";
+    default: return {};
+  }
 }
 
 }  // namespace
 
 MimeTree::MimeTree(std::string_view item) {
   initGmime();
+  // Empty lines before an mbox's first postmark belong to its first message.
+  while (item.starts_with('\n') || item.starts_with("\r\n"))
+    item.remove_prefix(item[0] == '\n' ? 1 : 2);
   if (isPostmark(firstLine(item))) {
     postmark_ = std::string(firstLine(item));
     item = afterFirstLine(item);
   }
+  item_ = item;
   if (item.size() <= G_MAXUINT) {
     // GMime reads the item where it lies: a large attachment is not copied.
     // The stream only reads, and the array hands the bytes back unfreed.
@@ -165,8 +199,11 @@ void MimeTree::numberLeaves() {
     stack.pop_back();
     if (GMIME_IS_MULTIPART(object)) {
       auto* multipart = GMIME_MULTIPART(object);
-      for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i)
-        stack.push_back(g_mime_multipart_get_part(multipart, i));
+      for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i) {
+        GMimeObject* part = g_mime_multipart_get_part(multipart, i);
+        places_[part] = {multipart, i};
+        stack.push_back(part);
+      }
     } else if (GMIME_IS_MESSAGE_PART(object)) {
       GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
       if (inner != nullptr && inner->mime_part != nullptr) {
@@ -179,6 +216,56 @@ void MimeTree::numberLeaves() {
     }
   }
   for (std::size_t i = 0; i < leaves_.size(); ++i) numbers_[leaves_[i]] = static_cast<int>(i) + 1;
+}
+
+namespace {
+
+// Where the line at `at` ends, and where the next one begins.
+std::size_t nextLine(std::string_view text, std::size_t at) {
+  std::size_t end = text.find('\n', at);
+  return end == std::string_view::npos ? text.size() : end + 1;
+}
+
+bool isBoundaryLine(std::string_view text, std::size_t at, std::string_view mark) {
+  return text.substr(at).starts_with(mark);
+}
+
+// The bytes after the header block that begins at `at`.
+std::size_t afterHeader(std::string_view text, std::size_t at) {
+  while (at < text.size()) {
+    std::size_t next = nextLine(text, at);
+    std::string_view line = text.substr(at, next - at);
+    if (line == "\n" || line == "\r\n") return next;
+    at = next;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::string_view MimeTree::rawMessage(GMimeObject* messagePart) const {
+  auto found = places_.find(messagePart);
+  if (found == places_.end()) {
+    // The item's own body.
+    return message_ != nullptr && message_->mime_part == messagePart
+               ? item_.substr(afterHeader(item_, 0))
+               : std::string_view{};
+  }
+  const char* boundary = g_mime_multipart_get_boundary(found->second.parent);
+  if (boundary == nullptr) return {};
+  // The part is the one after boundary line number `index` (from 0) of
+  // its multipart; a boundary stands for one multipart alone.
+  const std::string mark = std::string("--") + boundary;
+  int seen = -1;
+  for (std::size_t at = 0; at < item_.size(); at = nextLine(item_, at)) {
+    if (!isBoundaryLine(item_, at, mark)) continue;
+    if (++seen < found->second.index) continue;
+    std::size_t begin = afterHeader(item_, nextLine(item_, at));
+    std::size_t end = begin;
+    while (end < item_.size() && !isBoundaryLine(item_, end, mark)) end = nextLine(item_, end);
+    return item_.substr(begin, end - begin);
+  }
+  return {};
 }
 
 int MimeTree::partNumber(GMimeObject* leaf) const {
@@ -223,6 +310,7 @@ std::string mimeType(GMimeObject* object) {
 DecodedContent decodeContent(GMimePart* part, std::string_view raw) {
   DecodedContent result;
   GMimeContentEncoding encoding = encodingOf(part);
+  std::string_view padding;
   if (encoding == GMIME_CONTENT_ENCODING_DEFAULT) {
     const char* header = g_mime_object_get_header(GMIME_OBJECT(part), "Content-Transfer-Encoding");
     if (header != nullptr && !trimBlanks(header).empty()) {
@@ -232,18 +320,20 @@ DecodedContent decodeContent(GMimePart* part, std::string_view raw) {
   }
   if (encoding == GMIME_CONTENT_ENCODING_BASE64) {
     Base64Count n = countBase64(raw);
-    if (n.foreign) {
+    if (n.foreign || !base64AtStart(raw)) {
       result.problem = ContentProblem::NotBase64;
-    } else if ((n.symbols + n.padding) % 4 != 0) {
+    } else if (n.symbols % 4 == 1 || (n.padding != 0 && (n.symbols + n.padding) % 4 != 0)) {
       result.problem = ContentProblem::CutShort;
     }
+    padding = missingPadding(n);
   }
   if (!transforms(encoding)) {
     result.bytes.assign(raw);
     return result;
   }
   result.bytes.reserve(raw.size());
-  decodePieces(encoding, raw, [&](const char* p, std::size_t n) { result.bytes.append(p, n); });
+  decodePieces(
+      encoding, raw, [&](const char* p, std::size_t n) { result.bytes.append(p, n); }, padding);
   return result;
 }
 

@@ -33,11 +33,21 @@ class MimeTree {
 
   // The bytes of a part as they stand in the item (still encoded).
   std::string_view rawContent(GMimePart* part);
+  // The bytes of a message/rfc822 part's content as they stand in the
+  // item, for one whose content GMime could not read as a message; empty
+  // when they cannot be found.
+  std::string_view rawMessage(GMimeObject* messagePart) const;
 
  private:
   void numberLeaves();
 
+  struct Place {
+    GMimeMultipart* parent = nullptr;
+    int index = 0;
+  };
   std::string postmark_;
+  std::string_view item_;  // the bytes GMime reads
+  std::unordered_map<GMimeObject*, Place> places_;
   GByteArray* borrowed_ = nullptr;  // the caller's bytes, not owned
   GMimeStream* stream_ = nullptr;
   GMimeParser* parser_ = nullptr;

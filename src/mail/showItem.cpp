@@ -28,7 +28,8 @@ void splitLines(std::string_view text, std::vector<std::string_view>& out) {
 
 class ItemWriter {
  public:
-  ItemWriter(MimeTree& tree, const ShowOptions& options) : tree_(tree), options_(options) {}
+  ItemWriter(MimeTree& tree, const ShowOptions& options, Fallback headerFallback)
+      : tree_(tree), options_(options), headerFallback_(std::move(headerFallback)) {}
 
   void message(GMimeMessage* message, bool nested);
   void rawText(std::string_view bytes);
@@ -41,11 +42,12 @@ class ItemWriter {
   void leaf(GMimeObject* object);
   void textPart(GMimePart* part, int number, bool html);
   void attachment(GMimeObject* object, int number);
+  void headerless(GMimeObject* messagePart, GMimeMessage* inner);
 
-  void add(std::string text, LineKind kind, int part) {
-    item_.lines.push_back({std::move(text), kind, part});
+  void add(std::string text, LineKind kind, int part, bool wraps = false) {
+    item_.lines.push_back({std::move(text), kind, part, wraps});
   }
-  void addText(std::string_view utf8, LineKind kind, int part);
+  void addText(std::string_view utf8, LineKind kind, int part, bool wraps = false);
   void notice(int part, std::string_view why) {
     add("[Part " + std::to_string(part) + ": " + std::string(why) + "]", LineKind::Notice, part);
   }
@@ -60,13 +62,14 @@ class ItemWriter {
 
   MimeTree& tree_;
   const ShowOptions& options_;
+  Fallback headerFallback_;  // for 8-bit header text that declares no charset
   ShownItem item_;
 };
 
-void ItemWriter::addText(std::string_view utf8, LineKind kind, int part) {
+void ItemWriter::addText(std::string_view utf8, LineKind kind, int part, bool wraps) {
   std::vector<std::string_view> lines;
   splitLines(utf8, lines);
-  for (std::string_view line : lines) add(std::string(line), kind, part);
+  for (std::string_view line : lines) add(std::string(line), kind, part, wraps);
 }
 
 struct HeaderView {
@@ -98,7 +101,7 @@ std::string headerText(const HeaderView& h) {
 }
 
 void ItemWriter::header(GMimeObject* object, bool withPostmark) {
-  std::vector<HeaderView> headers = headersOf(object, options_.fallback);
+  std::vector<HeaderView> headers = headersOf(object, headerFallback_);
   if (options_.fullHeader) {
     if (withPostmark && !tree_.postmark().empty())
       add(unitToUtf8(tree_.postmark(), options_.fallback), LineKind::Header, 0);
@@ -165,6 +168,23 @@ void ItemWriter::multipart(GMimeMultipart* multipart, std::vector<GMimeObject*>&
   for (int i = count - 1; i >= 0; --i) stack.push_back(g_mime_multipart_get_part(multipart, i));
 }
 
+bool hasHeaderFields(GMimeMessage* message) {
+  GMimeHeaderList* list = g_mime_object_get_header_list(GMIME_OBJECT(message));
+  return list != nullptr && g_mime_header_list_get_count(list) > 0;
+}
+
+// A forwarded or bounced message whose content has no header (its fields
+// were cut off): GMime reads its first lines as a broken header, so its
+// text is taken from the item's bytes.
+void ItemWriter::headerless(GMimeObject* messagePart, GMimeMessage* inner) {
+  int number = tree_.partNumber(inner->mime_part);
+  separate(LineKind::Notice);
+  notice(number, "message without a header");
+  std::string_view text = tree_.rawMessage(messagePart);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  addText(unitToUtf8(text, options_.fallback), LineKind::Text, number);
+}
+
 // Without recursion: parts may nest a thousand levels deep.
 void ItemWriter::body(GMimeObject* root) {
   std::vector<GMimeObject*> stack{root};
@@ -177,6 +197,10 @@ void ItemWriter::body(GMimeObject* root) {
     }
     if (GMIME_IS_MESSAGE_PART(object)) {
       GMimeMessage* inner = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+      if (inner != nullptr && inner->mime_part != nullptr && !hasHeaderFields(inner)) {
+        headerless(object, inner);
+        continue;
+      }
       if (inner != nullptr && inner->mime_part != nullptr) {
         separate(LineKind::Header);
         header(GMIME_OBJECT(inner), false);
@@ -186,6 +210,12 @@ void ItemWriter::body(GMimeObject* root) {
     }
     leaf(object);
   }
+}
+
+std::string fileNameOf(GMimeObject* object, const Fallback& fallback) {
+  if (!GMIME_IS_PART(object)) return {};
+  const char* name = g_mime_part_get_filename(GMIME_PART(object));
+  return name != nullptr ? decodeHeaderText(name, fallback) : std::string();
 }
 
 bool isTextual(std::string_view type) {
@@ -206,8 +236,9 @@ void ItemWriter::leaf(GMimeObject* object) {
     attachment(object, number);
     return;
   }
-  // A text file sent as an attachment can be both read and saved.
-  if (attached) attachment(object, number);
+  // A text file sent as an attachment, or with a file name, can be both
+  // read and saved.
+  if (attached || !fileNameOf(object, options_.fallback).empty()) attachment(object, number);
   textPart(GMIME_PART(object), number, type == "text/html");
 }
 
@@ -233,6 +264,16 @@ std::string charsetOf(GMimeObject* object) {
   return name;
 }
 
+bool parameterIs(GMimeObject* object, const char* name, std::string_view value) {
+  GMimeContentType* type = g_mime_object_get_content_type(object);
+  const char* found = type != nullptr ? g_mime_content_type_get_parameter(type, name) : nullptr;
+  return found != nullptr && equalsIgnoreCase(trimBlanks(found), value);
+}
+
+bool isFlowed(GMimeObject* object) {
+  return mimeType(object) == "text/plain" && parameterIs(object, "format", "flowed");
+}
+
 void ItemWriter::textPart(GMimePart* part, int number, bool html) {
   std::string_view raw = tree_.rawContent(part);
   DecodedContent content = decodeContent(part, raw);
@@ -242,6 +283,18 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
   if (content.problem != ContentProblem::None)
     notice(number, problemText(content, options_.fallback));
   std::string charset = charsetOf(GMIME_OBJECT(part));
+  const GMimeContentEncoding encoding = g_mime_part_get_content_encoding(part);
+  const bool flowed = isFlowed(GMIME_OBJECT(part));
+  // Lines made by decoding are paragraphs, wrapped at word boundaries;
+  // raw lines keep their cut.
+  const bool wraps = flowed || ((encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE ||
+                                 encoding == GMIME_CONTENT_ENCODING_BASE64) &&
+                                content.problem != ContentProblem::NotBase64);
+  std::string unflowed;
+  if (flowed && !html) {
+    unflowed = unflow(bytes, parameterIs(GMIME_OBJECT(part), "delsp", "yes"));
+    bytes = unflowed;
+  }
   if (html) {
     HtmlText text = htmlPartText(bytes, charset);
     if (!text.ok) notice(number, "the HTML converter failed; shown as it stands");
@@ -249,12 +302,12 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
     return;
   }
   if (charset.empty()) {
-    addText(unitToUtf8(bytes, options_.fallback), LineKind::Text, number);
+    addText(unitToUtf8(bytes, options_.fallback), LineKind::Text, number, wraps);
     return;
   }
   Converted converted = convertToUtf8(bytes, charset);
   if (converted.status == Conversion::Done) {
-    addText(converted.text, LineKind::Text, number);
+    addText(converted.text, LineKind::Text, number, wraps);
     return;
   }
   std::string name = decodeHeaderText(charset, options_.fallback);
@@ -262,12 +315,6 @@ void ItemWriter::textPart(GMimePart* part, int number, bool html) {
                      ? "unknown charset " + name + "; shown as it stands"
                      : "text is not valid " + name + "; shown as it stands");
   addText(unitToUtf8(bytes, options_.fallback), LineKind::Text, number);
-}
-
-std::string fileNameOf(GMimeObject* object, const Fallback& fallback) {
-  if (!GMIME_IS_PART(object)) return {};
-  const char* name = g_mime_part_get_filename(GMIME_PART(object));
-  return name != nullptr ? decodeHeaderText(name, fallback) : std::string();
 }
 
 void ItemWriter::attachment(GMimeObject* object, int number) {
@@ -313,15 +360,64 @@ bool hasMimeHeader(std::string_view item) {
   return false;
 }
 
+namespace {
+
+// The charset its first text part declares, when the item is a MIME message.
+std::string firstTextCharset(const MimeTree& tree, std::string_view item) {
+  if (tree.message() == nullptr || !hasMimeHeader(item)) return {};
+  for (GMimeObject* leaf : tree.leaves())
+    if (GMIME_IS_PART(leaf) && isTextual(mimeType(leaf))) return charsetOf(leaf);
+  return {};
+}
+
+}  // namespace
+
+Fallback headerFallback(std::string_view item, const Fallback& fallback) {
+  if (!hasMimeHeader(item)) return fallback;
+  MimeTree tree(item);
+  return declaredFallback(firstTextCharset(tree, item), fallback);
+}
+
 ShownItem showItem(std::string_view item, const ShowOptions& options) {
   MimeTree tree(item);
-  ItemWriter writer(tree, options);
+  ItemWriter writer(tree, options,
+                    declaredFallback(firstTextCharset(tree, item), options.fallback));
   if (tree.message() == nullptr) {
     writer.rawText(item);
   } else {
     writer.message(tree.message(), false);
   }
   return writer.take();
+}
+
+std::string unflow(std::string_view text, bool delsp) {
+  std::vector<std::string_view> lines;
+  splitLines(text, lines);
+  std::string out;
+  out.reserve(text.size());
+  int depth = -1;  // the quote depth of the paragraph going on; -1: none
+  for (std::string_view line : lines) {
+    int quotes = 0;
+    while (quotes < static_cast<int>(line.size()) && line[static_cast<std::size_t>(quotes)] == '>')
+      ++quotes;
+    std::string_view rest = line.substr(static_cast<std::size_t>(quotes));
+    if (rest.starts_with(' ')) rest.remove_prefix(1);  // space-stuffed
+    if (depth >= 0 && quotes != depth) out += '\n';    // a flowed line ends at another depth
+    if (depth != quotes) {
+      out.append(static_cast<std::size_t>(quotes), '>');
+      if (quotes > 0) out += ' ';
+    }
+    const bool flows = rest.ends_with(' ') && rest != "-- ";
+    if (flows && delsp) rest.remove_suffix(1);
+    out.append(rest);
+    if (flows) {
+      depth = quotes;
+    } else {
+      out += '\n';
+      depth = -1;
+    }
+  }
+  return out;
 }
 
 std::optional<std::string> partBytes(std::string_view item, int part) {
@@ -344,11 +440,39 @@ std::string sizeText(std::int64_t bytes) {
   return text;
 }
 
+namespace {
+
+// The text cut in its middle to the columns, "…" where the cut is.
+std::string middleCut(std::string_view text, std::size_t columns) {
+  if (displayWidth(text, Charset::Utf8) <= columns) return std::string(text);
+  if (columns == 0) return {};
+  std::string head = cutToWidth(text, (columns - 1) / 2, Charset::Utf8);
+  std::size_t rest = columns - 1 - displayWidth(head, Charset::Utf8);
+  return head + "…" + lastColumns(text, rest);
+}
+
+}  // namespace
+
 std::string attachmentLine(const Attachment& a) {
-  std::string line = "[Attachment " + std::to_string(a.part) + ": ";
-  if (!a.fileName.empty()) line += a.fileName + ", ";
-  line += a.mimeType + ", " + sizeText(a.size) + "  (Enter: save)]";
-  return line;
+  const std::string start = "[Attachment " + std::to_string(a.part) + ": ";
+  const std::string end = ", " + sizeText(a.size) + "  (Enter: save)]";
+  // The line fits a screen row: a long name, then a long type, loses its middle.
+  constexpr std::size_t row = 80;
+  const std::size_t fixed = displayWidth(start + end, Charset::Utf8);
+  std::string type = a.mimeType;
+  std::string name = a.fileName;
+  const std::size_t typeWidth = displayWidth(type, Charset::Utf8);
+  if (!name.empty()) {
+    constexpr std::size_t shortestName = 12;
+    const std::size_t room = row > fixed + typeWidth + 2 ? row - fixed - typeWidth - 2 : 0;
+    name = middleCut(name, std::max(room, shortestName));
+  }
+  const std::size_t nameWidth = name.empty() ? 0 : displayWidth(name, Charset::Utf8) + 2;
+  if (fixed + nameWidth + typeWidth > row)
+    type = middleCut(type, row > fixed + nameWidth ? row - fixed - nameWidth : 0);
+  std::string line = start;
+  if (!name.empty()) line += name + ", ";
+  return line + type + end;
 }
 
 std::string saveName(std::string_view fileName) {

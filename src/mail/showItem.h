@@ -24,6 +24,9 @@ struct ShownLine {
   std::string text;  // UTF-8, no line end
   LineKind kind = LineKind::Text;
   int part = 0;  // the part it comes from (1 up), 0 for header lines
+  // A paragraph that exists only once decoded (quoted-printable soft line
+  // breaks, base64 text, format=flowed): wrapped at word boundaries.
+  bool wraps = false;
 };
 
 struct Attachment {
@@ -42,10 +45,20 @@ struct ShownItem {
 // Content-Type: or Content-Transfer-Encoding: field).
 bool hasMimeHeader(std::string_view item);
 
+// The fallback for undeclared 8-bit header text of the item: the charset
+// of its first text part when it is a MIME message, else `fallback`.
+// Enough of a large item's start will do.
+Fallback headerFallback(std::string_view item, const Fallback& fallback);
+
 // The item's bytes, from its first line (an mbox postmark or a header
 // field) to its end. Never fails: what cannot be decoded is shown as it
 // stands with a line that says why.
 ShownItem showItem(std::string_view item, const ShowOptions& options);
+
+// format=flowed text (RFC 3676) with its flowed lines joined: a line that
+// ends in a blank goes on in the next one of the same quote depth;
+// `delsp` drops that blank. Space-stuffing is undone; "-- " stays a line.
+std::string unflow(std::string_view text, bool delsp);
 
 // The decoded bytes of part `part` (as numbered in the shown lines), for
 // saving; nullopt when the item has no such part.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/namespaces.h"
+#include "core/text.h"
 #include "output/keepList.h"
 #include "output/outputMessage.h"
 #include "output/targetEditor.h"
@@ -12,8 +13,18 @@ namespace mavrino::output {
 
 namespace {
 
+constexpr int legendColumn = 47;
+
 void askForKey(Program& program) {
-  showHintedPrompt(program, "[ENTER] [TAB] [<--] [SP] [+] [ESC]", 47);
+  showHintedPrompt(program, "[ENTER] [TAB] [<--] [SP] [+] [ESC]", legendColumn);
+}
+
+// The name in the field before the legend: "…" and its end when it is
+// longer, so the legend stays readable.
+std::string inField(std::string_view label, const std::string& name) {
+  const auto room = static_cast<std::size_t>(legendColumn - 2 - 1) - label.size();
+  if (displayWidth(name) <= room) return name;
+  return "…" + lastColumns(name, room - 1);
 }
 
 void refuseTarget(Program& program) {
@@ -72,7 +83,8 @@ namespace {
 
 // The dialog on `copyTarget`; `label` says what Enter will do with it and
 // `accept` checks the confirmed name.
-bool runTargetDialog(Program& program, std::string_view label, bool (*accept)(Program&)) {
+bool runTargetDialog(Program& program, std::string_view label, bool (*accept)(Program&),
+                     bool scrolls = false) {
   Console& c = program.console;
   // The PC gives an extended key as NUL and its code, two keys that the
   // dialog refuses one after the other.
@@ -80,7 +92,8 @@ bool runTargetDialog(Program& program, std::string_view label, bool (*accept)(Pr
   for (;;) {
     askForKey(program);
     if (program.output.copyTarget.empty()) program.output.copyTarget = defaultCopyTarget(program);
-    c.write(std::string(label) + program.output.copyTarget);
+    const std::string& target = program.output.copyTarget;
+    c.write(std::string(label) + (scrolls ? inField(label, target) : target));
     if (codePending) {
       codePending = false;
       c.beep();
@@ -120,7 +133,7 @@ bool chooseCopyTarget(Program& program) {
 bool chooseSaveTarget(Program& program, std::string& target) {
   // The dialog and its helpers work on `copyTarget`, which stays the copy's.
   std::swap(program.output.copyTarget, target);
-  bool chosen = runTargetDialog(program, "Save to: ", nameAccepted);
+  bool chosen = runTargetDialog(program, "Save to: ", nameAccepted, true);
   std::swap(program.output.copyTarget, target);
   return chosen;
 }

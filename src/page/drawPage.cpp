@@ -29,13 +29,33 @@ std::string lineFromFile(const Program& program, std::int64_t n) {
   return firstDisplayLine(line, program.reader.itemCharset);
 }
 
+// The spans of line n that matches cover. A line of a wrapped paragraph
+// is matched with the lines around it that a match through it can reach
+// (a pattern is at most 200 bytes, under three rows).
+std::vector<SearchPattern::Span> matchesOn(const Program& program, std::int64_t n,
+                                           const std::string& shown) {
+  const SearchPattern& pattern = program.viewer.search.pattern;
+  const bool above = joinsLineAbove(program, n), below = joinsLineAbove(program, n + 1);
+  if (!above && !below) return pattern.find(shown);
+  constexpr std::int64_t reach = 3;
+  std::int64_t first = n, last = n;
+  while (first > n - reach && joinsLineAbove(program, first)) --first;
+  while (last < n + reach && joinsLineAbove(program, last + 1)) ++last;
+  std::vector<std::string> lines;
+  for (std::int64_t k = first; k <= last; ++k)
+    lines.push_back(k == n ? shown : shownLine(program, k));
+  std::vector<std::string_view> rows(lines.begin(), lines.end());
+  return pattern.findInRows(rows).covered[static_cast<std::size_t>(n - first)];
+}
+
 // The matches of the last search on a row drawn in the other pair, so
 // they stand out on a marked bar too.
-void showMatches(const Program& program, int row, const std::string& shown, bool marked) {
+void showMatches(const Program& program, int row, std::int64_t n, const std::string& shown,
+                 bool marked) {
   const SearchPattern& pattern = program.viewer.search.pattern;
   if (pattern.empty()) return;
   Console& c = program.console;
-  for (const SearchPattern::Span& span : pattern.find(shown)) {
+  for (const SearchPattern::Span& span : matchesOn(program, n, shown)) {
     c.moveTo(row, 1 + static_cast<int>(displayWidth(shown.substr(0, span.begin), Charset::Utf8)));
     marked ? c.setNormal() : c.setInverted();
     c.write(shown.substr(span.begin, span.end - span.begin));
@@ -56,6 +76,14 @@ std::string shownLine(const Program& program, std::int64_t n) {
   return shownAs(itemLine(program, n), program.reader.itemCharset);
 }
 
+bool joinsLineAbove(const Program& program, std::int64_t n) {
+  const ReaderState& r = program.reader;
+  if (!r.mailDecoded || program.state.showFromFile || n < 2 || n > program.state.itemLineCount)
+    return false;
+  return n < static_cast<std::int64_t>(r.lineParts.size()) &&
+         r.lineParts[static_cast<std::size_t>(n)].joined;
+}
+
 void drawPage(const Program& program) {
   const ProgramState& s = program.state;
   Console& c = program.console;
@@ -70,7 +98,7 @@ void drawPage(const Program& program) {
     if (n <= s.itemLineCount) {
       const std::string shown = shownLine(program, n);
       c.write(shown);
-      showMatches(program, r, shown, marked);
+      showMatches(program, r, n, shown, marked);
     }
     c.setNormal();
   }

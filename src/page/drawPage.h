@@ -16,5 +16,8 @@ void drawPage(const Program& program);
 std::string itemLine(const Program& program, std::int64_t n);
 // Line n as the screen shows it, in UTF-8 whatever the item's charset.
 std::string shownLine(const Program& program, std::int64_t n);
+// Whether line n goes on with the paragraph of the line above (a decoded
+// paragraph wrapped at a blank).
+bool joinsLineAbove(const Program& program, std::int64_t n);
 
 }  // namespace mavrino::page

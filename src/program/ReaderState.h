@@ -24,11 +24,19 @@ struct ReaderState {
   mail::Fallback fallback;
   // The source is an mbox file: its items are messages cut at postmarks.
   bool mboxSource = false;
+  // The mbox source began with text before its first postmark: item 1,
+  // shown as it stands.
+  bool mboxLeadText = false;
   // The items, in ascending order, whose shown text may not stand in their
   // raw bytes (a transfer-encoded part, an encoded word in a header line
   // the condensed header shows): a search of the raw bytes cannot tell
   // whether they hold a match, so it loads them whatever its scan says.
   std::vector<std::int64_t> encodedItems;
+  // The items, in ascending order, whose top header declares MIME (a
+  // MIME-Version field, a multipart Content-Type): a part may be encoded
+  // where the pass does not look, so the search loads them wherever their
+  // raw bytes hold the pattern's anchor, whatever stands around it.
+  std::vector<std::int64_t> mimeItems;
   // The loaded item was decoded as mail (MIME, encoded words): its display
   // lines carry the kind and part they come from, and it has its own
   // condensed header.
@@ -36,6 +44,9 @@ struct ReaderState {
   struct LinePart {
     mail::LineKind kind = mail::LineKind::Text;
     int part = 0;
+    // The row goes on with the paragraph of the row above: a decoded line
+    // wrapped at a blank, which a search sees as that blank.
+    bool joined = false;
   };
   std::vector<LinePart> lineParts;  // per display line, entry 0 unused
   std::vector<mail::Attachment> attachments;

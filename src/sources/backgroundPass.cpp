@@ -27,6 +27,7 @@ void BackgroundPass::handOut(PassRun& run, std::int64_t position, bool all) {
   std::lock_guard lock(mutex_);
   run.moveFinished(found_, handedOut_, all);
   mbox_ = run.mboxSource();
+  leadText_ = run.tables.leadText;
   bytesRead_ = position;
   waiting_ = true;
   more_.notify_all();
@@ -53,6 +54,7 @@ void BackgroundPass::read() {
     end = runParallelPass(
         file_, rules_, run, options_, [&](std::int64_t at) { handOut(run, at, false); }, &stop_);
   } else {
+    if (opensAsMbox(file_, rules_)) run.setMbox();
     LineReader reader(file_, 0, LineReader::defaultBlock, LineReader::defaultBlock);
     std::int64_t readUpTo = 0;
     reader.watch([&](std::int64_t at) { readUpTo = at; });
@@ -73,6 +75,7 @@ void BackgroundPass::read() {
   run.moveFinished(found_, handedOut_, true);
   itemCount_ = count;
   mbox_ = run.mboxSource();
+  leadText_ = run.tables.leadText;
   const PassTables& t = run.tables;
   maxItemLines_ = t.maxItemLines;
   totalLines_ = t.totalLines;
@@ -102,12 +105,15 @@ bool BackgroundPass::takeFound(Program& program) {
     ItemFieldsTable& fields = program.itemFields;
     fields.insert(fields.end(), found_.itemFields.begin(), found_.itemFields.end());
     found_.itemFields.clear();
-    std::vector<std::int64_t>& encoded = program.reader.encodedItems;
-    encoded.insert(encoded.end(), found_.encodedItems.begin(), found_.encodedItems.end());
-    found_.encodedItems.clear();
+    for (auto [from, to] : {std::pair{&found_.encodedItems, &program.reader.encodedItems},
+                            std::pair{&found_.mimeItems, &program.reader.mimeItems}}) {
+      to->insert(to->end(), from->begin(), from->end());
+      from->clear();
+    }
     waiting_ = false;
   }
   program.reader.mboxSource = mbox_;
+  program.reader.mboxLeadText = leadText_;
   ReaderState& r = program.reader;
   if (!ended_) {
     program.state.itemCount = static_cast<std::int64_t>(program.itemFields.size()) - 1;

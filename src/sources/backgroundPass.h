@@ -50,6 +50,7 @@ class BackgroundPass final : public GrowingPass {
   bool ended_ = false;
   bool failed_ = false;
   bool mbox_ = false;
+  bool leadText_ = false;
   std::int64_t itemCount_ = 0;  // the final count, once ended
   std::int64_t maxItemLines_ = 1, totalLines_ = 0, longestLine_ = 0, linesInItem_ = 0;
   bool taken_ = false;  // everything taken after the end

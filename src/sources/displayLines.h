@@ -18,6 +18,9 @@ inline constexpr std::size_t displayColumns = 80;
 std::size_t lineColumns(std::string_view line, Charset charset);
 // Appends the display lines of one source line (an empty line gives one).
 void appendDisplayLines(std::vector<std::string>& lines, std::string_view line, Charset charset);
+// The same for a paragraph: cut at the last blank that lets a row fit
+// (the blanks there dropped), a word longer than a row cut as above.
+void appendWrappedLines(std::vector<std::string>& lines, std::string_view line, Charset charset);
 // The first display line of a source line, trailing blanks removed.
 std::string firstDisplayLine(std::string_view line, Charset charset);
 

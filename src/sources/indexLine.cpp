@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -11,6 +12,8 @@
 #include "core/text.h"
 #include "mail/encodedWords.h"
 #include "mail/headerFields.h"
+#include "mail/mailDate.h"
+#include "mail/showItem.h"
 #include "platform/memory.h"
 #include "platform/quietThread.h"
 #include "sources/lineReader.h"
@@ -378,10 +381,44 @@ void poorFieldLine(SourceBytes& bytes, std::int64_t at, std::string& kept) {
   kept.assign(splitterText(bytes, at - 1, line));
 }
 
+// The fallback for an mbox item's undeclared 8-bit header text: the
+// charset of its first text part when it is MIME, looked up only for a
+// line that is neither ASCII nor UTF-8.
+class ItemCharset {
+ public:
+  ItemCharset(const Program& program, std::int64_t item) : program_(program), item_(item) {}
+  const mail::Fallback& fallbackFor(std::string_view line, SourceBytes& bytes) {
+    const mail::Fallback& fallback = program_.reader.fallback;
+    if (isAscii(line) || isValidUtf8(line)) return fallback;
+    if (!found_) found_ = lookUp(bytes);
+    return *found_;
+  }
+
+ private:
+  mail::Fallback lookUp(SourceBytes& bytes) const {
+    const auto& offsets = program_.itemOffsets;
+    const mail::Fallback& fallback = program_.reader.fallback;
+    if (item_ < 1 || item_ >= static_cast<std::int64_t>(offsets.size())) return fallback;
+    const std::int64_t begin = offsets[static_cast<std::size_t>(item_)] - 1;
+    std::int64_t end = begin + headBytes;
+    if (item_ + 1 < static_cast<std::int64_t>(offsets.size()))
+      end = std::min(end, offsets[static_cast<std::size_t>(item_) + 1] - 1);
+    if (end <= begin) return fallback;
+    std::string_view head = bytes.at(begin, static_cast<std::size_t>(end - begin));
+    return mail::headerFallback(head.substr(0, static_cast<std::size_t>(end - begin)), fallback);
+  }
+
+  // Enough of an item to reach its first text part's header.
+  static constexpr std::int64_t headBytes = 64 * 1024;
+  const Program& program_;
+  std::int64_t item_;
+  std::optional<mail::Fallback> found_;
+};
+
 // An mbox field: its first line (as it stands) with its folds, within the
 // cap, in its shown form.
-void mboxFieldLine(SourceBytes& bytes, std::int64_t at, std::string_view name,
-                   const mail::Fallback& fallback, std::string& kept) {
+void mboxFieldLine(SourceBytes& bytes, std::int64_t at, std::string_view name, ItemCharset& charset,
+                   std::string& kept) {
   RawLine line = readLine(bytes, at - 1, mail::maxFieldLine);
   kept.assign(line.text.substr(0, mail::maxFieldLine));
   std::int64_t next = line.next;
@@ -391,8 +428,33 @@ void mboxFieldLine(SourceBytes& bytes, std::int64_t at, std::string_view name,
     mail::appendFold(kept, more.text);
     next = more.next;
   }
-  mail::finishFieldLine(kept, name, fallback);
+  mail::finishFieldLine(kept, name, charset.fallbackFor(kept, bytes));
 }
+
+}  // namespace
+
+std::string mboxDateField(std::string_view dateLine) {
+  std::string out;
+  appendMboxDate(out, dateLine);
+  return out;
+}
+
+// An mbox date as the index shows it from its first digit; a date that
+// does not give the index's form there ("2 Apr 101 0") is read as a date.
+void appendMboxDate(std::string& out, std::string_view dateLine) {
+  const std::size_t start = out.size();
+  appendDate(out, dateLine);
+  std::string_view shown = std::string_view(out).substr(start);
+  shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
+  if (shown.empty() || mail::isIndexDate(shown)) return;
+  std::optional<std::string> date = mail::indexDateOf(from(dateLine, 5));
+  if (!date) return;
+  out.resize(start);
+  out.append(11 - std::min<std::size_t>(date->size(), 11), ' ');
+  out.append(*date);
+}
+
+namespace {
 
 enum class SourceKind { News, Poor, Mbox, None };
 
@@ -425,7 +487,8 @@ using Scratch = IndexLineMaker::Scratch;
 // lines are decoded when formatted, and a poor-format form was made once
 // more for each count of the word; mbox lines are decoded already.
 void appendField(std::string& out, SourceKind kind, SourceBytes& bytes, std::uint64_t word,
-                 const FieldKind& field, const mail::Fallback& fallback, Scratch& scratch) {
+                 const FieldKind& field, const mail::Fallback& fallback, ItemCharset& charset,
+                 Scratch& scratch) {
   const std::int64_t at = ItemFields::positionOf(word);
   std::string& line = scratch.kept;
   line.clear();
@@ -433,12 +496,16 @@ void appendField(std::string& out, SourceKind kind, SourceBytes& bytes, std::uin
     switch (kind) {
       case SourceKind::News: newsFieldLine(bytes, at, line); break;
       case SourceKind::Poor: poorFieldLine(bytes, at, line); break;
-      case SourceKind::Mbox: mboxFieldLine(bytes, at, field.name, fallback, line); break;
+      case SourceKind::Mbox: mboxFieldLine(bytes, at, field.name, charset, line); break;
       case SourceKind::None: break;
     }
   }
   if (kind == SourceKind::Mbox) {
-    field.append(out, line);
+    if (&field == &dateKind) {
+      appendMboxDate(out, line);
+    } else {
+      field.append(out, line);
+    }
     return;
   }
   const unsigned depth = at != 0 ? ItemFields::depthOf(word) : 0;
@@ -447,7 +514,10 @@ void appendField(std::string& out, SourceKind kind, SourceBytes& bytes, std::uin
       field.append(out, line);
     } else {
       scratch.decoded = line;
-      decodeHeaderLine(scratch.decoded, fallback);
+      // A News/Mail record is made from the line alone, so it may take the
+      // item's charset; a poor-format one is compared with later lines.
+      decodeHeaderLine(scratch.decoded,
+                       kind == SourceKind::News ? charset.fallbackFor(line, bytes) : fallback);
       field.append(out, scratch.decoded);
     }
     return;
@@ -463,17 +533,23 @@ void appendField(std::string& out, SourceKind kind, SourceBytes& bytes, std::uin
 
 // Appends the line's part after its number; false for an item without a
 // record.
-bool appendTail(std::string& out, const Program& program, SourceBytes& bytes,
+bool appendTail(std::string& out, const Program& program, SourceBytes& bytes, std::int64_t item,
                 const ItemFields& fields, Scratch& scratch) {
   if (fields.isNone()) return false;
   const SourceKind kind = kindOf(program);
   if (kind == SourceKind::None) return false;
+  if (kind == SourceKind::Mbox && item == 1 && program.reader.mboxLeadText) {
+    out.append(11 + 2 + 20 + 2, ' ');
+    appendSubject(out, "Subject: (text before the first message)");
+    return true;
+  }
   const mail::Fallback& fallback = program.reader.fallback;
-  appendField(out, kind, bytes, fields.date, dateKind, fallback, scratch);
+  ItemCharset charset(program, item);
+  appendField(out, kind, bytes, fields.date, dateKind, fallback, charset, scratch);
   out += "  ";
-  appendField(out, kind, bytes, fields.sender, senderKind, fallback, scratch);
+  appendField(out, kind, bytes, fields.sender, senderKind, fallback, charset, scratch);
   out += "  ";
-  appendField(out, kind, bytes, fields.subject, subjectKind, fallback, scratch);
+  appendField(out, kind, bytes, fields.subject, subjectKind, fallback, charset, scratch);
   return true;
 }
 
@@ -496,10 +572,11 @@ const ItemFields* recordOf(const Program& program, std::int64_t item) {
 
 // The line without its number, made from the source; empty for an item
 // without a record.
-std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields) {
+std::string indexTailOf(const Program& program, SourceBytes& bytes, std::int64_t item,
+                        const ItemFields& fields) {
   std::string tail;
   Scratch scratch;
-  appendTail(tail, program, bytes, fields, scratch);
+  appendTail(tail, program, bytes, item, fields, scratch);
   return tail;
 }
 
@@ -521,7 +598,7 @@ std::string indexLineOf(const Program& program, std::int64_t item) {
     return withNumber(item, program.state.itemCount, *tail);
   // The three lines of a header mostly stand together: one small read.
   SourceBytes bytes(program.sourceFile.get(), 4096);
-  std::string tail = indexTailOf(program, bytes, *fields);
+  std::string tail = indexTailOf(program, bytes, item, *fields);
   std::string line = withNumber(item, program.state.itemCount, tail);
   program.indexLineCache.put(item, *fields, std::move(tail));
   return line;
@@ -545,7 +622,7 @@ void IndexLineMaker::makeLine(std::int64_t item, std::string& out) {
   const ItemFields* fields = recordOf(program_, item);
   if (fields == nullptr || fields->isNone()) return;
   appendNumber(out, item, program_.state.itemCount);
-  if (!appendTail(out, program_, bytes_, *fields, *scratch_)) out.clear();
+  if (!appendTail(out, program_, bytes_, item, *fields, *scratch_)) out.clear();
 }
 
 std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t first,

@@ -58,6 +58,11 @@ bool keptLineIs(HeaderLines& header, std::string& kept, std::string_view line,
 std::string dateField(std::string_view dateLine);
 std::string senderField(std::string_view fromLine);
 std::string subjectField(std::string_view subjectLine);
+// The date of an mbox item: dateField(), or where that does not give a
+// date in the index's form ("2 Apr 101 0"), the date the field's text
+// gives when it can be read.
+std::string mboxDateField(std::string_view dateLine);
+void appendMboxDate(std::string& out, std::string_view dateLine);
 
 // An encoded word, a fold or an 8-bit byte: a kept line that decoding may
 // change. Most lines have none; checked eight bytes at a time.

@@ -7,6 +7,8 @@
 
 #include "core/namespaces.h"
 #include "mail/charsets.h"
+#include "mail/headerFields.h"
+#include "mail/postmark.h"
 #include "mail/showItem.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
@@ -158,12 +160,23 @@ bool endsWithPeriodLine(std::string_view& item) {
   return true;
 }
 
+// A file of a series that is one message: it begins with a header field
+// or an mbox postmark.
+bool beginsAsMessage(std::string_view head) {
+  std::string_view line = head.substr(0, head.find('\n'));
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return mail::isPostmark(line) || mail::isFieldLine(line);
+}
+
 bool decodesAsMail(Program& program, const ItemRange& span) {
   const ProgramState& s = program.state;
-  if (!isMailFormat(s.format)) return false;
-  if (program.reader.mboxSource) return true;
+  const bool series = s.format == Format::FileSeries;
+  if (!isMailFormat(s.format) && !series) return false;
+  // The text before an mbox's first postmark is shown as it stands.
+  if (program.reader.mboxSource) return !(program.reader.mboxLeadText && s.itemNo == 1);
   auto head = readSpan(program, span.begin, std::min(span.end, span.begin + headerProbe));
   if (!head) return false;
+  if (series && !beginsAsMessage(*head)) return false;
   if (mail::hasMimeHeader(*head)) return true;
   // Encoded words in the header block are decoded as well.
   std::string_view block = *head;
@@ -188,8 +201,14 @@ bool loadMailItem(Program& program, const ItemRange& span) {
   program.textBuffer.assign(1, std::string());
   r.lineParts.assign(1, {});
   for (const mail::ShownLine& line : shown.lines) {
-    appendDisplayLines(program.textBuffer, line.text, Charset::Utf8);
-    r.lineParts.resize(program.textBuffer.size(), {line.kind, line.part});
+    const std::size_t first = program.textBuffer.size();
+    if (line.wraps) {
+      appendWrappedLines(program.textBuffer, line.text, Charset::Utf8);
+    } else {
+      appendDisplayLines(program.textBuffer, line.text, Charset::Utf8);
+    }
+    r.lineParts.resize(program.textBuffer.size(), {line.kind, line.part, line.wraps});
+    r.lineParts[first].joined = false;
   }
   if (program.textBuffer.size() == 1) {
     program.textBuffer.emplace_back();

@@ -60,7 +60,8 @@ struct KeptLine {
   std::int64_t displayLinesBefore;
   std::uint32_t linesBefore;
   std::uint32_t textLength;  // at most the reader's block
-  bool empty, encoded;
+  bool empty;
+  HeaderSigns signs;
   std::int8_t plain;
 };
 
@@ -121,7 +122,7 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
       piece.kept.push_back({line.start, line.length, line.next, prepared.extraLines,
                             counted.displayLines, counted.lines,
                             static_cast<std::uint32_t>(prepared.text.size()), prepared.empty,
-                            prepared.encoded, plainness(prepared.text)});
+                            prepared.signs, plainness(prepared.text)});
       piece.texts.append(prepared.text);
       counted = {};
     }
@@ -165,7 +166,7 @@ void feedKept(PassRun& run, const Piece& piece) {
     line.length = k.length;
     line.next = k.next;
     line.empty = k.empty;
-    line.encoded = k.encoded;
+    line.signs = k.signs;
     line.plain = k.plain;
     run.feed(line);
   }
@@ -191,6 +192,21 @@ bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t up
 
 }  // namespace
 
+bool opensAsMbox(InputFile& file, const PassRules& rules) {
+  if (rules.format != Format::NewsMail) return false;
+  constexpr std::int64_t head = 64 * 1024;
+  std::string bytes(static_cast<std::size_t>(std::min(head, file.size())), '\0');
+  std::int64_t got = 0;
+  while (got < static_cast<std::int64_t>(bytes.size())) {
+    std::int64_t n =
+        file.readAt(got, bytes.data() + got, static_cast<std::int64_t>(bytes.size()) - got);
+    if (n <= 0) break;
+    got += n;
+  }
+  bytes.resize(static_cast<std::size_t>(got));
+  return mail::isMboxSource(bytes);
+}
+
 PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
                         const ParallelOptions& options,
                         const std::function<void(std::int64_t)>& joined,
@@ -199,8 +215,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   const std::int64_t pieceBytes = std::max<std::int64_t>(options.pieceBytes, 1);
   const auto pieces = static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes);
   int threads = options.threads > 0 ? options.threads : workerThreads();
-  const bool mbox =
-      rules.format == Format::NewsMail && mail::isMboxSource(readLineAt(file, 0, 4096));
+  const bool mbox = opensAsMbox(file, rules);
   if (mbox) run.setMbox();
   // Pieces are read at most this far ahead of the join: their results wait
   // in memory.

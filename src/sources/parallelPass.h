@@ -24,6 +24,9 @@ struct ParallelOptions {
 
 enum class PassEnd { Done, Stopped, ReadError };
 
+// Whether a News/Mail source is an mbox file, from its first bytes.
+bool opensAsMbox(InputFile& file, const PassRules& rules);
+
 // Feeds the whole of `file` into `run` (a run at the source's start).
 // `joined` is called on the calling thread after each piece, with the
 // position up to which the source has been read; `stop`, when set, ends

@@ -23,24 +23,37 @@ bool startsCaseless(std::string_view line, std::string_view prefix) {
   return true;
 }
 
-// A line that makes its item's shown text differ from its bytes: a
-// transfer encoding, or an encoded word in a field the condensed header
-// shows. Nearly every line fails on its first two bytes.
-bool showsEncoded(std::string_view line) {
-  if (line.size() < 8) return false;
+bool findCaseless(std::string_view text, std::string_view word) {
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
+    if (startsCaseless(text.substr(i), word)) return true;
+  return false;
+}
+
+// What a header line says of its item: that its shown text may differ
+// from its bytes (a transfer encoding, or an encoded word in a field the
+// condensed header shows), or that it is MIME (a MIME-Version field, a
+// multipart Content-Type), whose parts may be encoded where the pass does
+// not look. Nearly every line fails on its first two bytes.
+HeaderSigns headerSigns(std::string_view line) {
+  if (line.size() < 8) return {};
   const auto lower = [&](std::size_t i) { return static_cast<char>(line[i] | 0x20); };
   std::string_view field;
   switch (lower(0)) {
-    case 'c': field = "content-transfer-encoding:"; break;
+    case 'c':
+      if (line.size() > 13 && lower(9) == 'y' && startsCaseless(line, "content-type:"))
+        return {false, findCaseless(line.substr(13), "multipart/")};
+      field = "content-transfer-encoding:";
+      break;
+    case 'm': return {false, startsCaseless(line, "mime-version:")};
     case 's': field = "subject:"; break;
     case 'f': field = "from:"; break;
     case 'd': field = "date:"; break;
     case 'r': field = "reply-to:"; break;
     case 'n': field = "newsgroups:"; break;
-    default: return false;
+    default: return {};
   }
-  if (lower(1) != field[1] || !startsCaseless(line, field)) return false;
-  return field[0] == 'c' || line.find("=?", field.size()) != std::string_view::npos;
+  if (lower(1) != field[1] || !startsCaseless(line, field)) return {};
+  return {field[0] == 'c' || line.find("=?", field.size()) != std::string_view::npos, false};
 }
 
 // A wide line: the header tests see it without its outer blanks, and it
@@ -80,23 +93,26 @@ void PassRun::setMbox() {
   mbox_.emplace(rules_->fallback);
 }
 
-void PassRun::noteEncoded() {
-  std::vector<std::int64_t>& items = tables.encodedItems;
-  if (items.empty() || items.back() != tables.itemNo) items.push_back(tables.itemNo);
+void PassRun::note(const HeaderSigns& signs) {
+  auto add = [&](std::vector<std::int64_t>& items) {
+    if (items.empty() || items.back() != tables.itemNo) items.push_back(tables.itemNo);
+  };
+  if (signs.encoded) add(tables.encodedItems);
+  if (signs.mime) add(tables.mimeItems);
 }
 
 PreparedLine PassRun::prepare(const SourceLine& line) {
   SplitterLine seen = splitterLine(line);
   return {line.text, seen.text,   seen.extraLines,   line.start,
-          line.next, line.length, line.text.empty(), showsEncoded(line.text)};
+          line.next, line.length, line.text.empty(), headerSigns(line.text)};
 }
 
 void PassRun::feed(const SourceLine& line) {
   if (atSourceStart_ && news_ && tables.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
   SplitterLine seen = splitterLine(line);
-  PreparedLine prepared{line.text, seen.text,   seen.extraLines,  line.start,
-                        line.next, line.length, line.text.empty()};
-  prepared.encodedKnown = false;
+  PreparedLine prepared{line.text,         seen.text, seen.extraLines,
+                        line.start,        line.next, line.length,
+                        line.text.empty(), {},        false};
   feed(prepared);
 }
 
@@ -112,6 +128,7 @@ void PassRun::feed(const PreparedLine& line) {
     splitPoorFormat(t, rules_->fallback, pass_, line.text, line.next + 1);
   } else if (mbox_) {
     splitMbox(t, *mbox_, line.raw, line.start + 1);
+    if (t.itemNo == 1 && !t.leadText) t.leadText = mbox_->leadText();
   } else if (news_) {
     splitNewsMail(t, pass_, line.text, line.next + 1);
   }
@@ -122,8 +139,9 @@ void PassRun::feed(const PreparedLine& line) {
   }
   if (line.empty) {
     inHeader_ = false;
-  } else if (inHeader_ && (line.encodedKnown ? line.encoded : showsEncoded(line.raw))) {
-    noteEncoded();
+  } else if (inHeader_) {
+    HeaderSigns signs = line.signsKnown ? line.signs : headerSigns(line.raw);
+    if (signs.any()) note(signs);
   }
 }
 
@@ -153,7 +171,7 @@ bool PassRun::beginsItemAnyway(const PassRules& rules, bool mbox, std::string_vi
 
 bool PassRun::matters(const PassRules& rules, const PreparedLine& line) {
   if (rules.format != Format::FuzzyMail) return true;
-  if (line.empty || line.encoded || line.text.empty()) return true;
+  if (line.empty || line.signs.any() || line.text.empty()) return true;
   std::string_view text = line.text;
   switch (text.front()) {
     case 'F': return text.starts_with("From:");
@@ -201,10 +219,8 @@ void PassRun::append(PassRun&& piece) {
   for (std::size_t j = 1; j <= finished && j < p.itemFields.size(); ++j)
     t.itemFields.push_back(p.itemFields[j]);
   t.itemOffsets.insert(t.itemOffsets.end(), p.itemOffsets.begin() + 2, p.itemOffsets.end());
-  for (std::int64_t item : p.encodedItems) {
-    if (t.encodedItems.empty() || t.encodedItems.back() != base + item)
-      t.encodedItems.push_back(base + item);
-  }
+  appendItemList(t.encodedItems, p.encodedItems, base);
+  appendItemList(t.mimeItems, p.mimeItems, base);
   if (finished > 0) t.maxItemLines = std::max(t.maxItemLines, p.maxItemLines);
   t.linesInItem = p.linesInItem;
   t.totalLines += p.totalLines;
@@ -228,15 +244,8 @@ void PassRun::moveFinished(PassTables& found, std::int64_t& taken, bool all) {
   // finished one ends. It comes again as the first of the next move.
   if (!found.itemOffsets.empty()) found.itemOffsets.pop_back();
   found.itemOffsets.insert(found.itemOffsets.end(), t.itemOffsets.begin() + 1, t.itemOffsets.end());
-  std::size_t keep = 0;
-  for (std::int64_t item : t.encodedItems) {
-    if (item <= finished) {
-      found.encodedItems.push_back(taken + item);
-    } else {
-      t.encodedItems[keep++] = item - finished;
-    }
-  }
-  t.encodedItems.resize(keep);
+  moveItemList(t.encodedItems, found.encodedItems, finished, taken);
+  moveItemList(t.mimeItems, found.mimeItems, finished, taken);
   taken += finished;
   movedOut_ += finished;
   if (all) return;

@@ -24,6 +24,13 @@ struct PassRules {
   mail::Fallback fallback;
 };
 
+// What a header line says of its item (see ReaderState's lists).
+struct HeaderSigns {
+  bool encoded = false;  // its shown text may not stand in its bytes
+  bool mime = false;     // it is MIME
+  bool any() const { return encoded || mime; }
+};
+
 // A line with what the pass tests of it worked out.
 struct PreparedLine {
   std::string_view raw;   // the line (poor-format mail never looks at it)
@@ -31,10 +38,10 @@ struct PreparedLine {
   std::int64_t extraLines = 0;
   std::int64_t start = 0, next = 0, length = 0;
   bool empty = false;  // the line itself is empty
-  // It may make its item's shown text differ from its bytes. Only header
-  // lines are asked, so a line fed in order leaves it to be found then.
-  bool encoded = false;
-  bool encodedKnown = true;
+  // What it says of its item as a header line. Only header lines are
+  // asked, so a line fed in order leaves it to be found then.
+  HeaderSigns signs;
+  bool signsKnown = true;
   std::int8_t plain = -1;  // its text has nothing to decode: 1, 0, or -1 not known
 };
 
@@ -83,7 +90,7 @@ class PassRun {
   void count(std::int64_t lines, std::int64_t displayLines, std::int64_t longest);
 
  private:
-  void noteEncoded();
+  void note(const HeaderSigns& signs);
 
   const PassRules* rules_;
   ReadingPass pass_;

@@ -21,6 +21,10 @@ struct PassTables {
   ItemFieldsTable itemFields{ItemFields::none()};
   // Items whose shown text may not stand in their bytes (see ReaderState).
   std::vector<std::int64_t> encodedItems;
+  // Items whose top header declares MIME (see ReaderState).
+  std::vector<std::int64_t> mimeItems;
+  // The mbox source began with text before its first postmark: item 1.
+  bool leadText = false;
   std::int64_t itemNo = 1;  // the item being read
   std::int64_t linesInItem = 0;
   std::int64_t maxItemLines = 1;
@@ -48,6 +52,29 @@ void reserveForSource(Table& table, std::size_t need, std::int64_t position, std
   double perByte = static_cast<double>(need) / static_cast<double>(position);
   auto estimate = static_cast<std::size_t>(static_cast<double>(need) + rest * perByte * 1.02) + 64;
   table.reserve(std::max(estimate, need + need / 4));
+}
+
+// A list of items of a piece whose item j is item base + j here, after
+// the items of `to`.
+inline void appendItemList(std::vector<std::int64_t>& to, const std::vector<std::int64_t>& from,
+                           std::int64_t base) {
+  for (std::int64_t item : from)
+    if (to.empty() || to.back() != base + item) to.push_back(base + item);
+}
+
+// The items up to `finished` of a list move to `found` (item j there is
+// taken + j); the rest are numbered from the first item left.
+inline void moveItemList(std::vector<std::int64_t>& list, std::vector<std::int64_t>& found,
+                         std::int64_t finished, std::int64_t taken) {
+  std::size_t keep = 0;
+  for (std::int64_t item : list) {
+    if (item <= finished) {
+      found.push_back(taken + item);
+    } else {
+      list[keep++] = item - finished;
+    }
+  }
+  list.resize(keep);
 }
 
 // The same for the tables of a pass that has read up to `position`.

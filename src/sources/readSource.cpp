@@ -58,7 +58,9 @@ void handOver(Program& program, PassRun& run) {
   program.itemFields = std::move(t.itemFields);
   program.indexLineCache.clear();
   r.encodedItems = std::move(t.encodedItems);
+  r.mimeItems = std::move(t.mimeItems);
   r.mboxSource = run.mboxSource();
+  r.mboxLeadText = t.leadText;
   r.linesInItem = t.linesInItem;
   r.maxItemLines = t.maxItemLines;
   r.totalLines = t.totalLines;
@@ -81,6 +83,7 @@ bool runReadingPass(Program& program) {
   PassRules rules{s.format, program.reader.fallback};
   InputFile& file = *program.sourceFile;
   PassRun run(rules, file.size());
+  if (opensAsMbox(file, rules)) run.setMbox();
   PassProgress progress(program, file.size(),
                         [&](std::string_view text) { showReadingLine(program, text); });
   ParallelOptions options;
@@ -126,6 +129,7 @@ bool readBehind(Program& program) {
   program.itemFields.assign(1, ItemFields::none());
   program.indexLineCache.clear();
   program.reader.encodedItems.clear();
+  program.reader.mimeItems.clear();
   s.itemNo = 1;
   s.itemCount = 0;
   if (!program.sourceFile) {

@@ -4,12 +4,14 @@
 #include <chrono>
 #include <limits>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "mail/encodedWords.h"
 #include "page/drawPage.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
@@ -32,17 +34,58 @@ bool mayMatchMadeText(const SearchPattern& pattern) {
   return false;
 }
 
-// The first (or last) line from `from` on (or back) that holds the pattern.
-std::optional<std::int64_t> matchingLine(const std::vector<std::string>& lines,
-                                         const SearchPattern& pattern, std::int64_t from,
-                                         bool backward) {
-  const auto last = static_cast<std::int64_t>(lines.size()) - 1;
+// An item's lines as a search sees them: entry n is line n (entry 0
+// empty), and `joined[n]` says it goes on with the paragraph of line
+// n - 1 (empty when no line does).
+struct SearchedLines {
+  std::vector<std::string> lines{std::string()};
+  std::vector<bool> joined;
+};
+
+// Whether a match begins on line n; a paragraph wrapped into lines is
+// matched whole, once (`cache` keeps the last one's lines and matches).
+class LineMatcher {
+ public:
+  LineMatcher(const SearchedLines& item, const SearchPattern& pattern)
+      : item_(item), pattern_(pattern) {}
+  bool beginsOn(std::int64_t n) {
+    const auto last = static_cast<std::int64_t>(item_.lines.size()) - 1;
+    if (!joins(n) && !(n < last && joins(n + 1)))
+      return pattern_.occursIn(item_.lines[static_cast<std::size_t>(n)]);
+    if (n < first_ || n > last_) {
+      first_ = last_ = n;
+      while (joins(first_)) --first_;
+      while (last_ < last && joins(last_ + 1)) ++last_;
+      std::vector<std::string_view> rows;
+      for (std::int64_t k = first_; k <= last_; ++k)
+        rows.emplace_back(item_.lines[static_cast<std::size_t>(k)]);
+      begins_ = pattern_.findInRows(rows).begins;
+    }
+    return begins_[static_cast<std::size_t>(n - first_)];
+  }
+
+ private:
+  bool joins(std::int64_t n) const {
+    return n >= 2 && n < static_cast<std::int64_t>(item_.joined.size()) &&
+           item_.joined[static_cast<std::size_t>(n)];
+  }
+  const SearchedLines& item_;
+  const SearchPattern& pattern_;
+  std::int64_t first_ = 0, last_ = -1;
+  std::vector<bool> begins_;
+};
+
+// The first (or last) line from `from` on (or back) where a match begins.
+std::optional<std::int64_t> matchingLine(const SearchedLines& item, const SearchPattern& pattern,
+                                         std::int64_t from, bool backward) {
+  const auto last = static_cast<std::int64_t>(item.lines.size()) - 1;
+  LineMatcher matcher(item, pattern);
   if (backward) {
     for (std::int64_t n = std::min(from, last); n >= 1; --n)
-      if (pattern.occursIn(lines[static_cast<std::size_t>(n)])) return n;
+      if (matcher.beginsOn(n)) return n;
   } else {
     for (std::int64_t n = std::max<std::int64_t>(from, 1); n <= last; ++n)
-      if (pattern.occursIn(lines[static_cast<std::size_t>(n)])) return n;
+      if (matcher.beginsOn(n)) return n;
   }
   return std::nullopt;
 }
@@ -63,6 +106,7 @@ class SourceSearch {
   SourceSearch(Program& program, const SearchPattern& pattern)
       : program_(program),
         pattern_(pattern),
+        anchorAlone_(pattern.anchor()),
         everyItem_(pattern.anchor().empty() || mayMatchMadeText(pattern)),
         start_(Clock::now()) {}
 
@@ -144,9 +188,10 @@ class SourceSearch {
   }
 
   bool check(std::int64_t k, bool backward, Hit& hit) {
-    std::vector<std::string> lines = shownLinesOf(program_, k);
-    auto n = matchingLine(lines, pattern_, backward ? static_cast<std::int64_t>(lines.size()) : 1,
-                          backward);
+    SearchedLines item;
+    item.lines = shownLinesOf(program_, k, &item.joined);
+    auto n = matchingLine(item, pattern_,
+                          backward ? static_cast<std::int64_t>(item.lines.size()) : 1, backward);
     if (!n) return false;
     hit.item = k;
     hit.line = *n;
@@ -210,6 +255,110 @@ class SourceSearch {
     return true;
   }
 
+  // The first place in [x, to) of the window that may hold a match: the
+  // pattern's raw form, or in a MIME item its anchor alone (the text
+  // around it may stand encoded in a part).
+  const char* firstPlace(const Window& w, std::int64_t x, std::int64_t to) {
+    const char* c = pattern_.scan(w.at(x), w.at(to), w.at(w.last), w.base);
+    const std::vector<std::int64_t>& mime = program_.reader.mimeItems;
+    if (mime.empty()) return c;
+    const std::int64_t until = c != nullptr ? w.position(c) : to;
+    for (auto m = std::lower_bound(mime.begin(), mime.end(), itemAt(x));
+         m != mime.end() && beginOf(*m) < until; ++m) {
+      if (const char* d = mimePlace(w, *m, std::max(beginOf(*m), x), std::min(endOf(*m), until)))
+        return d;
+    }
+    return c;
+  }
+
+  // The same for the places of the MIME items in [from, to): one for each.
+  void mimePlaces(const Window& w, std::int64_t from, std::int64_t to,
+                  std::vector<std::int64_t>& places) {
+    const std::vector<std::int64_t>& mime = program_.reader.mimeItems;
+    for (auto m = std::lower_bound(mime.begin(), mime.end(), itemAt(from));
+         m != mime.end() && beginOf(*m) < to; ++m) {
+      if (const char* d = mimePlace(w, *m, std::max(beginOf(*m), from), std::min(endOf(*m), to)))
+        places.push_back(w.position(d));
+    }
+  }
+
+  // The first place in [from, end) of MIME item m that may hold a match:
+  // its anchor, or its start when its anchor stands in a base64 text part
+  // once decoded (no raw byte shows that text).
+  const char* mimePlace(const Window& w, std::int64_t m, std::int64_t from, std::int64_t end) {
+    if (from >= end) return nullptr;
+    if (const char* d = anchorAlone_.scan(w.at(from), w.at(end), w.at(w.last), w.base)) return d;
+    return base64TextHolds(w, m) ? w.at(from) : nullptr;
+  }
+
+  // Whether a base64 text part of item m (as far as the window holds it:
+  // a part header declaring base64, its Content-Type text/... or missing)
+  // holds the anchor once decoded.
+  bool base64TextHolds(const Window& w, std::int64_t m) {
+    auto [known, added] = base64Text_.try_emplace(m, false);
+    if (!added) return known->second;
+    const std::int64_t begin = std::max(beginOf(m), w.first), end = std::min(endOf(m), w.last);
+    if (begin >= end) return false;
+    const std::string_view bytes(w.at(begin), static_cast<std::size_t>(end - begin));
+    for (const char* c = w.at(begin);
+         (c = base64Word_.scan(c, w.at(end), w.at(w.last), w.base)) != nullptr; ++c) {
+      const auto at = static_cast<std::size_t>(c - w.at(begin));
+      if (!base64TextHeader(bytes, at)) continue;
+      const std::string text = mail::base64Decoded(partBody(bytes, at));
+      const char* t = text.data();
+      if (anchorAlone_.scan(t, t + text.size(), t + text.size(), t) != nullptr)
+        return known->second = true;
+    }
+    return false;
+  }
+
+  // The body of the part whose header holds byte `at`: from the empty line
+  // after the header to the next line that begins with "--" (a boundary).
+  static std::string_view partBody(std::string_view bytes, std::size_t at) {
+    std::size_t begin = bytes.find("\n\n", at), crlf = bytes.find("\n\r\n", at);
+    if (begin == std::string_view::npos && crlf == std::string_view::npos) return {};
+    begin = crlf < begin ? crlf + 3 : begin + 2;
+    std::size_t end = begin;
+    while (end < bytes.size() && !bytes.substr(end).starts_with("--")) {
+      std::size_t next = bytes.find('\n', end);
+      end = next == std::string_view::npos ? bytes.size() : next + 1;
+    }
+    return bytes.substr(begin, end - begin);
+  }
+
+  // The word "base64" at `at` is the value of a Content-Transfer-Encoding
+  // field in a header block whose Content-Type is text, or missing.
+  static bool base64TextHeader(std::string_view bytes, std::size_t at) {
+    const std::size_t lineStart = bytes.rfind('\n', at) + 1;  // npos + 1 is 0
+    std::string_view line = bytes.substr(lineStart, at - lineStart);
+    std::string_view name = "content-transfer-encoding:";
+    if (line.size() < name.size() || toLowerAscii(line.substr(0, name.size())) != name ||
+        !trimBlanks(line.substr(name.size())).empty())
+      return false;
+    // The block's lines, from the empty line before it to the one after.
+    std::size_t blockStart = lineStart;
+    while (blockStart > 0) {
+      // The line before ends at blockStart - 1, its line end.
+      const std::size_t previousEnd = blockStart - 1;
+      const std::size_t before =
+          previousEnd == 0 ? std::string_view::npos : bytes.rfind('\n', previousEnd - 1);
+      const std::size_t previousStart = before == std::string_view::npos ? 0 : before + 1;
+      std::string_view previous = bytes.substr(previousStart, previousEnd - previousStart);
+      if (previous.empty() || previous == "\r") break;
+      blockStart = previousStart;
+    }
+    for (std::size_t l = blockStart; l < bytes.size();) {
+      std::size_t e = bytes.find('\n', l);
+      std::string_view text = bytes.substr(l, e == std::string_view::npos ? e : e - l);
+      if (text.empty() || text == "\r") break;
+      if (text.size() >= 13 && toLowerAscii(text.substr(0, 13)) == "content-type:")
+        return toLowerAscii(trimBlanks(text.substr(13))).starts_with("text/");
+      if (e == std::string_view::npos) break;
+      l = e + 1;
+    }
+    return true;  // no Content-Type: text/plain
+  }
+
   Outcome scanForward(std::int64_t a, std::int64_t b, Hit& hit) {
     const std::int64_t end = endOf(b);
     std::int64_t pos = beginOf(a);
@@ -221,7 +370,7 @@ class SourceSearch {
       std::int64_t next = chunkEnd;
       std::int64_t x = pos;
       for (;;) {
-        const char* c = pattern_.scan(w.at(x), w.at(chunkEnd), w.at(w.last), w.base);
+        const char* c = firstPlace(w, x, chunkEnd);
         if (c == nullptr) break;
         const std::int64_t k = itemAt(w.position(c));
         if (checkFound(k, false, hit)) return Outcome::Found;
@@ -248,6 +397,10 @@ class SourceSearch {
       for (const char* c = w.at(from);
            (c = pattern_.scan(c, w.at(high), w.at(w.last), w.base)) != nullptr; ++c)
         places.push_back(w.position(c));
+      if (!program_.reader.mimeItems.empty()) {
+        mimePlaces(w, from, high, places);
+        std::sort(places.begin(), places.end());
+      }
       std::int64_t next = from;
       for (auto place = places.rbegin(); place != places.rend(); ++place) {
         if (*place >= high) continue;
@@ -265,6 +418,9 @@ class SourceSearch {
 
   Program& program_;
   const SearchPattern& pattern_;
+  const SearchPattern anchorAlone_;  // the anchor, found whatever stands around it
+  const SearchPattern base64Word_{"base64"};
+  std::unordered_map<std::int64_t, bool> base64Text_;  // MIME items asked
   bool everyItem_;
   Clock::time_point start_;
   Clock::time_point lastProgress_;
@@ -275,11 +431,14 @@ class SourceSearch {
 };
 
 // The lines of the item on screen, as the search sees them.
-std::vector<std::string> currentLines(const Program& program) {
-  std::vector<std::string> lines{std::string()};
-  for (std::int64_t n = 1; n <= program.state.itemLineCount; ++n)
-    lines.push_back(shownLine(program, n));
-  return lines;
+SearchedLines currentLines(const Program& program) {
+  SearchedLines item;
+  item.joined.assign(1, false);
+  for (std::int64_t n = 1; n <= program.state.itemLineCount; ++n) {
+    item.lines.push_back(shownLine(program, n));
+    item.joined.push_back(joinsLineAbove(program, n));
+  }
+  return item;
 }
 
 // Items from `from` to the last, those the pass finds while it goes on
@@ -303,7 +462,7 @@ Outcome searchSource(Program& program, const SearchPattern& pattern, bool backwa
   const ProgramState& s = program.state;
   const std::int64_t cursorLine = program.viewer.viewerRow + program.viewer.pageOffset;
   const std::int64_t current = s.itemNo;
-  const std::vector<std::string> here = currentLines(program);
+  const SearchedLines here = currentLines(program);
   const std::int64_t step = backward ? -1 : 1;
   if (auto n = matchingLine(here, pattern, cursorLine + step, backward)) {
     hit = {current, *n, false};
@@ -327,7 +486,7 @@ Outcome searchSource(Program& program, const SearchPattern& pattern, bool backwa
   progressShown = search.showedProgress() || waited;
   if (outcome != Outcome::NotFound) return outcome;
   // Round to the cursor line itself.
-  const auto all = static_cast<std::int64_t>(here.size());
+  const auto all = static_cast<std::int64_t>(here.lines.size());
   std::optional<std::int64_t> n = matchingLine(here, pattern, backward ? all : 1, backward);
   if (n && (backward ? *n >= cursorLine : *n <= cursorLine)) {
     hit = {current, *n, true};
@@ -421,7 +580,8 @@ void showTyped(Program& program, int row, int column, const std::string& typed) 
 
 }  // namespace
 
-std::vector<std::string> shownLinesOf(Program& program, std::int64_t item) {
+std::vector<std::string> shownLinesOf(Program& program, std::int64_t item,
+                                      std::vector<bool>* joined) {
   ProgramState& s = program.state;
   ReaderState& r = program.reader;
   // The item on screen is set aside and comes back whole.
@@ -432,13 +592,27 @@ std::vector<std::string> shownLinesOf(Program& program, std::int64_t item) {
   const auto keptState =
       std::make_tuple(s.itemNo, s.loadedLineCount, s.itemLineCount, s.showFromFile);
   const auto keptReader = std::make_tuple(r.itemCharset, r.itemLoaded, r.linePositionMode);
+  // The decoded item's parts and attachments too: Enter on the screen's
+  // attachment lines must still find theirs.
+  const bool keptDecoded = r.mailDecoded;
+  std::vector<ReaderState::LinePart> keptParts;
+  std::vector<mail::Attachment> keptAttachments;
+  keptParts.swap(r.lineParts);
+  keptAttachments.swap(r.attachments);
 
   s.itemNo = item;
   loadItem(program);
   filterHeader(program);
   std::vector<std::string> lines{std::string()};
-  for (std::int64_t n = 1; n <= s.itemLineCount; ++n) lines.push_back(shownLine(program, n));
+  if (joined != nullptr) joined->assign(1, false);
+  for (std::int64_t n = 1; n <= s.itemLineCount; ++n) {
+    lines.push_back(shownLine(program, n));
+    if (joined != nullptr) joined->push_back(joinsLineAbove(program, n));
+  }
 
+  r.mailDecoded = keptDecoded;
+  keptParts.swap(r.lineParts);
+  keptAttachments.swap(r.attachments);
   buffer.swap(program.textBuffer);
   offsets.swap(program.lineOffsets);
   std::tie(s.itemNo, s.loadedLineCount, s.itemLineCount, s.showFromFile) = keptState;

@@ -15,7 +15,10 @@ namespace mavrino::viewer {
 // The one way a search sees an item: item n loaded and filtered as the
 // viewer would show it, as UTF-8 lines 1 to `itemLineCount` (entry 0 is
 // empty). The item on screen stays as it was.
-std::vector<std::string> shownLinesOf(Program& program, std::int64_t item);
+// `joined`, when given, gets for each line whether it goes on with the
+// paragraph of the line above (a decoded paragraph wrapped at a blank).
+std::vector<std::string> shownLinesOf(Program& program, std::int64_t item,
+                                      std::vector<bool>* joined = nullptr);
 
 // The prompt on the bottom row: the typed pattern, Up and Down through the
 // patterns of this run; nothing on Escape. An empty answer gives the last

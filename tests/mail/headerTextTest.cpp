@@ -21,7 +21,12 @@ TEST(EncodedWords, DecodeWhatIsWellFormedAndLeaveTheRest) {
       {"=?iso-2022-jp?b?GyRCRnxLXDhsGyhC?=", "日本語"},
       {"Re: =?utf-8?q?na=C3=AFve?= idea", "Re: naïve idea"},
       {"=?utf-8?b?YWJj?=  \t =?utf-8?b?ZGVm?=", "abcdef"},
-      {"=?x-no-such-charset?q?abc?= tail", "=?x-no-such-charset?q?abc?= tail"},
+      // A charset nobody knows: the encoding is undone, the bytes shown as
+      // UTF-8 when they are, else through the fallback.
+      {"=?x-no-such-charset?q?abc?= tail", "abc tail"},
+      {"=?unknown-8bit?q?Caf=C3=A9?= =?unknown-8bit?b?IGF1IGxhaXQ=?=", "Café au lait"},
+      {"=?unknown-8bit?q?caf=E9_cr=E8me?=", "cafΘ crΦme"},
+      {"=?unknown-8bit?b?!!!?=", "=?unknown-8bit?b?!!!?="},
       {"=?utf-8?b?!!!?= and =?utf-8?q?ok?=", "=?utf-8?b?!!!?= and ok"},
       {"=?utf-8?b?broken", "=?utf-8?b?broken"},
       {"=?utf-8?x?abc?=", "=?utf-8?x?abc?="},
@@ -37,6 +42,22 @@ TEST(EncodedWords, RawEightBitHeaderBytesAreOneUnit) {
   EXPECT_EQ(mail::decodeHeaderText("r\xE9sum\xE9", {}), "rΘsumΘ");
   EXPECT_EQ(mail::decodeHeaderText("r\xE9sum\xE9 =?utf-8?q?ok?=", mail::Fallback{"latin1"}),
             "résumé ok");
+}
+
+TEST(EncodedWords, CharsetsGoByTheNamesMailProgramsUse) {
+  struct Case {
+    const char* raw;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"=?latin-1?q?caf=E9?=", "café"},          {"=?LATIN-1?q?caf=E9?=", "café"},
+      {"=?latin-9?q?=A4uro?=", "€uro"},          {"=?utf8?q?caf=C3=A9?=", "café"},
+      {"=?ks_c_5601-1987?b?x9GxuQ==?=", "한국"}, {"=?x-gbk?b?1tDOxA==?=", "中文"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mail::decodeHeaderText(c.raw, {}), c.shown) << c.raw;
+  mail::Converted latin = mail::convertToUtf8("l\xE0", "latin-1");
+  EXPECT_EQ(latin.status, mail::Conversion::Done);
+  EXPECT_EQ(latin.text, "là");
 }
 
 TEST(EncodedWords, UnfoldingJoinsFoldsAndKeepsBlanksAsWritten) {

@@ -119,12 +119,16 @@ TEST(ShowItem, BadInputIsShownAsItStandsWithALineSayingWhy) {
               "text/plain\n\nlast part\n",
        {"last part"}},
       {"base64 cut short",
-       head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\naGVsbG8gd29y\nbG",
+       head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\naGVsbG8gd29y\nb",
        {"[Part 1: base64 text cut short; decoded as far as it goes]", "hello wor"}},
       {"not base64",
        head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\nHello, this is plain "
               "text.\n",
        {"[Part 1: not valid base64; shown as it stands]", "Hello, this is plain text."}},
+      {"plain words declared base64",
+       head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\nHello world and "
+              "more\nSecond line here\n",
+       {"[Part 1: not valid base64; shown as it stands]", "Hello world and more\nSecond line"}},
       {"unknown transfer encoding",
        head + "Content-Type: text/plain\nContent-Transfer-Encoding: x-rot13\n\nuryyb\n",
        {"[Part 1: unknown transfer encoding x-rot13; shown as it stands]", "uryyb"}},
@@ -284,6 +288,64 @@ TEST(ShowItem, AnAttachmentLineGivesTheDecodedSize) {
     EXPECT_EQ(shown.attachments[0].size, static_cast<std::int64_t>(size));
     EXPECT_EQ(mail::partBytes(item, 1), data) << size;
   }
+}
+
+// Many mailers leave out the final "=" or "==": the last whole bytes the
+// characters hold are kept all the same.
+TEST(ShowItem, Base64WithoutItsPaddingKeepsItsLastBytes) {
+  for (std::size_t size : {1u, 2u, 4u, 5u, 524u}) {
+    std::string data;
+    for (std::size_t i = 0; i < size; ++i) data += static_cast<char>((i * 37 + 11) % 256);
+    std::string encoded = base64(data);
+    while (encoded.ends_with('=')) encoded.pop_back();
+    std::string item =
+        head + "Content-Type: application/pdf; name=a.pdf\nContent-Transfer-Encoding: base64\n\n" +
+        encoded + "\n";
+    mail::ShownItem shown = mail::showItem(item, {});
+    ASSERT_EQ(shown.attachments.size(), 1u);
+    EXPECT_EQ(shown.attachments[0].size, static_cast<std::int64_t>(size));
+    EXPECT_EQ(mail::partBytes(item, 1), data) << size;
+  }
+  std::string text = show(head + "Content-Type: text/plain\nContent-Transfer-Encoding: base64\n\n" +
+                          "aGVsbG8gd29ybGQ\n");
+  EXPECT_TRUE(has(text, "\nhello world\n") && !has(text, "[Part")) << text;
+}
+
+TEST(ShowItem, AttachmentLinesFitTheRowWithTheNameCutInItsMiddle) {
+  struct Case {
+    std::string name, type, line;
+  };
+  const Case cases[] = {
+      {"short.pdf", "application/pdf",
+       "[Attachment 2: short.pdf, application/pdf, 1.0 KB  (Enter: save)]"},
+      {"Quarterly report of the regional sales office for the year 2002, final.pdf",
+       "application/pdf",
+       "[Attachment 2: Quarterly r…2, final.pdf, application/pdf, 1.0 KB  (Enter: save)]"},
+      {"", "application/vnd.openxmlformats-officedocument.wordprocessingml.document.macroEnabled",
+       "[Attachment 2: application/vnd.open…ocument.macroEnabled, 1.0 KB  (Enter: save)]"},
+      {"日本語のとても長いファイル名のテストです日本語のとても長いファイル名.txt", "text/plain",
+       "[Attachment 2: 日本語のとても…ファイル名.txt, text/plain, 1.0 KB  (Enter: save)]"},
+  };
+  for (const Case& c : cases) {
+    std::string line = mail::attachmentLine({2, c.name, c.type, 1024});
+    EXPECT_EQ(line, c.line);
+    EXPECT_LE(displayWidth(line, Charset::Utf8), 80u) << line;
+  }
+}
+
+TEST(ShowItem, ATextPartWithAFileNameIsShownAndCanBeSaved) {
+  std::string item = head +
+                     "Content-Type: multipart/mixed; boundary=XX\n\n"
+                     "--XX\nContent-Type: text/plain\n\nsee the log below\n"
+                     "--XX\nContent-Type: text/plain; name=\"build.log\"\n"
+                     "Content-Disposition: inline; filename=\"build.log\"\n\nlink failed\n--XX--\n";
+  mail::ShownItem shown = mail::showItem(item, {});
+  std::string text = shownText(shown);
+  EXPECT_TRUE(
+      has(text, "[Attachment 2: build.log, text/plain, 11 B  (Enter: save)]\n\nlink failed\n"))
+      << text;
+  ASSERT_EQ(shown.attachments.size(), 1u);
+  EXPECT_EQ(mail::partBytes(item, 2), "link failed");
 }
 
 }  // namespace

@@ -165,3 +165,277 @@ TEST_F(MailItemTest, SearchFindsWhatOnlyTheDecodedItemShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Quoted-printable parts deep inside multiparts: the raw bytes hold the
+// plain start of a word, never the word.
+const std::string encodedParts =
+    "From a@example.org Mon Apr  1 10:00:00 2002\n"
+    "From: a@example.org\nSubject: first\n\nnothing to see\n\n"
+    "From b@example.es Mon Apr  1 11:00:00 2002\n"
+    "From: b@example.es\nSubject: alternative\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/alternative; boundary=\"=_alt\"\n\n"
+    "--=_alt\nContent-Type: text/plain; charset=iso-8859-1\n"
+    "Content-Transfer-Encoding: quoted-printable\n\n"
+    "Juan escribi=F3 ayer.\n"
+    "--=_alt\nContent-Type: text/html; charset=iso-8859-1\n"
+    "Content-Transfer-Encoding: quoted-printable\n\n<p>Juan escribi=F3 ayer.</p>\n"
+    "--=_alt--\n\n"
+    "From c@example.es Mon Apr  1 12:00:00 2002\n"
+    "From: c@example.es\nSubject: nested\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/mixed; boundary=m1\n\n"
+    "--m1\nContent-Type: multipart/alternative; boundary=m2\n\n"
+    "--m2\nContent-Type: multipart/related; boundary=m3\n\n"
+    "--m3\nContent-Type: text/plain; charset=iso-8859-1\n"
+    "Content-Transfer-Encoding: quoted-printable\n\nNos vemos el S=E1bado.\n"
+    "--m3--\n--m2--\n--m1--\n\n"
+    "From postmaster@example.org Mon Apr  1 13:00:00 2002\n"
+    "From: postmaster@example.org\nSubject: delivery report\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/mixed; boundary=r1\n\n"
+    "--r1\nContent-Type: image/png\nContent-Transfer-Encoding: base64\n\niVBORw0KGgo=\n"
+    "--r1\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+    "UGxlYXNlIGNvbnRhY3QgeW91ciBhZG1pbmlzdHJhdG9yLg==\n--r1--\n";
+
+TEST_F(MailItemTest, SearchFindsDecodedTextInThePartsOfOtherItems) {
+  struct Case {
+    const char* keys;
+    std::int64_t item;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"/ escribió Enter", 2, "Juan escribió ayer."},
+      {"/ Sábado Enter", 3, "Nos vemos el Sábado."},
+      {"? escribió Enter", 2, "Juan escribió ayer."},
+      {"/ administrator Enter", 4, "Please contact your administrator."},
+  };
+  for (const Case& c : cases) {
+    setFormat(state, "1000");
+    writeFile("C:\\MAIL\\NEWS.TXT", encodedParts);
+    readMail(parseKeys(c.keys));
+    EXPECT_EQ(state.itemNo, c.item) << c.keys << "\n" << screen.text();
+    EXPECT_NE(screen.text().find(c.line), std::string::npos) << c.keys << "\n" << screen.text();
+  }
+  EXPECT_EQ(program.reader.mimeItems, (std::vector<std::int64_t>{2, 3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+const std::string leadAndOddDates =
+    "This archive holds the list's mail of April 2002.\n"
+    "Ask the list owner for older months.\n"
+    "\n"
+    "From a@example.org Mon Apr  1 10:00:00 2002\n"
+    "From: Ann <a@example.org>\nSubject: obsolete year\nDate: Mon,  2 Apr 101 04:20:10 CST\n\n"
+    "one\n\n"
+    "From b@example.org Wed Apr  3 05:56:00 2002\n"
+    "From: Bob <b@example.org>\nSubject: spelled out\n"
+    "Date: Wednesday, April 03, 2002 5:56 AM\n\ntwo\n\n"
+    "From c@example.org Mon Mar  4 10:00:00 2024\n"
+    "From: Cy <c@example.org>\nSubject: standard\nDate: Mon, 4 Mar 2024 10:00:00 +0100\n\n"
+    "three\n\n"
+    "From d@example.org Mon Mar  4 10:00:00 2024\n"
+    "From: Di <d@example.org>\nSubject: unreadable\nDate: 13 Smarch 2024\n\nfour\n\n"
+    "From e@example.cn Mon Mar  4 10:00:00 2024\n"
+    "From: e@example.cn\nSubject: \xD3\xCA\xBC\xFE\nDate: Mon, 4 Mar 2024 10:00:00 +0800\n"
+    "MIME-Version: 1.0\nContent-Type: text/plain; charset=gb2312\n\n\xC4\xE3\xBA\xC3\n";
+
+TEST_F(MailItemTest, TextBeforeTheFirstPostmarkIsItemOneAndOddDatesAreRead) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", leadAndOddDates);
+  readMail({});
+  ASSERT_EQ(state.itemCount, 6);
+  EXPECT_EQ(row(1), "This archive holds the list's mail of April 2002.");
+  EXPECT_EQ(row(2), "Ask the list owner for older months.");
+  const std::vector<std::string> lines = indexLines(program);
+  const std::string expected[] = {
+      "",
+      "  1.                                    (text before the first message)        ",
+      "  2.  2 Apr 2001  Ann <a@example.org>   obsolete year                          ",
+      "  3.  3 Apr 2002  Bob <b@example.org>   spelled out                            ",
+      "  4.  4 Mar 2024  Cy <c@example.org>    standard                               ",
+      "  5. 13 Smarch 2  Di <d@example.org>    unreadable                             ",
+      "  6.  4 Mar 2024  e@example.cn          邮件                                   ",
+  };
+  for (std::size_t k = 1; k < std::size(expected); ++k) EXPECT_EQ(lines[k], expected[k]) << k;
+  // The messages after it are items as ever.
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", leadAndOddDates);
+  readMail(parseKeys("Right"));
+  EXPECT_EQ(state.itemNo, 2);
+  EXPECT_EQ(row(2), "From: Ann <a@example.org>");
+  EXPECT_EQ(row(4), "Subject: obsolete year");
+}
+
+TEST_F(MailItemTest, EmptyLinesBeforeTheFirstPostmarkMakeNoItem) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT",
+            "\n\nFrom a@example.org Mon Apr  1 10:00:00 2002\n"
+            "From: a@example.org\nSubject: only\n\nbody\n");
+  readMail({});
+  EXPECT_EQ(state.itemCount, 1);
+  EXPECT_TRUE(program.reader.mboxSource);
+  EXPECT_EQ(row(4), "Subject: only");
+  // A news file keeps its items: its first line is a header field.
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT",
+            "From: a@example.org\nSubject: x\n\ntext\n\n"
+            "From a@example.org Mon Apr  1 10:00:00 2002\nquoted\n.\n");
+  readMail({});
+  EXPECT_FALSE(program.reader.mboxSource);
+  EXPECT_EQ(state.itemCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A real-shaped message: an unpadded PDF with a long name, shown on one row.
+std::string unpaddedPdf() {
+  std::string pdf =
+      "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj << /Type /Catalog >> endobj\ntrailer\n%%EOF\n";
+  // base64 of the bytes, its final padding left out as many mailers do.
+  static constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string b64;
+  for (std::size_t i = 0; i < pdf.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(pdf[i]) << 16;
+    if (i + 1 < pdf.size()) v |= static_cast<unsigned char>(pdf[i + 1]) << 8;
+    if (i + 2 < pdf.size()) v |= static_cast<unsigned char>(pdf[i + 2]);
+    const std::size_t n = std::min<std::size_t>(pdf.size() - i, 3) + 1;
+    for (std::size_t k = 0; k < n; ++k) b64 += digits[(v >> (18 - 6 * k)) & 63];
+  }
+  return pdf + '\0' + b64;
+}
+
+TEST_F(MailItemTest, ALongAttachmentNameFitsItsLineAndTheSavePromptKeepsItsLegend) {
+  const std::string both = unpaddedPdf();
+  const std::string pdf = both.substr(0, both.find('\0'));
+  const std::string b64 = both.substr(both.find('\0') + 1);
+  ASSERT_NE(b64.size() % 4, 0u);
+  const std::string name = "Minutes of the annual general meeting of the society, 2002.pdf";
+  const std::string item =
+      "From a@example.org Mon Apr  1 10:00:00 2002\n"
+      "From: a@example.org\nSubject: minutes\nDate: Mon, 1 Apr 2002 10:00:00 +0200\n"
+      "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=XX\n\n"
+      "--XX\nContent-Type: text/plain\n\nattached\n"
+      "--XX\nContent-Type: application/pdf; name=\"" +
+      name + "\"\nContent-Disposition: attachment; filename=\"" + name +
+      "\"\nContent-Transfer-Encoding: base64\n\n" + b64 + "\n--XX--\n";
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", item);
+  readMail(parseKeys(toRow(8) + " Enter"));
+  EXPECT_EQ(row(8),
+            "[Attachment 2: Minutes of t…ety, 2002.pdf, application/pdf, 65 B  (Enter: save)]");
+  EXPECT_EQ(bottom(),
+            " Save to: …l meeting of the society, 2002.pdf [ENTER] [TAB] [<--] [SP] [+] [ESC]");
+  setFormat(state, "1000");
+  readMail(parseKeys(toRow(8) + " Enter Enter"));
+  EXPECT_EQ(readFile("C:\\MAIL\\" + name), pdf);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string paragraphs =
+    "From a@example.org Mon Apr  1 10:00:00 2002\n"
+    "From: a@example.org\nSubject: soft breaks\nDate: Mon, 1 Apr 2002 10:00:00 +0200\n"
+    "MIME-Version: 1.0\nContent-Type: text/plain; charset=us-ascii\n"
+    "Content-Transfer-Encoding: quoted-printable\n\n"
+    "The message could not be delivered because the recipient's mail se=\n"
+    "rver reported a temporary failure; the relay will try again later through a=\n"
+    " DNS server.\n"
+    "A raw line of the part that is short.\n\n"
+    "From b@example.br Mon Apr  1 11:00:00 2002\n"
+    "From: b@example.br\nSubject: flowed\nDate: Mon, 1 Apr 2002 11:00:00 +0200\n"
+    "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8; format=flowed\n\n"
+    "Quando eu estava na escola, a professora dizia que o mais \n"
+    "importante era ler todos os dias, e eu acreditei.\n"
+    "> quoted and \n"
+    "> flowed too\n"
+    "-- \n"
+    "signature\n\n"
+    "From c@example.org Mon Apr  1 12:00:00 2002\n"
+    "From: c@example.org\nSubject: raw\nDate: Mon, 1 Apr 2002 12:00:00 +0200\n\n" +
+    std::string(70, 'x') + " and a raw line cut where the row ends\n";
+
+TEST_F(MailItemTest, DecodedParagraphsWrapAtWordsAndRawLinesKeepTheirCut) {
+  struct Case {
+    std::string keys;
+    std::vector<std::string> rows;  // from row 6
+  };
+  const Case cases[] = {
+      {"",
+       {"The message could not be delivered because the recipient's mail server reported",
+        "a temporary failure; the relay will try again later through a DNS server.",
+        "A raw line of the part that is short."}},
+      {"Right",
+       {"Quando eu estava na escola, a professora dizia que o mais importante era ler",
+        "todos os dias, e eu acreditei.", "> quoted and flowed too", "-- ", "signature"}},
+      {"Right Right", {std::string(70, 'x') + " and a raw", " line cut where the row ends"}},
+  };
+  for (const Case& c : cases) {
+    setFormat(state, "1000");
+    writeFile("C:\\MAIL\\NEWS.TXT", paragraphs);
+    readMail(parseKeys(c.keys));
+    for (std::size_t k = 0; k < c.rows.size(); ++k)
+      EXPECT_EQ(row(6 + static_cast<int>(k)), trimRight(c.rows[k])) << c.keys << " row " << 6 + k;
+  }
+}
+
+TEST_F(MailItemTest, ASearchMatchesAWrappedParagraphAcrossItsRows) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", paragraphs);
+  readMail(typing("End Right /", "reported a temporary", "Enter"));
+  EXPECT_EQ(state.itemNo, 1);
+  EXPECT_EQ(cursorRow(), 6);
+  EXPECT_EQ(bottom().find("Not found"), std::string::npos) << bottom();
+  // Marked on both rows: the end of the first and the start of the second.
+  for (int c = 72; c <= 79; ++c) EXPECT_TRUE(screen.cell(6, c).inverted) << c;
+  EXPECT_FALSE(screen.cell(6, 71).inverted);
+  for (int c = 1; c <= 11; ++c) EXPECT_TRUE(screen.cell(7, c).inverted) << c;
+  EXPECT_FALSE(screen.cell(7, 12).inverted);
+  // From another item the same.
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", paragraphs);
+  readMail(typing("Right /", "ler todos os", "Enter"));
+  EXPECT_EQ(state.itemNo, 2);
+  EXPECT_EQ(cursorRow(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// A search that loads other items and finds nothing leaves the item on
+// screen whole: its attachment line still saves its attachment.
+TEST_F(MailItemTest, AFailedSearchKeepsTheAttachmentsOfTheItemOnScreen) {
+  showMbox("Right Right / voilàzz Enter Escape " + toRow(gifRow) + " Enter");
+  EXPECT_EQ(state.itemNo, 3);
+  EXPECT_EQ(bottom(),
+            " Save to: C:\\MAIL\\dingusfish.gif              [ENTER] [TAB] [<--] [SP] [+] [ESC]");
+}
+
+}  // namespace
+
+namespace {
+
+// A period-line news file of MIME messages: raw 8-bit header text takes the
+// charset of the message's first text part in the index too.
+TEST_F(MailItemTest, ANewsIndexLineReadsRawHeaderTextInTheTextPartsCharset) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT",
+            "From: e@example.cn\nSubject: \xD3\xCA\xBC\xFE\nDate: Mon, 4 Mar 2024 10:00:00 +0800\n"
+            "MIME-Version: 1.0\nContent-Type: text/plain; charset=gb2312\n\n\xC4\xE3\xBA\xC3\n.\n"
+            "From: f@example.org\nSubject: caf\xE9\n\nnot MIME\n.\n");
+  readMail({});
+  const std::vector<std::string> lines = indexLines(program);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[1].find("邮件"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("cafΘ"), std::string::npos) << lines[2];
+}
+
+}  // namespace

@@ -56,14 +56,18 @@ class EagerIndex {
   }
 
  private:
-  void record(const std::string& date, const std::string& from, const std::string& subject) {
-    std::string tail = dateField(date) + "  " + senderField(from) + "  " + subjectField(subject);
+  void record(const std::string& date, const std::string& from, const std::string& subject,
+              bool mbox = false) {
+    std::string tail = (mbox ? mboxDateField(date) : dateField(date)) + "  " + senderField(from) +
+                       "  " + subjectField(subject);
     if (tails_.size() <= static_cast<std::size_t>(itemNo_))
       tails_.resize(static_cast<std::size_t>(itemNo_) + 1);
     tails_[static_cast<std::size_t>(itemNo_)] = tail;
   }
 
-  void mboxRecord(const mail::IndexFields& f) { record(f.dateLine, f.fromLine, f.subjectLine); }
+  void mboxRecord(const mail::IndexFields& f) {
+    record(f.dateLine, f.fromLine, f.subjectLine, true);
+  }
 
   bool keep(std::string& kept, std::string_view line) {
     if (kept == line) return false;

@@ -42,7 +42,7 @@ class BytesFile : public InputFile {
 struct Outcome {
   ItemOffsets offsets;
   ItemFieldsTable index;
-  std::vector<std::int64_t> encoded;
+  std::vector<std::int64_t> encoded, mime;
   std::int64_t count, maxItemLines, totalLines, longestLine;
   bool mbox;
   bool operator==(const Outcome&) const = default;
@@ -52,7 +52,7 @@ Outcome outcomeOf(PassRun& run) {
   std::int64_t count = run.finish();
   PassTables& t = run.tables;
   t.itemOffsets.resize(static_cast<std::size_t>(count) + 1);
-  return {t.itemOffsets,  t.itemFields, t.encodedItems, count,
+  return {t.itemOffsets,  t.itemFields, t.encodedItems, t.mimeItems,     count,
           t.maxItemLines, t.totalLines, t.longestLine,  run.mboxSource()};
 }
 
@@ -95,6 +95,8 @@ std::string messages(unsigned seed, bool mbox, int count, bool overlong = false)
     if (pick(3) == 0) out += "Subject: plain " + std::to_string(m) + end + "\tfolded on" + end;
     if (pick(3) > 0) out += "Date: Mon, " + std::to_string(1 + m % 28) + " Jan 2024 10:00:00" + end;
     if (pick(5) == 0) out += "Content-Transfer-Encoding: quoted-printable" + end;
+    if (pick(5) == 0) out += "MIME-Version: 1.0" + end;
+    if (pick(6) == 0) out += "content-type: Multipart/Mixed; boundary=x" + end;
     if (pick(4) == 0) out += "To: someone@example.org" + end;
     if (pick(5) > 0) out += end;
     int body = pick(12);
@@ -108,7 +110,9 @@ std::string messages(unsigned seed, bool mbox, int count, bool overlong = false)
         case 5: out += "tab\there\tand\there \xc3\xa9t\xc3\xa9" + end; break;
         case 6: out += std::string(90, ' ') + "." + std::string(5, ' ') + end; break;
         case 7: out += " ." + end; break;
-        case 8: out += "Subject: =?utf-8?q?in_the_body?=" + end; break;
+        case 8:
+          out += (pick(2) == 0 ? "Subject: =?utf-8?q?in_the_body?=" : "MIME-Version: 1.0") + end;
+          break;
         case 9: out += "latin-1 \xe9t\xe9 and box \xc4\xc4\xc4" + end; break;
         default: out += "A line of body text number " + std::to_string(b) + end; break;
       }
@@ -210,6 +214,7 @@ TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
       program.itemOffsets.assign({0});
       program.itemFields.assign(1, ItemFields::none());
       program.reader.encodedItems.clear();
+      program.reader.mimeItems.clear();
       BackgroundPass pass(file, rules, options);
       int batches = 0;
       while (!pass.takeFound(program)) {
@@ -226,6 +231,7 @@ TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
       EXPECT_EQ(offsets, expected.offsets) << c.name << " piece " << piece;
       EXPECT_EQ(program.itemFields, expected.index) << c.name << " piece " << piece;
       EXPECT_EQ(program.reader.encodedItems, expected.encoded) << c.name;
+      EXPECT_EQ(program.reader.mimeItems, expected.mime) << c.name;
       EXPECT_EQ(program.reader.maxItemLines, expected.maxItemLines) << c.name;
       EXPECT_EQ(program.reader.totalLines, expected.totalLines) << c.name;
       EXPECT_EQ(program.reader.longestLine, expected.longestLine) << c.name;

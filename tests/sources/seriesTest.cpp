@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "sources/fileSeries.h"
+#include "sources/loadItem.h"
+#include "sources/readSource.h"
 #include "sources/sourceSelection.h"
 #include "support/TestProgram.h"
 
@@ -148,6 +150,44 @@ TEST_F(SeriesTest, BuiltSeriesIsWalkedInTheViewer) {
   runFrom(Phase::View);
   EXPECT_EQ(state.seriesFileNo, 0);
   EXPECT_EQ(state.seriesKind, 0);
+}
+
+// Each file of a folder of messages is decoded as the message it is; a
+// file that is no message stays as it stands.
+TEST_F(SeriesTest, AFileThatIsAMessageIsDecoded) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"MSG.001",
+       "From: =?utf-8?q?J=C3=BCrgen?= <j@example.de>\nSubject: =?utf-8?q?Gr=C3=BC=C3=9Fe?=\n"
+       "Date: Mon, 4 Mar 2024 10:00:00 +0100\nMIME-Version: 1.0\n"
+       "Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n"
+       "\nSch=F6ne Gr=FC=DFe\n",
+       {"From: Jürgen <j@example.de>", "(Mail)", "Subject: Grüße", "", "Schöne Grüße"}},
+      {"MSG.002",
+       "From sender@example.org Mon Mar  4 10:00:00 2024\nFrom: a@example.org\n"
+       "Subject: =?iso-8859-1?q?D=E9j=E0?=\n\nbody\n",
+       {"From: a@example.org", "(Mail)", "Subject: Déjà", "", "body"}},
+      {"NOTES.002",
+       "Notes =?utf-8?q?stay?= as they are\nMIME-Version: 1.0\n",
+       {"Notes =?utf-8?q?stay?= as they are", "MIME-Version: 1.0"}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string("C:\\MAIL\\") + c.name;
+    writeFile(name, c.bytes);
+    state.sourceName = name;
+    ASSERT_TRUE(runReadingPass(program)) << c.name;
+    loadItem(program);
+    std::vector<std::string> lines(program.textBuffer.begin() + 1, program.textBuffer.end());
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    std::string wanted;
+    for (const std::string& line : c.shown) wanted += line + "\n";
+    EXPECT_NE(all.find(wanted), std::string::npos) << c.name << "\n" << all;
+  }
 }
 
 }  // namespace

@@ -309,3 +309,23 @@ TEST(SearchPatternTest, ScanKnowsTheRawFormsOfAMatch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SearchPatternTest, AParagraphInRowsIsMatchedAcrossThem) {
+  const SearchPattern pattern("reported a temporary");
+  const std::vector<std::string_view> rows = {"server reported", "a temporary failure", "reported",
+                                              "a temporary"};
+  const SearchPattern::RowMatches m = pattern.findInRows(rows);
+  EXPECT_EQ(m.begins, (std::vector<bool>{true, false, true, false}));
+  ASSERT_EQ(m.covered[0].size(), 1u);
+  EXPECT_EQ(m.covered[0][0].begin, 7u);
+  EXPECT_EQ(m.covered[0][0].end, 15u);
+  ASSERT_EQ(m.covered[1].size(), 1u);
+  EXPECT_EQ(m.covered[1][0].begin, 0u);
+  EXPECT_EQ(m.covered[1][0].end, 11u);
+  EXPECT_EQ(m.covered[3].size(), 1u);
+  EXPECT_TRUE(SearchPattern("x").findInRows({"a", "b"}).covered[0].empty());
+}
+
+}  // namespace
