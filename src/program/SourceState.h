@@ -12,6 +12,9 @@ struct SourceState {
   std::string convertedPage;
   // The directory of the file series being read.
   std::string seriesDir;
+  // A source read only in part (a damaged compressed file, decompression
+  // stopped): the message shown once its pass is done; empty otherwise.
+  std::string openNote;
 };
 
 }  // namespace mavrino::program

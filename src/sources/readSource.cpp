@@ -15,6 +15,7 @@
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
 #include "sources/loadItem.h"
+#include "sources/openSource.h"
 #include "sources/parallelPass.h"
 #include "sources/passRun.h"
 
@@ -65,12 +66,9 @@ void handOver(Program& program, PassRun& run) {
   r.longestLine = t.longestLine;
 }
 
-}  // namespace
-
-bool runReadingPass(Program& program) {
+// The pass over the source just opened, on this thread and its workers.
+bool passOverSource(Program& program) {
   ProgramState& s = program.state;
-  endGrowingPass(program);
-  program.sourceFile = program.fs.openRead(s.sourceName);
   s.itemNo = 1;
   if (!program.sourceFile) {
     program.itemOffsets.assign({0, 1});
@@ -100,6 +98,14 @@ bool runReadingPass(Program& program) {
   return !failed;
 }
 
+}  // namespace
+
+bool runReadingPass(Program& program) {
+  endGrowingPass(program);
+  openSource(program, [&](std::string_view text) { showReadingLine(program, text); });
+  return passOverSource(program);
+}
+
 namespace {
 
 // A pass still going on after this long goes on behind the first page.
@@ -112,7 +118,7 @@ constexpr std::int64_t backgroundMemory = std::int64_t{1} << 30;
 bool mayReadBehind(Program& program) {
   const ProgramState& s = program.state;
   if (!isMailFormat(s.format)) return false;
-  if (program.fs.fileSize(s.sourceName).value_or(0) < backgroundBytes) return false;
+  if (!program.sourceFile || program.sourceFile->size() < backgroundBytes) return false;
   return freeMemoryBytes(program.env) >= backgroundMemory && workerThreads() > 1;
 }
 
@@ -120,8 +126,6 @@ bool mayReadBehind(Program& program) {
 // and `program.growingPass` set when it goes on behind item 1.
 bool readBehind(Program& program) {
   ProgramState& s = program.state;
-  endGrowingPass(program);
-  program.sourceFile = program.fs.openRead(s.sourceName);
   program.itemOffsets.assign({0});
   program.itemFields.assign(1, ItemFields::none());
   program.indexLineCache.clear();
@@ -156,7 +160,9 @@ bool readSource(Program& program) {
   ProgramState& s = program.state;
   showReadingLine(program);
   if (s.format == Format::FuzzyMail) s.showFullHeader = true;
-  if (!(mayReadBehind(program) ? readBehind(program) : runReadingPass(program))) return false;
+  endGrowingPass(program);
+  openSource(program, [&](std::string_view text) { showReadingLine(program, text); });
+  if (!(mayReadBehind(program) ? readBehind(program) : passOverSource(program))) return false;
   s.itemNo = 1;
   sizeBuffers(program);
   // Item 1 of a one-item source is the whole file: as long as the pass.
@@ -168,6 +174,8 @@ bool readSource(Program& program) {
   } watching{program.reader};
   program.reader.onRead = [&](std::int64_t at) { progress.at(at); };
   loadItem(program);
+  if (!program.sources.openNote.empty())
+    showMessage(program, program.sources.openNote + "  [any key]", true);
   return true;
 }
 

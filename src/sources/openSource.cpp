@@ -1,0 +1,90 @@
+#include "sources/openSource.h"
+
+#include <cstdlib>
+
+#include "core/namespaces.h"
+#include "platform/compressedFile.h"
+#include "platform/memory.h"
+#include "program/passProgress.h"
+
+namespace mavrino::sources {
+
+namespace {
+
+// A temporary file too large for memory goes to a disk rather than to a
+// memory file system where one is named.
+std::string spillDirectory(const Program& program) {
+  if (auto dir = environmentValue(program.env, "TMPDIR"); dir && !dir->empty()) return *dir;
+  return "/var/tmp";
+}
+
+// Half the free memory, then nine tenths of the free disk: a stream that
+// would take more (a decompression bomb) stops before it does.
+InflateRoom roomFor(const Program& program) {
+  InflateRoom room;
+  room.memory = std::max<std::int64_t>(freeMemoryBytes(program.env) / 2, 0);
+  room.tempDir = spillDirectory(program);
+  room.disk = std::max<std::int64_t>(freeBytesIn(room.tempDir) / 10 * 9, 0);
+  return room;
+}
+
+std::string noteFor(InflateEnd end, Compression kind) {
+  const std::string name(compressionName(kind));
+  switch (end) {
+    case InflateEnd::Complete: return {};
+    case InflateEnd::Damaged: return "Damaged " + name + " data: showing what came before it";
+    case InflateEnd::Truncated: return "The " + name + " file is cut short: showing what it held";
+    case InflateEnd::Stopped: return "Decompression stopped: showing what was read";
+    case InflateEnd::TooLarge:
+      return "Decompressed, the file would not fit in free memory and disk: cut";
+    case InflateEnd::ReadError: return "The " + name + " file could not be read to its end";
+  }
+  return {};
+}
+
+// Escape stops decompressing; other keys wait for the viewer. The
+// keyboard is asked a few times a second.
+class StopWatch {
+ public:
+  explicit StopWatch(Program& program) : program_(program), next_(program.steadyMs()) {}
+  bool goOn() {
+    if (stopped_) return false;
+    const std::int64_t now = program_.steadyMs();
+    if (now < next_ || keyWaits_) return true;
+    next_ = now + 100;
+    Key k = program_.console.pollKey();
+    if (k == key::Escape) return !(stopped_ = true);
+    if (!k.empty()) {
+      program_.console.putBack(k);
+      keyWaits_ = true;
+    }
+    return true;
+  }
+
+ private:
+  Program& program_;
+  std::int64_t next_;
+  bool stopped_ = false;
+  bool keyWaits_ = false;
+};
+
+}  // namespace
+
+bool openSource(Program& program, const std::function<void(std::string_view)>& progress) {
+  program.sources.openNote.clear();
+  program.sourceFile = program.fs.openRead(program.state.sourceName);
+  if (!program.sourceFile) return false;
+  const Compression kind = compressionOf(*program.sourceFile);
+  if (kind == Compression::None) return true;
+  PassProgress shown(program, program.sourceFile->size(), progress);
+  StopWatch watch(program);
+  Inflated inflated = inflate(*program.sourceFile, kind, roomFor(program), [&](std::int64_t at) {
+    shown.at(at);
+    return watch.goOn();
+  });
+  program.sourceFile = std::move(inflated.file);
+  program.sources.openNote = noteFor(inflated.end, kind);
+  return program.sourceFile != nullptr;
+}
+
+}  // namespace mavrino::sources
