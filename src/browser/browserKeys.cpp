@@ -108,7 +108,7 @@ struct Binding {
   Action onDirectoryLine;
 };
 
-const std::array<Binding, 18> bindings{{
+const std::array<Binding, 19> bindings{{
     {key::Up, up, stay},
     {key::Down, down, redraw},
     {key::Left, columnBack, stay},
@@ -118,6 +118,7 @@ const std::array<Binding, 18> bindings{{
     {key::Home, columnTop, redraw},
     {key::End, columnBottom, redraw},
     {key::Enter, openEntry, dialog},
+    {key::SmallM, openMailFolder, beep},
     {key::Escape, leave, leave},
     {key::F1, toggleHeader, toggleHeader},
     {key::F2, nextFormat, nextFormat},

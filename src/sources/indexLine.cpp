@@ -418,6 +418,19 @@ void appendSubject(std::string& out, std::string_view line) {
 constexpr FieldKind dateKind{"Date", dateField, appendDate};
 constexpr FieldKind senderKind{"From", senderField, appendSender};
 constexpr FieldKind subjectKind{"Subject", subjectField, appendSubject};
+// A folder's messages give the subject's first column to their flag.
+void appendFlaggedSubject(std::string& out, std::string_view line) {
+  appendFitted(out, line, 9, 38);
+}
+constexpr FieldKind flaggedSubjectKind{"Subject", subjectField, appendFlaggedSubject};
+
+// The flag column of a folder's message: N for one in new/.
+const StreamPart* partOf(const Program& program, std::int64_t item) {
+  if (!program.sourceFile) return nullptr;
+  const std::vector<StreamPart>& parts = program.sourceFile->parts();
+  if (item < 1 || item > static_cast<std::int64_t>(parts.size())) return nullptr;
+  return &parts[static_cast<std::size_t>(item - 1)];
+}
 
 using Scratch = IndexLineMaker::Scratch;
 
@@ -464,7 +477,7 @@ void appendField(std::string& out, SourceKind kind, SourceBytes& bytes, std::uin
 // Appends the line's part after its number; false for an item without a
 // record.
 bool appendTail(std::string& out, const Program& program, SourceBytes& bytes,
-                const ItemFields& fields, Scratch& scratch) {
+                const ItemFields& fields, Scratch& scratch, std::int64_t item) {
   if (fields.isNone()) return false;
   const SourceKind kind = kindOf(program);
   if (kind == SourceKind::None) return false;
@@ -472,8 +485,14 @@ bool appendTail(std::string& out, const Program& program, SourceBytes& bytes,
   appendField(out, kind, bytes, fields.date, dateKind, fallback, scratch);
   out += "  ";
   appendField(out, kind, bytes, fields.sender, senderKind, fallback, scratch);
-  out += "  ";
-  appendField(out, kind, bytes, fields.subject, subjectKind, fallback, scratch);
+  const StreamPart* part = kind == SourceKind::Mbox ? partOf(program, item) : nullptr;
+  if (part == nullptr) {
+    out += "  ";
+    appendField(out, kind, bytes, fields.subject, subjectKind, fallback, scratch);
+  } else {
+    out += part->fresh ? " N " : "   ";
+    appendField(out, kind, bytes, fields.subject, flaggedSubjectKind, fallback, scratch);
+  }
   return true;
 }
 
@@ -496,10 +515,11 @@ const ItemFields* recordOf(const Program& program, std::int64_t item) {
 
 // The line without its number, made from the source; empty for an item
 // without a record.
-std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields) {
+std::string indexTailOf(const Program& program, SourceBytes& bytes, const ItemFields& fields,
+                        std::int64_t item) {
   std::string tail;
   Scratch scratch;
-  appendTail(tail, program, bytes, fields, scratch);
+  appendTail(tail, program, bytes, fields, scratch, item);
   return tail;
 }
 
@@ -521,7 +541,7 @@ std::string indexLineOf(const Program& program, std::int64_t item) {
     return withNumber(item, program.state.itemCount, *tail);
   // The three lines of a header mostly stand together: one small read.
   SourceBytes bytes(program.sourceFile.get(), 4096);
-  std::string tail = indexTailOf(program, bytes, *fields);
+  std::string tail = indexTailOf(program, bytes, *fields, item);
   std::string line = withNumber(item, program.state.itemCount, tail);
   program.indexLineCache.put(item, *fields, std::move(tail));
   return line;
@@ -545,7 +565,7 @@ void IndexLineMaker::makeLine(std::int64_t item, std::string& out) {
   const ItemFields* fields = recordOf(program_, item);
   if (fields == nullptr || fields->isNone()) return;
   appendNumber(out, item, program_.state.itemCount);
-  if (!appendTail(out, program_, bytes_, *fields, *scratch_)) out.clear();
+  if (!appendTail(out, program_, bytes_, *fields, *scratch_, item)) out.clear();
 }
 
 std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t first,

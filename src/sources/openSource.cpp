@@ -4,6 +4,7 @@
 
 #include "core/namespaces.h"
 #include "platform/compressedFile.h"
+#include "platform/mailFolder.h"
 #include "platform/memory.h"
 #include "program/passProgress.h"
 
@@ -70,9 +71,20 @@ class StopWatch {
 
 }  // namespace
 
+bool isMailFolder(const Program& program, const std::string& name) {
+  if (program.fs.kind(name) != FileKind::Directory) return false;
+  auto host = program.fs.hostPath(name);
+  return host && mailFolderKind(*host) != MailFolder::None;
+}
+
 bool openSource(Program& program, const std::function<void(std::string_view)>& progress) {
   program.sources.openNote.clear();
-  program.sourceFile = program.fs.openRead(program.state.sourceName);
+  const std::string& name = program.state.sourceName;
+  if (isMailFolder(program, name)) {
+    program.sourceFile = openMailFolder(*program.fs.hostPath(name));
+    return program.sourceFile != nullptr;
+  }
+  program.sourceFile = program.fs.openRead(name);
   if (!program.sourceFile) return false;
   const Compression kind = compressionOf(*program.sourceFile);
   if (kind == Compression::None) return true;

@@ -12,6 +12,9 @@
 
 namespace mavrino::sources {
 
+// A directory that is a Maildir or an MH folder, read as one source.
+bool isMailFolder(const Program& program, const std::string& name);
+
 // Sets `program.sourceFile` from `sourceName`; false when nothing can be
 // read. `progress` draws how far decompression has come. `program.sources.
 // openNote` is the message for a source read only in part, else empty.

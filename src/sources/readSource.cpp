@@ -76,8 +76,8 @@ bool passOverSource(Program& program) {
     program.indexLineCache.clear();
     return false;
   }
-  PassRules rules{s.format, program.reader.fallback};
   InputFile& file = *program.sourceFile;
+  PassRules rules{s.format, program.reader.fallback, &file.parts()};
   PassRun run(rules, file.size());
   PassProgress progress(program, file.size(),
                         [&](std::string_view text) { showReadingLine(program, text); });
@@ -136,8 +136,9 @@ bool readBehind(Program& program) {
     program.itemOffsets.assign({0, 1});
     return false;
   }
-  auto pass = std::make_unique<BackgroundPass>(*program.sourceFile,
-                                               PassRules{s.format, program.reader.fallback});
+  auto pass = std::make_unique<BackgroundPass>(
+      *program.sourceFile,
+      PassRules{s.format, program.reader.fallback, &program.sourceFile->parts()});
   PassProgress progress(program, program.sourceFile->size(),
                         [&](std::string_view text) { showReadingLine(program, text); });
   const std::int64_t start = program.steadyMs();

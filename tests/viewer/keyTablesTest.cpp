@@ -22,7 +22,7 @@ TEST(KeyTablesTest, EachTableNamesItsKeysOnce) {
   EXPECT_EQ(tables[0].keys.front(), "Up");
   EXPECT_EQ(tables[0].keys.back(), "Enter");
   EXPECT_EQ(tables[0].keys.size(), 27u);
-  EXPECT_EQ(tables[1].keys.size(), 18u);
+  EXPECT_EQ(tables[1].keys.size(), 19u);
   EXPECT_EQ(tables[2].keys, (std::vector<std::string>{"F1", "F2", "F3", "F8", "F9", "Esc"}));
 }
 
