@@ -8,6 +8,7 @@
 #include "core/namespaces.h"
 #include "output/copyPrint.h"
 #include "output/editReply.h"
+#include "output/openAttachment.h"
 #include "output/saveAttachment.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
@@ -110,6 +111,14 @@ KeyResult enterOnLine(Program& program) {
   return redraw();
 }
 
+// `o` opens the attachment on the cursor row with its mailcap viewer.
+KeyResult openOnLine(Program& program) {
+  int part = attachmentPartAt(program, program.viewer.pageOffset + program.viewer.viewerRow);
+  if (part == 0) return stay();
+  openAttachment(program, part);
+  return redraw();
+}
+
 KeyResult keyHelp(Program& program);
 
 struct KeyBinding {
@@ -118,7 +127,7 @@ struct KeyBinding {
   KeyResult (*action)(Program&);
 };
 
-const std::array<KeyBinding, 27> keyTable{{
+const std::array<KeyBinding, 28> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -146,6 +155,7 @@ const std::array<KeyBinding, 27> keyTable{{
     {key::SmallN, true, searchAgain},
     {key::CapitalN, true, searchReverse},
     {key::Enter, true, enterOnLine},
+    {key::SmallO, true, openOnLine},
 }};
 
 KeyResult runKey(Program& program, const Key& key) {

@@ -20,8 +20,8 @@ TEST(KeyTablesTest, EachTableNamesItsKeysOnce) {
     for (const std::string& name : t.keys) EXPECT_EQ(name.rfind("ext:", 0), std::string::npos);
   }
   EXPECT_EQ(tables[0].keys.front(), "Up");
-  EXPECT_EQ(tables[0].keys.back(), "Enter");
-  EXPECT_EQ(tables[0].keys.size(), 27u);
+  EXPECT_EQ(tables[0].keys.back(), "o");
+  EXPECT_EQ(tables[0].keys.size(), 28u);
   EXPECT_EQ(tables[1].keys.size(), 19u);
   EXPECT_EQ(tables[2].keys, (std::vector<std::string>{"F1", "F2", "F3", "F8", "F9", "Esc"}));
 }
