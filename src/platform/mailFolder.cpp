@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/namespaces.h"
+#include "platform/memory.h"
+#include "platform/quietThread.h"
 
 namespace mavrino::platform {
 
@@ -34,22 +36,36 @@ struct Message {
   std::int64_t size = 0;
   bool fresh = false;
   std::int64_t time = 0;  // the order it was delivered in
+  int dirFd = -1;         // its directory, open while the stream is
 };
 
-// The regular files of a directory with at least one byte, dot-files left out.
+// The regular files of a directory with at least one byte, dot-files
+// left out. A large folder's files are looked at on several threads:
+// that is most of the time of listing it.
 template <typename Take>
 bool eachFile(const std::string& dir, Take take) {
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return false;
   const int dfd = ::dirfd(d);
+  std::vector<std::string> names;
   while (dirent* e = ::readdir(d)) {
-    std::string_view name = e->d_name;
-    if (name.empty() || name.front() == '.') continue;
-    struct stat st {};
-    if (::fstatat(dfd, e->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) continue;
-    take(name, static_cast<std::int64_t>(st.st_size));
+    if (e->d_name[0] != '.' && e->d_name[0] != '\0') names.emplace_back(e->d_name);
   }
+  std::vector<std::int64_t> sizes(names.size(), 0);
+  constexpr std::size_t manyNames = 512;
+  const int threads = names.size() < manyNames ? 1 : workerThreads();
+  runJobs(threads, threads > 1, [&](int t) {
+    const std::size_t from = names.size() * static_cast<std::size_t>(t) / threads;
+    const std::size_t to = names.size() * static_cast<std::size_t>(t + 1) / threads;
+    for (std::size_t i = from; i < to; ++i) {
+      struct stat st {};
+      if (::fstatat(dfd, names[i].c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
+        sizes[i] = static_cast<std::int64_t>(st.st_size);
+    }
+  });
   ::closedir(d);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (sizes[i] > 0) take(std::string_view(names[i]), sizes[i]);
   return true;
 }
 
@@ -84,35 +100,45 @@ class FolderStream : public InputFile {
  public:
   FolderStream(std::string dir, std::vector<Message> messages, bool maildir)
       : dir_(std::move(dir)), messages_(std::move(messages)), maildir_(maildir) {
-    for (const Message& m : messages_) {
+    for (Message& m : messages_) {
+      auto known = std::find_if(dirFds_.begin(), dirFds_.end(),
+                                [&](const auto& d) { return d.first == m.dir; });
+      if (known == dirFds_.end()) {
+        dirFds_.emplace_back(m.dir, ::open(m.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        known = dirFds_.end() - 1;
+      }
+      m.dirFd = known->second;
       parts_.push_back({size_, m.fresh});
       size_ += m.size + 1;
     }
   }
   ~FolderStream() override {
     if (fd_ >= 0) ::close(fd_);
+    for (const auto& d : dirFds_)
+      if (d.second >= 0) ::close(d.second);
   }
   FolderStream(const FolderStream&) = delete;
   FolderStream& operator=(const FolderStream&) = delete;
 
   std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
     if (position < 0) return -1;
+    std::vector<Piece> pieces;
     std::int64_t got = 0;
     while (n > 0 && position < size_) {
       const std::size_t k = partAt(position);
-      const std::int64_t start = parts_[k].start;
       const std::int64_t body = messages_[k].size;
-      const std::int64_t offset = position - start;
+      const std::int64_t offset = position - parts_[k].start;
       std::int64_t take = 0;
       if (offset >= body) {
         *buffer = '\n';
         take = 1;
       } else {
         take = std::min(n, body - offset);
-        readMessage(k, offset, buffer, take);
+        pieces.push_back({k, offset, buffer, take});
       }
       buffer += take, position += take, n -= take, got += take;
     }
+    readPieces(pieces);
     return got;
   }
   std::int64_t size() const override { return size_; }
@@ -135,13 +161,19 @@ class FolderStream : public InputFile {
     if (fd_ >= 0) ::close(fd_);
     open_ = k;
     const Message& m = messages_[k];
-    fd_ = openRegular(m.dir + "/" + m.name);
+    fd_ = openMessage(m);
     if (fd_ < 0 && maildir_) fd_ = openRenamed(m);
     return fd_;
   }
 
-  static int openRegular(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  static int openMessage(const Message& m) {
+    return m.dirFd >= 0 ? openRegular(m.name, m.dirFd) : openRegular(m.dir + "/" + m.name);
+  }
+
+  // Only a regular file, opened without blocking, so that a FIFO or a
+  // device put in a message's place is never read.
+  static int openRegular(const std::string& path, int dirFd = AT_FDCWD) {
+    int fd = ::openat(dirFd, path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -151,7 +183,7 @@ class FolderStream : public InputFile {
     return fd;
   }
 
-  int openRenamed(const Message& m) {
+  int openRenamed(const Message& m) const {
     const std::string_view name = m.name;
     const std::string unique(name.substr(0, name.find(':')));
     for (const char* sub : {"cur", "new"}) {
@@ -166,9 +198,46 @@ class FolderStream : public InputFile {
     return -1;
   }
 
+  // A read of one message's bytes into the caller's buffer.
+  struct Piece {
+    std::size_t k;
+    std::int64_t offset;
+    char* buffer;
+    std::int64_t n;
+  };
+
+  // A read of a few messages (a page, an index line) goes through the
+  // file kept open; a block of many messages (the reading pass) is read
+  // on several threads, each opening its own files: opening a file is
+  // most of the cost of reading a small one.
+  void readPieces(const std::vector<Piece>& pieces) {
+    constexpr std::size_t manyPieces = 256;
+    if (pieces.size() < manyPieces) {
+      for (const Piece& p : pieces) readMessage(p.k, p.offset, p.buffer, p.n);
+      return;
+    }
+    const int threads = workerThreads();
+    runJobs(threads, threads > 1, [&](int t) {
+      const std::size_t from = pieces.size() * static_cast<std::size_t>(t) / threads;
+      const std::size_t to = pieces.size() * static_cast<std::size_t>(t + 1) / threads;
+      for (std::size_t i = from; i < to; ++i) {
+        const Piece& p = pieces[i];
+        const Message& m = messages_[p.k];
+        int fd = openMessage(m);
+        if (fd < 0 && maildir_) fd = openRenamed(m);
+        fill(fd, p.k, p.offset, p.buffer, p.n);
+        if (fd >= 0) ::close(fd);
+      }
+    });
+  }
+
   void readMessage(std::size_t k, std::int64_t offset, char* buffer, std::int64_t n) {
     std::lock_guard lock(mutex_);
-    const int fd = fileOf(k);
+    fill(fileOf(k), k, offset, buffer, n);
+  }
+
+  // The bytes of message k from its open file, or the text saying it is gone.
+  void fill(int fd, std::size_t k, std::int64_t offset, char* buffer, std::int64_t n) const {
     std::int64_t got = 0;
     while (fd >= 0 && got < n) {
       ssize_t r = ::pread(fd, buffer + got, static_cast<std::size_t>(n - got), offset + got);
@@ -199,6 +268,7 @@ class FolderStream : public InputFile {
   std::vector<Message> messages_;
   bool maildir_;
   std::vector<StreamPart> parts_;
+  std::vector<std::pair<std::string, int>> dirFds_;
   std::int64_t size_ = 0;
   std::mutex mutex_;
   int fd_ = -1;

@@ -19,11 +19,22 @@ std::string spillDirectory(const Program& program) {
   return "/var/tmp";
 }
 
-// Half the free memory, then nine tenths of the free disk: a stream that
-// would take more (a decompression bomb) stops before it does.
+// Half the free memory (or MAVRINO_DECOMPRESS_MEMORY bytes), then nine
+// tenths of the free disk: a stream that would take more (a
+// decompression bomb) stops before it does.
+std::int64_t memoryRoom(const Program& program) {
+  if (auto bytes = environmentValue(program.env, "MAVRINO_DECOMPRESS_MEMORY")) {
+    try {
+      return std::max<std::int64_t>(std::stoll(*bytes), 0);
+    } catch (const std::exception&) {
+    }
+  }
+  return std::max<std::int64_t>(freeMemoryBytes(program.env) / 2, 0);
+}
+
 InflateRoom roomFor(const Program& program) {
   InflateRoom room;
-  room.memory = std::max<std::int64_t>(freeMemoryBytes(program.env) / 2, 0);
+  room.memory = memoryRoom(program);
   room.tempDir = spillDirectory(program);
   room.disk = std::max<std::int64_t>(freeBytesIn(room.tempDir) / 10 * 9, 0);
   return room;
