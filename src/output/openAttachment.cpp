@@ -79,23 +79,16 @@ std::vector<std::string> linesOf(std::string_view text) {
   return lines;
 }
 
-void runViewer(Program& program, const mail::MailcapEntry& entry, const std::string& type,
-               const std::string& host) {
+// Runs the viewer on the part's file; the output of a copiousoutput
+// viewer comes back in `output`. False when it did not start.
+bool runViewer(Program& program, const mail::MailcapEntry& entry, const std::string& type,
+               const std::string& host, std::string& output) {
   const std::string command = mail::mailcapCommand(entry.command, type, host);
-  if (entry.copiousOutput) {
-    std::string output;
-    ShellResult result = program.shell.runForOutput(command, output);
-    if (!result.started) {
-      reportFailure(program, "The viewer did not start: " + entry.command);
-      return;
-    }
-    showTextPage(program, type, linesOf(output));
-    return;
-  }
-  if (!runCommand(program, command).started)
-    reportFailure(program, "The viewer did not start: " + entry.command);
+  if (entry.copiousOutput) return program.shell.runForOutput(command, output).started;
+  return runCommand(program, command).started;
 }
 
+// The part's file is gone before its viewer's output is shown.
 void openWithMailcap(Program& program, const mail::MailcapEntry& entry, const std::string& type,
                      const mail::Attachment* attachment, int part, const std::string& bytes) {
   auto host = writePartFile(program, part, attachment ? attachment->fileName : "", bytes);
@@ -103,8 +96,14 @@ void openWithMailcap(Program& program, const mail::MailcapEntry& entry, const st
     reportFailure(program, "The part cannot be written to a private temporary file");
     return;
   }
-  runViewer(program, entry, type, *host);
+  std::string output;
+  const bool started = runViewer(program, entry, type, *host, output);
   if (auto dos = program.fs.toDos(*host)) program.fs.removeFile(*dos);
+  if (!started) {
+    reportFailure(program, "The viewer did not start: " + entry.command);
+  } else if (entry.copiousOutput) {
+    showTextPage(program, type, linesOf(output));
+  }
 }
 
 }  // namespace

@@ -120,8 +120,17 @@ class FolderStream : public InputFile {
   FolderStream(const FolderStream&) = delete;
   FolderStream& operator=(const FolderStream&) = delete;
 
+  std::int64_t size() const override { return size_; }
+  const std::string& hostPath() const override { return dir_; }
+  const std::vector<StreamPart>& parts() const override { return parts_; }
+
   std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
     if (position < 0) return -1;
+    return readSpan(position, buffer, n);
+  }
+
+ private:
+  std::int64_t readSpan(std::int64_t position, char* buffer, std::int64_t n) {
     std::vector<Piece> pieces;
     std::int64_t got = 0;
     while (n > 0 && position < size_) {
@@ -141,11 +150,6 @@ class FolderStream : public InputFile {
     readPieces(pieces);
     return got;
   }
-  std::int64_t size() const override { return size_; }
-  const std::string& hostPath() const override { return dir_; }
-  const std::vector<StreamPart>& parts() const override { return parts_; }
-
- private:
   std::size_t partAt(std::int64_t position) const {
     auto it =
         std::upper_bound(parts_.begin(), parts_.end(), position,

@@ -51,11 +51,13 @@ TEST_F(OpenAttachmentTest, TheViewerGetsThePartInAPrivateFileRemovedAfterwards) 
   EXPECT_TRUE(bottom().starts_with(" Msg.# 3  of 13 "));
 }
 
-TEST_F(OpenAttachmentTest, CopiousOutputIsShownAsAPage) {
+TEST_F(OpenAttachmentTest, CopiousOutputIsShownAsAPageOnceThePartIsGone) {
   openGif("image/gif; echo first line && echo %t; copiousoutput\n");
   EXPECT_EQ(row(1), "first line");
   EXPECT_EQ(row(2), "image/gif");
   EXPECT_NE(bottom().find("[ESC] back"), std::string::npos);
+  for (const auto& e : std::filesystem::recursive_directory_iterator(privateDir))
+    EXPECT_TRUE(e.is_directory()) << e.path();
 }
 
 TEST_F(OpenAttachmentTest, NoEntrySaysSo) {
