@@ -11,11 +11,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/namespaces.h"
+#include "platform/quietThread.h"
 
 namespace mavrino::platform {
 
@@ -302,7 +307,9 @@ bool anotherStream(Intake& intake, Compression kind, bool& readError) {
   return std::string_view(intake.pending.data, magic.size()) == magic;
 }
 
-InflateEnd decompressInto(InflatedFile& out, Intake& intake, Compression kind,
+// `append` takes each block decompressed; false when it has no room.
+InflateEnd decompressInto(const std::function<bool(const char*, std::size_t)>& append,
+                          Intake& intake, Compression kind,
                           const std::function<bool(std::int64_t)>& goOn) {
   std::unique_ptr<Decoder> decoder = decoderFor(kind);
   std::vector<char> block(std::size_t{1} << 20);
@@ -313,7 +320,7 @@ InflateEnd decompressInto(InflatedFile& out, Intake& intake, Compression kind,
     const std::size_t before = intake.pending.left;
     Step step = decoder->run(intake.pending, room, intake.atEnd);
     const std::size_t made = block.size() - room.left;
-    if (!out.append(block.data(), made)) return InflateEnd::TooLarge;
+    if (!append(block.data(), made)) return InflateEnd::TooLarge;
     if (step == Step::Error) return InflateEnd::Damaged;
     if (step == Step::StreamEnd) {
       bool readError = false;
@@ -326,6 +333,80 @@ InflateEnd decompressInto(InflatedFile& out, Intake& intake, Compression kind,
     if (intake.atEnd && made == 0 && intake.pending.left == before) return InflateEnd::Truncated;
   }
 }
+
+// The source decompressed on a thread of its own while the stream is
+// read: a read waits until what it asks for is decompressed, or the end.
+class InflatingFile : public InputFile {
+ public:
+  InflatingFile(std::unique_ptr<InputFile> source, Compression kind, const InflateRoom& room)
+      : source_(std::move(source)), out_(room, source_->hostPath()), kind_(kind) {
+    worker_ = quietThread([this, kind] { work(kind); });
+  }
+  ~InflatingFile() override {
+    stop();
+    worker_.join();
+  }
+  InflatingFile(const InflatingFile&) = delete;
+  InflatingFile& operator=(const InflatingFile&) = delete;
+
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    std::unique_lock lock(mutex_);
+    grown_.wait(lock, [&] { return ended_ || out_.size() >= position + n; });
+    return out_.readAt(position, buffer, n);
+  }
+  std::int64_t size() const override {
+    std::lock_guard lock(mutex_);
+    return out_.size();
+  }
+  const std::string& hostPath() const override { return source_->hostPath(); }
+  bool complete() const override {
+    std::lock_guard lock(mutex_);
+    return ended_;
+  }
+  std::string readProblem() const override {
+    std::lock_guard lock(mutex_);
+    return ended_ ? problemText(end_, kind_) : std::string();
+  }
+  void stop() override { stop_ = true; }
+  std::int64_t sourceRead() const override { return sourceRead_; }
+
+ private:
+  void work(Compression kind) {
+    Intake intake(*source_);
+    InflateEnd end = InflateEnd::ReadError;
+    try {
+      end = decompressInto(
+          [&](const char* bytes, std::size_t n) {
+            std::lock_guard lock(mutex_);
+            bool fits = out_.append(bytes, n);
+            grown_.notify_all();
+            return fits;
+          },
+          intake, kind,
+          [&](std::int64_t at) {
+            sourceRead_ = at;
+            return !stop_;
+          });
+    } catch (const std::exception&) {
+      end = InflateEnd::TooLarge;  // out of memory
+    }
+    std::lock_guard lock(mutex_);
+    end_ = end;
+    ended_ = true;
+    grown_.notify_all();
+  }
+
+  std::unique_ptr<InputFile> source_;
+  InflatedFile out_;
+  Compression kind_;
+  mutable std::mutex mutex_;
+  std::condition_variable grown_;
+  bool ended_ = false;
+  InflateEnd end_ = InflateEnd::Complete;
+  std::atomic<bool> stop_ = false;
+  std::atomic<std::int64_t> sourceRead_ = 0;
+  std::thread worker_;
+};
 
 // Memory as a file.
 class MemoryFile : public InputFile {
@@ -375,18 +456,29 @@ std::string_view compressionName(Compression kind) {
   return "";
 }
 
-Inflated inflate(InputFile& source, Compression kind, const InflateRoom& room,
-                 const std::function<bool(std::int64_t)>& goOn) {
-  auto out = std::make_unique<InflatedFile>(room, source.hostPath());
-  Intake intake(source);
-  InflateEnd end = decompressInto(*out, intake, kind, goOn);
-  return Inflated{std::move(out), end};
-}
-
 std::int64_t freeBytesIn(const std::string& hostDir) {
   struct statvfs vfs {};
   if (::statvfs(hostDir.c_str(), &vfs) != 0) return 0;
   return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
+}
+
+std::string problemText(InflateEnd end, Compression kind) {
+  const std::string name(compressionName(kind));
+  switch (end) {
+    case InflateEnd::Complete: return {};
+    case InflateEnd::Damaged: return "Damaged " + name + " data: showing what came before it";
+    case InflateEnd::Truncated: return "The " + name + " file is cut short: showing what it held";
+    case InflateEnd::Stopped: return "Decompression stopped: showing what was read";
+    case InflateEnd::TooLarge:
+      return "Decompressed, the file would not fit in free memory and disk: cut";
+    case InflateEnd::ReadError: return "The " + name + " file could not be read to its end";
+  }
+  return {};
+}
+
+std::unique_ptr<InputFile> inflating(std::unique_ptr<InputFile> source, Compression kind,
+                                     const InflateRoom& room) {
+  return std::make_unique<InflatingFile>(std::move(source), kind, room);
 }
 
 std::unique_ptr<InputFile> memoryFile(std::string bytes, std::string hostPath) {

@@ -1,7 +1,7 @@
 // Sources kept compressed (gzip, bzip2, xz, zstd), told by their first
-// bytes. Such a source is decompressed whole before the reading pass, and
-// the bytes it holds are read by position like any file: from memory, and
-// past what memory may hold, from a private temporary file that has no name.
+// bytes. Such a source is decompressed as it is read, and the bytes it
+// holds are read by position like any file: from memory, and past what
+// memory may hold, from a private temporary file that has no name.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -38,18 +38,15 @@ enum class InflateEnd {
   ReadError,  // the compressed file could not be read
 };
 
-struct Inflated {
-  // The bytes decompressed up to where it ended; nothing only when no room
-  // for them could be made at all.
-  std::unique_ptr<InputFile> file;
-  InflateEnd end = InflateEnd::Complete;
-};
+// The message for a stream that ended early; empty for a complete one.
+std::string problemText(InflateEnd end, Compression kind);
 
-// Decompresses `source`. `goOn(compressedBytesRead)` is asked after each
-// block; when it says false, decompression stops. The file made answers
-// `hostPath()` with the source's path.
-Inflated inflate(InputFile& source, Compression kind, const InflateRoom& room,
-                 const std::function<bool(std::int64_t)>& goOn);
+// The source decompressed on a thread of its own while it is read, so the
+// reading pass can go on as the bytes come: a read past what is there yet
+// waits for it. `size()` grows until `complete()`; `stop()` ends it where
+// it has got to; `readProblem()` says why it ended early, once it has.
+std::unique_ptr<InputFile> inflating(std::unique_ptr<InputFile> source, Compression kind,
+                                     const InflateRoom& room);
 
 // Bytes free to the user in the file system of a host directory; 0 when
 // it cannot be told.

@@ -7,7 +7,6 @@
 #include "platform/compressedFile.h"
 #include "platform/mailFolder.h"
 #include "platform/memory.h"
-#include "program/passProgress.h"
 
 namespace mavrino::sources {
 
@@ -45,46 +44,6 @@ InflateRoom roomFor(const Program& program) {
   return room;
 }
 
-std::string noteFor(InflateEnd end, Compression kind) {
-  const std::string name(compressionName(kind));
-  switch (end) {
-    case InflateEnd::Complete: return {};
-    case InflateEnd::Damaged: return "Damaged " + name + " data: showing what came before it";
-    case InflateEnd::Truncated: return "The " + name + " file is cut short: showing what it held";
-    case InflateEnd::Stopped: return "Decompression stopped: showing what was read";
-    case InflateEnd::TooLarge:
-      return "Decompressed, the file would not fit in free memory and disk: cut";
-    case InflateEnd::ReadError: return "The " + name + " file could not be read to its end";
-  }
-  return {};
-}
-
-// Escape stops decompressing; other keys wait for the viewer. The
-// keyboard is asked a few times a second.
-class StopWatch {
- public:
-  explicit StopWatch(Program& program) : program_(program), next_(program.steadyMs()) {}
-  bool goOn() {
-    if (stopped_) return false;
-    const std::int64_t now = program_.steadyMs();
-    if (now < next_ || keyWaits_) return true;
-    next_ = now + 100;
-    Key k = program_.console.pollKey();
-    if (k == key::Escape) return !(stopped_ = true);
-    if (!k.empty()) {
-      program_.console.putBack(k);
-      keyWaits_ = true;
-    }
-    return true;
-  }
-
- private:
-  Program& program_;
-  std::int64_t next_;
-  bool stopped_ = false;
-  bool keyWaits_ = false;
-};
-
 }  // namespace
 
 bool isMailFolder(const Program& program, const std::string& name) {
@@ -93,7 +52,7 @@ bool isMailFolder(const Program& program, const std::string& name) {
   return host && mailFolderKind(*host) != MailFolder::None;
 }
 
-bool openSource(Program& program, const std::function<void(std::string_view)>& progress) {
+bool openSource(Program& program) {
   program.sources.openNote.clear();
   const std::string& name = program.state.sourceName;
   if (isMailFolder(program, name)) {
@@ -103,16 +62,23 @@ bool openSource(Program& program, const std::function<void(std::string_view)>& p
   program.sourceFile = program.fs.openRead(name);
   if (!program.sourceFile) return false;
   const Compression kind = compressionOf(*program.sourceFile);
-  if (kind == Compression::None) return true;
-  PassProgress shown(program, program.sourceFile->size(), progress);
-  StopWatch watch(program);
-  Inflated inflated = inflate(*program.sourceFile, kind, roomFor(program), [&](std::int64_t at) {
-    shown.at(at);
-    return watch.goOn();
-  });
-  program.sourceFile = std::move(inflated.file);
-  program.sources.openNote = noteFor(inflated.end, kind);
-  return program.sourceFile != nullptr;
+  if (kind != Compression::None)
+    program.sourceFile = inflating(std::move(program.sourceFile), kind, roomFor(program));
+  return true;
+}
+
+bool KeyWatch::escaped() {
+  if (keyWaits_) return false;
+  const std::int64_t now = program_.steadyMs();
+  if (now < next_) return false;
+  next_ = now + 100;
+  Key k = program_.console.pollKey();
+  if (k == key::Escape) return true;
+  if (!k.empty()) {
+    program_.console.putBack(k);
+    keyWaits_ = true;
+  }
+  return false;
 }
 
 }  // namespace mavrino::sources

@@ -94,6 +94,7 @@ bool passOverSource(Program& program) {
     failed = reader.failed();
   }
   handOver(program, run);
+  program.sources.openNote = file.readProblem();
   // A read that failed part-way leaves a cut index, not the source's.
   return !failed;
 }
@@ -102,7 +103,7 @@ bool passOverSource(Program& program) {
 
 bool runReadingPass(Program& program) {
   endGrowingPass(program);
-  openSource(program, [&](std::string_view text) { showReadingLine(program, text); });
+  openSource(program);
   return passOverSource(program);
 }
 
@@ -118,7 +119,9 @@ constexpr std::int64_t backgroundMemory = std::int64_t{1} << 30;
 bool mayReadBehind(Program& program) {
   const ProgramState& s = program.state;
   if (!isMailFormat(s.format)) return false;
-  if (!program.sourceFile || program.sourceFile->size() < backgroundBytes) return false;
+  if (!program.sourceFile) return false;
+  // A stream still being made (decompressed) has no size to judge by yet.
+  if (program.sourceFile->complete() && program.sourceFile->size() < backgroundBytes) return false;
   return freeMemoryBytes(program.env) >= backgroundMemory && workerThreads() > 1;
 }
 
@@ -139,19 +142,27 @@ bool readBehind(Program& program) {
   auto pass = std::make_unique<BackgroundPass>(
       *program.sourceFile,
       PassRules{s.format, program.reader.fallback, &program.sourceFile->parts()});
-  PassProgress progress(program, program.sourceFile->size(),
+  // A stream still being made shows how far into its own file it has come.
+  InputFile& file = *program.sourceFile;
+  const bool growing = !file.complete();
+  const std::int64_t total = growing ? program.fs.fileSize(s.sourceName).value_or(0) : file.size();
+  PassProgress progress(program, total,
                         [&](std::string_view text) { showReadingLine(program, text); });
+  KeyWatch keys(program);
   const std::int64_t start = program.steadyMs();
-  // Item 1 must be complete before it can be shown.
+  // Item 1 must be complete before it can be shown; Escape ends a stream
+  // being made (a decompression bomb's one huge item) where it has got to.
   while (!pass->takeFound(program)) {
     std::int64_t waited = program.steadyMs() - start;
     if (waited >= foregroundMs && s.itemCount >= 1) {
       program.growingPass = std::move(pass);
       return true;
     }
-    progress.at(pass->bytesRead());
+    if (growing && keys.escaped()) file.stop();
+    progress.at(growing ? file.sourceRead() : pass->bytesRead());
     pass->waitForMore(static_cast<int>(std::clamp<std::int64_t>(foregroundMs - waited, 20, 100)));
   }
+  program.sources.openNote = file.readProblem();
   return !pass->failed();
 }
 
@@ -162,7 +173,7 @@ bool readSource(Program& program) {
   showReadingLine(program);
   if (s.format == Format::FuzzyMail) s.showFullHeader = true;
   endGrowingPass(program);
-  openSource(program, [&](std::string_view text) { showReadingLine(program, text); });
+  openSource(program);
   if (!(mayReadBehind(program) ? readBehind(program) : passOverSource(program))) return false;
   s.itemNo = 1;
   sizeBuffers(program);

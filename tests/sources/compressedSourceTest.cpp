@@ -6,9 +6,13 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/compressedFile.h"
+#include "program/passGrowth.h"
 #include "sources/readSource.h"
 #include "support/TestProgram.h"
 
@@ -179,35 +183,111 @@ TEST(InflateRoom, BombStopsAtTheRoomItMayUse) {
   std::string zeros(std::size_t{16} << 20, '\0');
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
-    auto source = memoryFile(kind.compress(zeros));
-    ASSERT_LT(source->size(), std::int64_t{1} << 20);
+    std::string packed = kind.compress(zeros);
+    ASSERT_LT(packed.size(), std::size_t{1} << 20);
     TempDir dir;
     InflateRoom room{std::int64_t{3} << 20, std::int64_t{2} << 20, dir.path()};
-    Inflated out = inflate(*source, kind.compression, room, [](std::int64_t) { return true; });
-    EXPECT_EQ(out.end, InflateEnd::TooLarge);
-    ASSERT_TRUE(out.file);
-    EXPECT_EQ(out.file->size(), std::int64_t{5} << 20);
-    // Bytes past memory come back from the temporary file.
-    std::string tail(16, 'x');
-    EXPECT_EQ(out.file->readAt((std::int64_t{5} << 20) - 16, tail.data(), 16), 16);
-    EXPECT_EQ(tail, std::string(16, '\0'));
+    auto file = inflating(memoryFile(packed), kind.compression, room);
+    // Bytes past memory come back from the temporary file; none past the room.
+    std::string tail(32, 'x');
+    EXPECT_EQ(file->readAt((std::int64_t{5} << 20) - 16, tail.data(), 32), 16);
+    EXPECT_EQ(tail, std::string(16, '\0') + std::string(16, 'x'));
+    EXPECT_EQ(file->size(), std::int64_t{5} << 20);
+    EXPECT_EQ(file->readProblem(),
+              "Decompressed, the file would not fit in free memory and disk: cut");
   }
 }
 
-TEST(InflateRoom, TheCallerStopsIt) {
-  std::string text;
-  for (int i = 0; i < 200000; ++i) text += "line " + std::to_string(i) + "\n";
-  auto source = memoryFile(gzipOf(text));
-  InflateRoom room{std::int64_t{1} << 30, 0, "/nonexistent"};
-  int asked = 0;
-  Inflated out =
-      inflate(*source, Compression::Gzip, room, [&](std::int64_t) { return ++asked < 2; });
-  EXPECT_EQ(out.end, InflateEnd::Stopped);
-  EXPECT_LT(out.file->size(), static_cast<std::int64_t>(text.size()));
-  // What was read is the start of the text.
-  std::string start(static_cast<std::size_t>(out.file->size()), '\0');
-  out.file->readAt(0, start.data(), out.file->size());
-  EXPECT_EQ(start, text.substr(0, start.size()));
+}  // namespace
+
+namespace {
+
+// Compressed bytes served up to a gate, then held until the test opens it.
+class GatedFile : public InputFile {
+ public:
+  GatedFile(std::string bytes, std::int64_t gate) : bytes_(std::move(bytes)), gate_(gate) {}
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    std::unique_lock lock(mutex_);
+    if (position >= gate_) opened_.wait(lock, [&] { return open_; });
+    if (position >= size()) return 0;
+    std::int64_t end = open_ ? size() : gate_;
+    std::int64_t take = std::min(n, end - position);
+    std::memcpy(buffer, bytes_.data() + position, static_cast<std::size_t>(take));
+    return take;
+  }
+  std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  const std::string& hostPath() const override { return path_; }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    opened_.notify_all();
+  }
+
+ private:
+  std::string bytes_, path_;
+  std::int64_t gate_;
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
+};
+
+TEST(InflatingFile, ReadsWaitForTheBytesAndStopEndsItWhereItIs) {
+  const std::string text = manyMessages(2000);
+  const std::string packed = zstdOf(text);
+  auto gated = std::make_unique<GatedFile>(packed, static_cast<std::int64_t>(packed.size() / 2));
+  GatedFile& gate = *gated;
+  TempDir dir;
+  auto file =
+      inflating(std::move(gated), Compression::Zstd, {std::int64_t{1} << 30, 0, dir.path()});
+  // What the first half holds can be read while the rest is held back.
+  std::string start(1000, '\0');
+  EXPECT_EQ(file->readAt(0, start.data(), 1000), 1000);
+  EXPECT_EQ(start, text.substr(0, 1000));
+  EXPECT_FALSE(file->complete());
+  file->stop();
+  gate.open();
+  // A read past the end waits for the end, which comes where it stopped.
+  std::string tail(16, '\0');
+  EXPECT_EQ(file->readAt(static_cast<std::int64_t>(text.size()), tail.data(), 16), 0);
+  EXPECT_TRUE(file->complete());
+  EXPECT_LT(file->size(), static_cast<std::int64_t>(text.size()));
+  EXPECT_EQ(file->readProblem(), "Decompression stopped: showing what was read");
+}
+
+TEST(InflatingFile, TheWholeStreamOrWhyNot) {
+  const std::string text = manyMessages(300);
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const std::string packed = kind.compress(text);
+    TempDir dir;
+    InflateRoom room{std::int64_t{1} << 20, std::int64_t{1} << 30, dir.path()};
+    auto whole = inflating(memoryFile(packed), kind.compression, room);
+    std::string bytes(text.size() + 10, '\0');
+    EXPECT_EQ(whole->readAt(0, bytes.data(), static_cast<std::int64_t>(bytes.size())),
+              static_cast<std::int64_t>(text.size()));
+    bytes.resize(text.size());
+    EXPECT_EQ(bytes, text);
+    EXPECT_TRUE(whole->complete());
+    EXPECT_EQ(whole->readProblem(), "");
+    auto cut = inflating(memoryFile(packed.substr(0, packed.size() / 2)), kind.compression, room);
+    cut->readAt(static_cast<std::int64_t>(text.size()), bytes.data(), 1);
+    EXPECT_NE(cut->readProblem(), "");
+  }
+}
+
+// A large compressed source goes on behind the first page; the items
+// that follow are those of the plain file.
+TEST_F(CompressedSourceTest, ALargeSourceShowsItsFirstPageAndGoesOnBehindIt) {
+  const std::string box = manyMessages(6000);
+  ASSERT_GT(box.size(), std::size_t{8} << 20);
+  const std::vector<std::string> plain = indexOf(box);
+  writeFile("C:\\MAIL\\BIG.ZST", zstdOf(box));
+  state.sourceName = "C:\\MAIL\\BIG.ZST";
+  ASSERT_TRUE(readSource(program));
+  EXPECT_GE(state.itemCount, 1);
+  while (!takeFoundItems(program)) program.growingPass->waitForMore(10);
+  EXPECT_EQ(indexLines(program), plain);
+  EXPECT_EQ(program.sources.openNote, "");
 }
 
 }  // namespace
