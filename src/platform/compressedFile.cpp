@@ -278,7 +278,7 @@ class Intake {
   // At least `want` bytes waiting unless the file ends first; false on a read error.
   bool fill(std::size_t want) {
     if (pending.left >= want || atEnd) return true;
-    std::memmove(buf_.data(), pending.data, pending.left);
+    if (pending.left > 0) std::memmove(buf_.data(), pending.data, pending.left);
     pending.data = buf_.data();
     while (pending.left < want && !atEnd) {
       std::int64_t n = source_.readAt(position, buf_.data() + pending.left,
