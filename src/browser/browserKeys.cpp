@@ -110,7 +110,7 @@ struct Binding {
   Action onDirectoryLine;
 };
 
-const std::array<Binding, 19> bindings{{
+const std::array<Binding, 20> bindings{{
     {key::Up, up, stay},
     {key::Down, down, redraw},
     {key::Left, columnBack, stay},
@@ -120,6 +120,7 @@ const std::array<Binding, 19> bindings{{
     {key::Home, columnTop, redraw},
     {key::End, columnBottom, redraw},
     {key::Enter, openEntry, dialog},
+    {key::SmallM, openMailFolder, beep},
     {key::Escape, leave, leave},
     {key::SmallQ, leave, leave},
     {key::F1, toggleHeader, toggleHeader},

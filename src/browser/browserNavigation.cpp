@@ -8,6 +8,7 @@
 #include "browser/sortListing.h"
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "platform/mailFolder.h"
 #include "program/bottomRow.h"
 #include "program/splitPath.h"
 
@@ -87,6 +88,24 @@ BrowseStep openEntry(BrowserSession& session) {
     return BrowseStep::Keys;
   }
   if (e->isDirectory) return changeDirectory(session, p.driveDir + e->name + "\\*.*");
+  p.spec = p.driveDir + e->name;
+  program.state.browserLastPick = session.cursor;
+  program.browser.lastPickDir = p.driveDir;
+  program.browser.lastPickName = e->name;
+  return BrowseStep::Leave;
+}
+
+BrowseStep openMailFolder(BrowserSession& session) {
+  ListingEntry* e = session.current();
+  Program& program = session.program;
+  PathParts& p = program.state.pathParts;
+  auto host = e != nullptr && e->isDirectory && !e->deleted && !isDotName(e->name)
+                  ? entryHostPath(session, *e)
+                  : std::nullopt;
+  if (!host || mailFolderKind(*host) == MailFolder::None) {
+    program.console.beep();
+    return BrowseStep::Keys;
+  }
   p.spec = p.driveDir + e->name;
   program.state.browserLastPick = session.cursor;
   program.browser.lastPickDir = p.driveDir;

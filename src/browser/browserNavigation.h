@@ -15,6 +15,9 @@ void listSpecDirectory(BrowserSession& session);
 void goUp(std::string& driveDir);
 // Enter on the entry under the cursor: go up, open a directory or pick a file.
 BrowseStep openEntry(BrowserSession& session);
+// `m` on a directory that is a Maildir or an MH folder picks it as the
+// source; on anything else it beeps (Enter still enters a directory).
+BrowseStep openMailFolder(BrowserSession& session);
 // Puts the cursor back on the file picked last, as `browserLastPick` asks.
 void replayLastPick(BrowserSession& session);
 

@@ -67,6 +67,10 @@ inline const Key Enter{"\r"}, Escape{"\x1b"}, Backspace{"\b"}, Tab{"\t"}, Space{
 inline const Key Plus{"+"}, Star{"*"};
 // The search keys of the viewer and the index.
 inline const Key Slash{"/"}, Question{"?"}, SmallN{"n"}, CapitalN{"N"};
+// The browser's key that reads a mail folder.
+inline const Key SmallM{"m"};
+// The viewer's key that opens an attachment.
+inline const Key SmallO{"o"};
 // F1 to F10 by number.
 Key function(int n);
 // The letter keys the viewer, the browser and the index take as a Linux

@@ -37,6 +37,16 @@ class MboxPass {
     }
     return feedLine(line, start);
   }
+  // A line of a source whose messages begin where it says (a folder of
+  // message files): `begins` says a message begins with this line, and no
+  // postmark of the text begins one. True when it ends a message before it.
+  bool feedGiven(std::string_view line, std::int64_t start, bool begins) {
+    const bool opened = begins && !first_;
+    if (opened) open(start, 1);
+    first_ = false;
+    if (header_.inHeader()) header_.feed(line, start);
+    return opened;
+  }
   // Where the message found by the last true feed() begins.
   std::int64_t itemStart() const { return itemStart_; }
   // Lines fed so far that belong to that message: 1, or 2 when its

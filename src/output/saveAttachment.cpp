@@ -72,6 +72,11 @@ int attachmentPartAt(const Program& program, std::int64_t n) {
   return line.kind == mail::LineKind::Attachment ? line.part : 0;
 }
 
+std::optional<std::string> attachmentBytes(Program& program, int part) {
+  auto item = itemBytes(program);
+  return item ? mail::partBytes(*item, part) : std::nullopt;
+}
+
 void saveAttachment(Program& program, int part) {
   std::string target = proposedName(program, part);
   if (chooseSaveTarget(program, target) && mayWriteTo(program, target)) {

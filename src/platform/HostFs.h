@@ -30,10 +30,32 @@ struct FileDate {
 
 enum class FileKind { Missing, Regular, Directory, Other };
 
+// One of the files a stream is made of (a folder's message files).
+struct StreamPart {
+  std::int64_t start = 0;  // where it begins in the stream, from 0
+  bool fresh = false;      // a message no mail program has seen yet
+};
+
 // A file open for reading by byte position (from 0).
 class InputFile {
  public:
   virtual ~InputFile() = default;
+  // The files the stream is made of, in order, where it is made of
+  // several; empty for one file. Their starts are items' starts.
+  virtual const std::vector<StreamPart>& parts() const {
+    static const std::vector<StreamPart> none;
+    return none;
+  }
+  // A stream still being made (a file being decompressed) grows until it
+  // is complete; a read past what it holds waits for the bytes.
+  virtual bool complete() const { return true; }
+  // Ends a stream being made where it has got to.
+  virtual void stop() {}
+  // Why the stream ended before its source did, once complete; empty
+  // when it did not.
+  virtual std::string readProblem() const { return {}; }
+  // How far into its own source the stream being made has read.
+  virtual std::int64_t sourceRead() const { return size(); }
   // Reads up to n bytes at the position; returns the count, 0 at the end, -1 on error.
   virtual std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) = 0;
   virtual std::int64_t size() const = 0;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -114,6 +115,40 @@ ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view
   }
   ::close(fds[1]);
   ::signal(SIGPIPE, oldPipe);
+  return waitFor(pid);
+}
+
+ShellResult Shell::runForOutput(const std::string& commandLine, std::string& output,
+                                std::size_t limit) {
+  output.clear();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return {};
+  }
+  if (pid == 0) {
+    int devnull = ::open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      ::dup2(devnull, 0);
+      ::dup2(devnull, 2);
+      if (devnull > 2) ::close(devnull);
+    }
+    ::dup2(fds[1], 1);
+    execShell(commandLine);
+  }
+  ::close(fds[1]);
+  char block[65536];
+  for (;;) {
+    ssize_t n = ::read(fds[0], block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    output.append(block,
+                  std::min(static_cast<std::size_t>(n), limit - std::min(limit, output.size())));
+  }
+  ::close(fds[0]);
   return waitFor(pid);
 }
 

@@ -24,6 +24,10 @@ class Shell {
   virtual ShellResult run(const std::string& commandLine);
   // Runs the command with `input` on its standard input (printer spoolers).
   virtual ShellResult runWithInput(const std::string& commandLine, std::string_view input);
+  // Runs the command with no input and its standard output (at most
+  // `limit` bytes kept) into `output` (a viewer whose output is shown).
+  virtual ShellResult runForOutput(const std::string& commandLine, std::string& output,
+                                   std::size_t limit = std::size_t{16} << 20);
   // Whether a program of this name is on PATH.
   virtual bool onPath(std::string_view program) const;
 };

@@ -16,7 +16,7 @@ using Env = std::map<std::string, std::string>;
 // Every environment variable the program reads. The code reads them only
 // through the two functions below, which refuse a name missing here, so
 // this list (and the user guide, checked against it) stays complete.
-inline constexpr std::array<std::string_view, 16> environmentVariables{
+inline constexpr std::array<std::string_view, 18> environmentVariables{
     "MAVRINO_DRIVES",
     "MAVRINO_PRINT_LPT1",
     "MAVRINO_PRINT_LPT2",
@@ -25,6 +25,7 @@ inline constexpr std::array<std::string_view, 16> environmentVariables{
     "MAVRINO_PRINT_PRN",
     "MAVRINO_HTMSTRIP",
     "MAVRINO_FREE_MEMORY",
+    "MAVRINO_DECOMPRESS_MEMORY",
     "MAVRINO_CHARSET",
     "VISUAL",
     "EDITOR",
@@ -33,6 +34,7 @@ inline constexpr std::array<std::string_view, 16> environmentVariables{
     "TMPDIR",
     "HOME",
     "PATH",
+    "MAILCAPS",
 };
 
 // The value of a listed variable in `env`; nothing when it is not set.

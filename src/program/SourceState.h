@@ -17,6 +17,9 @@ struct SourceState {
   // The format in use before the format prompt started at Html for a page
   // of mark-up; a source without mark-up after it starts there again.
   std::optional<Format> beforeHtmlGuess;
+  // A source read only in part (a damaged compressed file, decompression
+  // stopped): the message shown once its pass is done; empty otherwise.
+  std::string openNote;
 };
 
 }  // namespace mavrino::program

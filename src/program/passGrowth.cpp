@@ -68,6 +68,9 @@ bool takeFoundItems(Program& program) {
   if (!program.growingPass) return true;
   if (!program.growingPass->takeFound(program)) return false;
   stopGrowingPass(program);
+  // A compressed source found damaged only now says so now.
+  std::string problem = program.sourceFile ? program.sourceFile->readProblem() : std::string();
+  if (!problem.empty()) showMessage(program, problem + "  [any key]", true);
   return true;
 }
 

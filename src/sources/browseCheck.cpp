@@ -6,6 +6,7 @@
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
 #include "program/splitPath.h"
+#include "sources/openSource.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 
@@ -93,7 +94,7 @@ Phase browsePhase(Program& program) {
 Phase checkPhase(Program& program) {
   ProgramState& s = program.state;
   closeAllFiles(program);
-  if (!readsOneByte(program, s.sourceName)) {
+  if (!isMailFolder(program, s.sourceName) && !readsOneByte(program, s.sourceName)) {
     offerForBrowsing(program);
     return Phase::SourcePrompt;
   }

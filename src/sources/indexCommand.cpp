@@ -112,6 +112,9 @@ int runIndexCommand(const std::vector<std::string>& args) {
   if (!runReadingPass(program))
     return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
   if (!printIndex(program)) return fail("cannot write the index to standard output");
+  // The lines of a source read in part are printed, and then why.
+  if (!program.sources.openNote.empty())
+    return fail(request.file + ": " + program.sources.openNote);
   return 0;
 }
 

@@ -480,6 +480,19 @@ void appendSubject(std::string& out, std::string_view line) {
 constexpr FieldKind dateKind{"Date", dateField, appendDate};
 constexpr FieldKind senderKind{"From", senderField, appendSender};
 constexpr FieldKind subjectKind{"Subject", subjectField, appendSubject};
+// A folder's messages give the subject's first column to their flag.
+void appendFlaggedSubject(std::string& out, std::string_view line) {
+  appendFitted(out, line, 9, 38);
+}
+constexpr FieldKind flaggedSubjectKind{"Subject", subjectField, appendFlaggedSubject};
+
+// The flag column of a folder's message: N for one in new/.
+const StreamPart* partOf(const Program& program, std::int64_t item) {
+  if (!program.sourceFile) return nullptr;
+  const std::vector<StreamPart>& parts = program.sourceFile->parts();
+  if (item < 1 || item > static_cast<std::int64_t>(parts.size())) return nullptr;
+  return &parts[static_cast<std::size_t>(item - 1)];
+}
 
 using Scratch = IndexLineMaker::Scratch;
 
@@ -548,8 +561,14 @@ bool appendTail(std::string& out, const Program& program, SourceBytes& bytes, st
   appendField(out, kind, bytes, fields.date, dateKind, fallback, charset, scratch);
   out += "  ";
   appendField(out, kind, bytes, fields.sender, senderKind, fallback, charset, scratch);
-  out += "  ";
-  appendField(out, kind, bytes, fields.subject, subjectKind, fallback, charset, scratch);
+  const StreamPart* part = kind == SourceKind::Mbox ? partOf(program, item) : nullptr;
+  if (part == nullptr) {
+    out += "  ";
+    appendField(out, kind, bytes, fields.subject, subjectKind, fallback, charset, scratch);
+  } else {
+    out += part->fresh ? " N " : "   ";
+    appendField(out, kind, bytes, fields.subject, flaggedSubjectKind, fallback, charset, scratch);
+  }
   return true;
 }
 

@@ -145,6 +145,15 @@ void splitMbox(PassTables& tables, mail::MboxPass& pass, std::string_view line,
   tables.linesInItem = pass.linesInItem();
 }
 
+void splitGiven(PassTables& tables, mail::MboxPass& pass, std::string_view line, std::int64_t start,
+                bool begins) {
+  if (!pass.feedGiven(line, start, begins)) return;
+  writeRecordOf(tables, pass.finishedLines());
+  tables.linesInItem -= 1;
+  beginItem(tables, start);
+  tables.linesInItem = 1;
+}
+
 void finishMbox(PassTables& tables, mail::MboxPass& pass) {
   writeRecordOf(tables, pass.currentLines());
 }

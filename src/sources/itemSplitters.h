@@ -45,6 +45,10 @@ void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, Reading
 // An mbox source read as News/Mail: every line whole, `start` its position
 // (from 1). Items begin at postmarks; period lines are text.
 void splitMbox(PassTables& tables, mail::MboxPass& pass, std::string_view line, std::int64_t start);
+// A folder's messages as one source: an item begins where the stream says
+// (`begins`), whatever the line holds, and nowhere else.
+void splitGiven(PassTables& tables, mail::MboxPass& pass, std::string_view line, std::int64_t start,
+                bool begins);
 // The last message has no terminator: its record is written at the end.
 void finishMbox(PassTables& tables, mail::MboxPass& pass);
 

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "program/bottomRow.h"
 #include "program/splitPath.h"
+#include "sources/openSource.h"
 #include "sources/sourceSteps.h"
 
 namespace mavrino::sources {
@@ -55,7 +56,8 @@ std::optional<Phase> takeTarget(Program& program, const std::string& target, std
     browseDirectoryNamed(program, target + "\\");
     return Phase::Browse;
   }
-  if (fs.fileExists(target)) {
+  // A mail folder named without a closing backslash is read; with one, listed.
+  if (fs.fileExists(target) || isMailFolder(program, target)) {
     s.pathParts.spec = target;
     splitPath(program);
     s.sourceName = target;

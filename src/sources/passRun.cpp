@@ -85,8 +85,16 @@ SplitterLine splitterLine(const SourceLine& line) {
 PassRun::PassRun(const PassRules& rules, std::int64_t sourceSize)
     : rules_(&rules),
       fuzzy_(rules.format == Format::FuzzyMail),
-      news_(rules.format == Format::NewsMail) {
+      news_(rules.format == Format::NewsMail),
+      given_(rules.givenParts()) {
   tables.sourceSize = sourceSize;
+  if (given_) setMbox();
+}
+
+bool PassRun::beginsPart(std::int64_t start) {
+  const std::vector<StreamPart>& parts = *rules_->parts;
+  while (nextPart_ < parts.size() && parts[nextPart_].start < start) ++nextPart_;
+  return nextPart_ < parts.size() && parts[nextPart_].start == start;
 }
 
 void PassRun::setMbox() {
@@ -108,7 +116,8 @@ PreparedLine PassRun::prepare(const SourceLine& line) {
 }
 
 void PassRun::feed(const SourceLine& line) {
-  if (atSourceStart_ && news_ && tables.totalLines == 0 && mail::isMboxSource(line.text)) setMbox();
+  if (atSourceStart_ && news_ && !given_ && tables.totalLines == 0 && mail::isMboxSource(line.text))
+    setMbox();
   SplitterLine seen = splitterLine(line);
   PreparedLine prepared{line.text,         seen.text, seen.extraLines,
                         line.start,        line.next, line.length,
@@ -126,6 +135,8 @@ void PassRun::feed(const PreparedLine& line) {
   pass_.linePlain = line.plain;
   if (fuzzy_) {
     splitPoorFormat(t, rules_->fallback, pass_, line.text, line.next + 1);
+  } else if (given_) {
+    splitGiven(t, *mbox_, line.raw, line.start + 1, beginsPart(line.start));
   } else if (mbox_) {
     splitMbox(t, *mbox_, line.raw, line.start + 1);
     if (t.itemNo == 1 && !t.leadText) t.leadText = mbox_->leadText();
@@ -159,6 +170,12 @@ std::int64_t PassRun::finish() {
 
 bool PassRun::beginsItemAnyway(const PassRules& rules, bool mbox, std::string_view before,
                                const SourceLine& line) {
+  if (rules.givenParts()) {
+    const std::vector<StreamPart>& parts = *rules.parts;
+    return std::binary_search(
+        parts.begin(), parts.end(), StreamPart{line.start},
+        [](const StreamPart& a, const StreamPart& b) { return a.start < b.start; });
+  }
   if (mbox) {
     std::string_view text = line.text;
     if (text.ends_with('\r')) text.remove_suffix(1);
@@ -193,7 +210,13 @@ void PassRun::startAfter(const SourceLine& line) {
   atSourceStart_ = false;
   t.itemOffsets.assign({0, 0});
   t.itemNo = 1;
-  if (mbox_) {
+  if (given_) {
+    // A part's first line: its message's first header line.
+    mbox_.emplace(rules_->fallback);
+    mbox_->feedGiven(line.text, line.start + 1, true);
+    t.itemOffsets[1] = line.start + 1;
+    t.linesInItem = 1;
+  } else if (mbox_) {
     // An empty line, then the postmark: as the whole pass has it there.
     mbox_.emplace(rules_->fallback);
     mbox_->feed("", 1);

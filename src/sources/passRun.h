@@ -22,6 +22,12 @@ namespace mavrino::sources {
 struct PassRules {
   Format format = Format::NewsMail;
   mail::Fallback fallback;
+  // The files a News/Mail source is made of (a folder's messages): each
+  // begins an item, and nothing else does. Null or empty for one file.
+  const std::vector<StreamPart>* parts = nullptr;
+  bool givenParts() const {
+    return parts != nullptr && !parts->empty() && format == Format::NewsMail;
+  }
 };
 
 // What a header line says of its item (see ReaderState's lists).
@@ -91,12 +97,16 @@ class PassRun {
 
  private:
   void note(const HeaderSigns& signs);
+  // Whether the line at `start` (from 0) is the first of one of the parts.
+  bool beginsPart(std::int64_t start);
 
   const PassRules* rules_;
   ReadingPass pass_;
   std::optional<mail::MboxPass> mbox_;
   bool fuzzy_;
   bool news_;
+  bool given_;                // items begin where the parts do
+  std::size_t nextPart_ = 0;  // the first part not begun yet
   // Whether the first line fed is the source's own (which may make it mbox).
   bool atSourceStart_ = true;
   std::int64_t movedOut_ = 0;  // finished items moved out of the tables

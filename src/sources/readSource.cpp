@@ -15,6 +15,7 @@
 #include "sources/displayLines.h"
 #include "sources/lineReader.h"
 #include "sources/loadItem.h"
+#include "sources/openSource.h"
 #include "sources/parallelPass.h"
 #include "sources/passRun.h"
 
@@ -67,12 +68,9 @@ void handOver(Program& program, PassRun& run) {
   r.longestLine = t.longestLine;
 }
 
-}  // namespace
-
-bool runReadingPass(Program& program) {
+// The pass over the source just opened, on this thread and its workers.
+bool passOverSource(Program& program) {
   ProgramState& s = program.state;
-  endGrowingPass(program);
-  program.sourceFile = program.fs.openRead(s.sourceName);
   s.itemNo = 1;
   if (!program.sourceFile) {
     program.itemOffsets.assign({0, 1});
@@ -80,8 +78,8 @@ bool runReadingPass(Program& program) {
     program.indexLineCache.clear();
     return false;
   }
-  PassRules rules{s.format, program.reader.fallback};
   InputFile& file = *program.sourceFile;
+  PassRules rules{s.format, program.reader.fallback, &file.parts()};
   PassRun run(rules, file.size());
   if (opensAsMbox(file, rules)) run.setMbox();
   PassProgress progress(program, file.size(),
@@ -99,8 +97,17 @@ bool runReadingPass(Program& program) {
     failed = reader.failed();
   }
   handOver(program, run);
+  program.sources.openNote = file.readProblem();
   // A read that failed part-way leaves a cut index, not the source's.
   return !failed;
+}
+
+}  // namespace
+
+bool runReadingPass(Program& program) {
+  endGrowingPass(program);
+  openSource(program);
+  return passOverSource(program);
 }
 
 namespace {
@@ -115,7 +122,9 @@ constexpr std::int64_t backgroundMemory = std::int64_t{1} << 30;
 bool mayReadBehind(Program& program) {
   const ProgramState& s = program.state;
   if (!isMailFormat(s.format)) return false;
-  if (program.fs.fileSize(s.sourceName).value_or(0) < backgroundBytes) return false;
+  if (!program.sourceFile) return false;
+  // A stream still being made (decompressed) has no size to judge by yet.
+  if (program.sourceFile->complete() && program.sourceFile->size() < backgroundBytes) return false;
   return freeMemoryBytes(program.env) >= backgroundMemory && workerThreads() > 1;
 }
 
@@ -123,8 +132,6 @@ bool mayReadBehind(Program& program) {
 // and `program.growingPass` set when it goes on behind item 1.
 bool readBehind(Program& program) {
   ProgramState& s = program.state;
-  endGrowingPass(program);
-  program.sourceFile = program.fs.openRead(s.sourceName);
   program.itemOffsets.assign({0});
   program.itemFields.assign(1, ItemFields::none());
   program.indexLineCache.clear();
@@ -136,21 +143,30 @@ bool readBehind(Program& program) {
     program.itemOffsets.assign({0, 1});
     return false;
   }
-  auto pass = std::make_unique<BackgroundPass>(*program.sourceFile,
-                                               PassRules{s.format, program.reader.fallback});
-  PassProgress progress(program, program.sourceFile->size(),
+  auto pass = std::make_unique<BackgroundPass>(
+      *program.sourceFile,
+      PassRules{s.format, program.reader.fallback, &program.sourceFile->parts()});
+  // A stream still being made shows how far into its own file it has come.
+  InputFile& file = *program.sourceFile;
+  const bool growing = !file.complete();
+  const std::int64_t total = growing ? program.fs.fileSize(s.sourceName).value_or(0) : file.size();
+  PassProgress progress(program, total,
                         [&](std::string_view text) { showReadingLine(program, text); });
+  KeyWatch keys(program);
   const std::int64_t start = program.steadyMs();
-  // Item 1 must be complete before it can be shown.
+  // Item 1 must be complete before it can be shown; Escape ends a stream
+  // being made (a decompression bomb's one huge item) where it has got to.
   while (!pass->takeFound(program)) {
     std::int64_t waited = program.steadyMs() - start;
     if (waited >= foregroundMs && s.itemCount >= 1) {
       program.growingPass = std::move(pass);
       return true;
     }
-    progress.at(pass->bytesRead());
+    if (growing && keys.escaped()) file.stop();
+    progress.at(growing ? file.sourceRead() : pass->bytesRead());
     pass->waitForMore(static_cast<int>(std::clamp<std::int64_t>(foregroundMs - waited, 20, 100)));
   }
+  program.sources.openNote = file.readProblem();
   return !pass->failed();
 }
 
@@ -160,7 +176,9 @@ bool readSource(Program& program) {
   ProgramState& s = program.state;
   showReadingLine(program);
   if (s.format == Format::FuzzyMail) s.showFullHeader = true;
-  if (!(mayReadBehind(program) ? readBehind(program) : runReadingPass(program))) return false;
+  endGrowingPass(program);
+  openSource(program);
+  if (!(mayReadBehind(program) ? readBehind(program) : passOverSource(program))) return false;
   s.itemNo = 1;
   sizeBuffers(program);
   // Item 1 of a one-item source is the whole file: as long as the pass.
@@ -172,6 +190,8 @@ bool readSource(Program& program) {
   } watching{program.reader};
   program.reader.onRead = [&](std::int64_t at) { progress.at(at); };
   loadItem(program);
+  if (!program.sources.openNote.empty())
+    showMessage(program, program.sources.openNote + "  [any key]", true);
   return true;
 }
 

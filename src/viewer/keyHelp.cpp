@@ -67,7 +67,7 @@ Page pageFour(Program& program) {
 }
 
 Page pageFive(Program& program) {
-  showPage(program, "q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  Alt+1..0:F1..F10   [ESC]");
+  showPage(program, "q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  o:Open  Alt+1..0:F1..F10   [ESC]");
   return program.console.readKey() == key::Escape ? Page::Done : Page::One;
 }
 

@@ -8,6 +8,7 @@
 #include "core/namespaces.h"
 #include "output/copyPrint.h"
 #include "output/editReply.h"
+#include "output/openAttachment.h"
 #include "output/saveAttachment.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
@@ -112,6 +113,14 @@ KeyResult enterOnLine(Program& program) {
   return redraw();
 }
 
+// `o` opens the attachment on the cursor row with its mailcap viewer.
+KeyResult openOnLine(Program& program) {
+  int part = attachmentPartAt(program, program.viewer.pageOffset + program.viewer.viewerRow);
+  if (part == 0) return stay();
+  openAttachment(program, part);
+  return redraw();
+}
+
 KeyResult keyHelp(Program& program);
 
 // q: leaves as Escape does, then asks whether to end the program; any key
@@ -129,7 +138,7 @@ struct KeyBinding {
   KeyResult (*action)(Program&);
 };
 
-const std::array<KeyBinding, 35> keyTable{{
+const std::array<KeyBinding, 36> keyTable{{
     {key::Up, true, lineUp},
     {key::Down, true, lineDown},
     {key::PgUp, true, pageUp},
@@ -165,6 +174,7 @@ const std::array<KeyBinding, 35> keyTable{{
     {key::SmallJ, true, lineDown},
     {key::SmallK, true, lineUp},
     {key::SmallH, true, keyHelp},
+    {key::SmallO, true, openOnLine},
 }};
 
 KeyResult runKey(Program& program, const Key& key) {

@@ -249,3 +249,29 @@ TEST_F(NavigationTest, ResizeListsOnTheWindowRows) {
 }
 
 }  // namespace
+
+namespace {
+
+class MailFolderPickTest : public BrowserTest {};
+
+// `m` picks a Maildir as the source; on another directory it beeps and
+// stays, and Enter still enters a Maildir.
+TEST_F(MailFolderPickTest, MReadsAMailFolderAndEnterStillEntersIt) {
+  writeFile("D:\\MAIL\\cur\\1710000000.A.x:2,S", "Subject: a\n\nbody\n");
+  makeDir("D:\\MAIL\\new");
+  makeFile("D:\\NOTES\\readme.txt", 3);
+  press({"m"});
+  browse("D:\\");
+  EXPECT_EQ(state.pathParts.spec, "D:\\MAIL");
+
+  press({"Down", "m", "Esc"});
+  browse("D:\\");
+  EXPECT_EQ(beeps().size(), 1u);
+  EXPECT_EQ(state.escapeRequested, 1);
+
+  press({"Enter"});
+  browse("D:\\");
+  EXPECT_EQ(row(3), " Directory: D:\\MAIL\\");
+}
+
+}  // namespace

@@ -153,6 +153,28 @@ TEST(ParallelPass, GivesTheOneThreadResultForEveryFormatAndPieceSize) {
   }
 }
 
+// A stream made of files (a mail folder): its items begin where the files
+// do, whatever their lines hold, in pieces of every size as in one pass.
+TEST(ParallelPass, ItemsOfAStreamOfFilesBeginAtTheFilesOnly) {
+  std::string bytes;
+  std::vector<StreamPart> parts;
+  for (int m = 0; m < 60; ++m) {
+    parts.push_back({static_cast<std::int64_t>(bytes.size())});
+    // Bodies with postmarks after empty lines and period lines.
+    bytes += messages(100 + static_cast<unsigned>(m), m % 2 == 0, 3) + "\n";
+  }
+  PassRules rules{Format::NewsMail, {}, &parts};
+  Outcome expected = oneThread(bytes, rules);
+  ASSERT_EQ(expected.count, 60);
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    EXPECT_EQ(expected.offsets[k + 1], parts[k].start + 1) << k;
+  for (std::int64_t piece :
+       {std::int64_t{1}, std::int64_t{7}, std::int64_t{300}, std::int64_t{4096}}) {
+    BytesFile file(bytes);
+    EXPECT_EQ(pieces(file, rules, piece, 4), expected) << "pieces of " << piece;
+  }
+}
+
 TEST(ParallelPass, LinesLongerThanTheReadersBlockCrossManyPieces) {
   for (const Case& c : cases) {
     std::string bytes = messages(11, c.mbox, 8, true);

@@ -98,3 +98,20 @@ TEST_F(NewTargetTest, UnknownNamesBeepAndAskAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mail folder typed without the closing backslash is read as a source;
+// with it, it is listed like any directory.
+TEST_F(NewTargetTest, AMailFolderNamedIsReadAndWithABackslashListed) {
+  writeFile("D:\\BOX\\cur\\1710000000.A.x:2,S", "From: a\nSubject: s\n\nbody\n");
+  makeDir("D:\\BOX\\new");
+  typeTarget("D:\\BOX");
+  EXPECT_EQ(program.phase, Phase::FormatChoice);
+  EXPECT_EQ(state.sourceName, "D:\\BOX");
+  typeTarget("D:\\BOX\\");
+  EXPECT_EQ(program.phase, Phase::Browse);
+  EXPECT_EQ(state.pathParts.driveDir, "D:\\BOX\\");
+}
+
+}  // namespace

@@ -20,9 +20,9 @@ TEST(KeyTablesTest, EachTableNamesItsKeysOnce) {
     for (const std::string& name : t.keys) EXPECT_EQ(name.rfind("ext:", 0), std::string::npos);
   }
   EXPECT_EQ(tables[0].keys.front(), "Up");
-  EXPECT_EQ(tables[0].keys.back(), "h");
-  EXPECT_EQ(tables[0].keys.size(), 35u);
-  EXPECT_EQ(tables[1].keys.size(), 19u);
+  EXPECT_EQ(tables[0].keys.back(), "o");
+  EXPECT_EQ(tables[0].keys.size(), 36u);
+  EXPECT_EQ(tables[1].keys.size(), 20u);
   EXPECT_EQ(tables[2].keys, (std::vector<std::string>{"F1", "F2", "F3", "F8", "F9", "Esc"}));
 }
 

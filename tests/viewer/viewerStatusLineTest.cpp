@@ -80,7 +80,8 @@ TEST_F(KeyHelpTest, PagesFollowOneAnother) {
   help({"x", "x", "x"});
   EXPECT_EQ(bottom(), " /:Search  ?:Search back  n:Search again  N:Again the other way   [ESC]");
   help({"x", "x", "x", "x"});
-  EXPECT_EQ(bottom(), " q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  Alt+1..0:F1..F10   [ESC]");
+  EXPECT_EQ(bottom(),
+            " q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  o:Open  Alt+1..0:F1..F10   [ESC]");
   help({"x", "x", "x", "x", "x"});
   EXPECT_EQ(bottom(),
             " F1:Mark Top  F2:Mark End  F3:Unmark  F4:Copy (marked/all)  F5:Edit  [more|ESC]");
