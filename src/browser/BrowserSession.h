@@ -23,6 +23,7 @@ struct BrowserSession {
 
   Program& program;
   Listing listing;
+  DetailLookup details;     // where sizes and times of the listing's entries are looked up
   std::int64_t cursor = 0;  // the entry under the cursor; -1 is the directory line
   std::int64_t firstColumn = 0;
 

@@ -49,8 +49,9 @@ void listSpecDirectory(BrowserSession& session) {
   p.spec = p.driveDir + "*.*";
   auto listing = readListing(program.fs, p.driveDir);
   session.listing = listing ? std::move(*listing) : Listing{};
+  session.details = detailLookup(program.fs, p.driveDir);
   if (!program.browser.browserSortKey.empty())
-    sortListing(session.listing, program.browser.browserSortKey);
+    sortListing(session.listing, program.browser.browserSortKey, session.details);
 }
 
 void goUp(std::string& driveDir) {

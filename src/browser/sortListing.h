@@ -10,7 +10,8 @@
 
 namespace mavrino::browser {
 
-// Key "r", "e", "d" or "0"; any other key leaves the listing as it is.
-void sortListing(Listing& listing, std::string_view key);
+// Key "r", "e", "d" or "0"; any other key leaves the listing as it is. The
+// date sort looks up the times it lacks through `details`.
+void sortListing(Listing& listing, std::string_view key, const DetailLookup& details = {});
 
 }  // namespace mavrino::browser
