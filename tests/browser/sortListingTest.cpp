@@ -71,9 +71,14 @@ TEST_F(SortListingTest, KeysOrderTheFilesStably) {
 
 // Names that differ only late, only in case, or only in length.
 TEST_F(SortListingTest, NamesCompareWholeWithoutRegardToCase) {
-  Listing l = {file("a long message name 0002.txt"), file("A long message name 0001.txt"),
-               file("a long message name 0001.TXT"), file("a long message name 0001"),
-               file("B"), file("a"), file("a long message name 0001.txt"), file("_x")};
+  Listing l = {file("a long message name 0002.txt"),
+               file("A long message name 0001.txt"),
+               file("a long message name 0001.TXT"),
+               file("a long message name 0001"),
+               file("B"),
+               file("a"),
+               file("a long message name 0001.txt"),
+               file("_x")};
   sortListing(l, "r");
   EXPECT_EQ(names(l), (std::vector<std::string>{
                           "_x", "a", "a long message name 0001", "A long message name 0001.txt",
