@@ -1,7 +1,8 @@
 // Times a program from its start in an 80x25 pseudo-terminal to the moment
 // the emulated screen (libvterm) first shows a text: the wait a user sees
 // after pressing Enter. Runs the command RUNS times and prints every time
-// and the median, in milliseconds, on one line:
+// and the median, in milliseconds, and the highest peak of resident memory
+// at that moment, on one line:
 //   firstScreen [--enter-at PROMPT] RUNS TEXT COMMAND [ARGS...]
 // With --enter-at, the clock starts when Enter is typed at the prompt, once
 // the screen shows it. The program is killed once the text is there (or
@@ -38,6 +39,22 @@ std::string screenText(VTermScreen* screen, int rows, int columns) {
   }
   return text;
 }
+
+// The peak resident memory of a running process, in MB (0 when unknown).
+double peakMegabytes(pid_t pid) {
+  std::string path = "/proc/" + std::to_string(pid) + "/status";
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return 0;
+  char line[256];
+  double kb = 0;
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  }
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+double lastPeak = 0;  // of the last run, when its text came
 
 // Milliseconds to the text, or -1 when it never came.
 double oneRun(const std::string& prompt, const std::string& wanted, char** argv) {
@@ -83,6 +100,7 @@ double oneRun(const std::string& prompt, const std::string& wanted, char** argv)
     }
     if (shown.find(wanted) != std::string::npos) {
       ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      lastPeak = peakMegabytes(pid);
       break;
     }
   }
@@ -109,6 +127,7 @@ int main(int argc, char** argv) {
   int runs = std::max(1, std::atoi(argv[1]));
   std::string wanted = argv[2];
   std::vector<double> times;
+  double peak = 0;
   for (int i = 0; i < runs; ++i) {
     double ms = oneRun(prompt, wanted, argv + 3);
     if (ms < 0) {
@@ -116,11 +135,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     times.push_back(ms);
+    peak = std::max(peak, lastPeak);
   }
   std::vector<double> sorted = times;
   std::sort(sorted.begin(), sorted.end());
   std::printf("median %.1f ms (runs:", sorted[sorted.size() / 2]);
   for (double t : times) std::printf(" %.1f", t);
-  std::printf(")\n");
+  std::printf(") peak %.1f MB\n", peak);
   return 0;
 }
