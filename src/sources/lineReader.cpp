@@ -61,12 +61,14 @@ void LineReader::overlongLine(SourceLine& line) {
     std::size_t cut = lineEnd();
     if (cut < end_ && !waitsForLf(cut)) {
       SourceLine rest;
+      if (onLongPiece_) onLongPiece_(std::string_view(buf_.data() + begin_, cut - begin_));
       hand(rest, cut - begin_, endLength(cut));
       length += rest.length;
       line.next = rest.next;
       break;
     }
     std::size_t upTo = cut < end_ ? cut : end_;  // a lone CR at the end waits for its LF
+    if (onLongPiece_) onLongPiece_(std::string_view(buf_.data() + begin_, upTo - begin_));
     length += static_cast<std::int64_t>(upTo - begin_);
     begin_ = upTo;
     if (eof_) {
