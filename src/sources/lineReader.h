@@ -139,8 +139,9 @@ class LineReader {
     sawTab_ = false;
     sawHigh_ = false;
   }
-  // Moves the unread bytes to the front and reads more; sets eof_ at the end.
-  void refill();
+  // Moves the unread bytes to the front and reads more (at most `most`
+  // bytes); sets eof_ at the end.
+  void refill(std::int64_t most = INT64_MAX);
   void overlongLine(SourceLine& line);
 
   InputFile& file_;
