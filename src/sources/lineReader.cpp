@@ -76,10 +76,10 @@ void LineReader::overlongLine(SourceLine& line) {
       line.next = blockStart_ + static_cast<std::int64_t>(end_);
       break;
     }
-    // The rest of the line is only looked through: reads that stay in the
-    // processor's cache, not the whole block each time.
-    constexpr std::int64_t measureStep = 256 << 10;
-    refill(measureStep);
+    // The rest of the line comes in reads that stay in the processor's
+    // cache, not the whole block each time.
+    constexpr std::int64_t step = 256 << 10;
+    refill(step);
   }
   if (longPrefix_.size() > static_cast<std::size_t>(length))
     longPrefix_.resize(static_cast<std::size_t>(length));
