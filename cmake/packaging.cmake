@@ -21,15 +21,57 @@ install(TARGETS mavrino RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET htmstrip)
   install(TARGETS htmstrip RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/mavrino)
 endif()
-install(FILES doc/mavrino.1 doc/htmstrip.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES README.md doc/mavrino.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A stripped install (`cmake --install --strip`, and the package) also drops
+# the compiler's version notes, which only make the binaries larger.
+install(CODE "set(MAVRINO_OBJCOPY \"${CMAKE_OBJCOPY}\")")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(binary bin/mavrino libexec/mavrino/htmstrip)
+      set(file "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}")
+      if(EXISTS "${file}")
+        execute_process(COMMAND "${MAVRINO_OBJCOPY}" --remove-section=.comment "${file}"
+                        COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endforeach()
+  endif()
+]])
+
+# The maintainer the package and its changelog name; scripts/package sets it
+# from MAVRINO_MAINTAINER.
+set(MAVRINO_MAINTAINER "The MAVRINO developers <mavrino@example.org>"
+    CACHE STRING "Name and mail address of the package's maintainer")
+
+# Manual pages and the changelog are installed compressed, as man and
+# Debian expect; gzip -n keeps the files the same from build to build.
+set(MAVRINO_DOC_OUT ${CMAKE_BINARY_DIR}/doc)
+configure_file(doc/changelog.in ${MAVRINO_DOC_OUT}/changelog.in @ONLY)
+set(MAVRINO_GZIPPED)
+foreach(pair "doc/mavrino.1|mavrino.1" "doc/htmstrip.1|htmstrip.1"
+        "${MAVRINO_DOC_OUT}/changelog.in|changelog")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
+  add_custom_command(OUTPUT ${MAVRINO_DOC_OUT}/${name}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${MAVRINO_DOC_OUT}/${name}
+    COMMAND gzip -9nf ${MAVRINO_DOC_OUT}/${name}
+    DEPENDS ${source} VERBATIM)
+  list(APPEND MAVRINO_GZIPPED ${MAVRINO_DOC_OUT}/${name}.gz)
+endforeach()
+add_custom_target(mavrino_docs ALL DEPENDS ${MAVRINO_GZIPPED})
+
+install(FILES ${MAVRINO_DOC_OUT}/mavrino.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# htmstrip is not on PATH, so its page is not among the commands' pages:
+# it goes with the documentation (man -l reads it there).
+install(FILES ${MAVRINO_DOC_OUT}/htmstrip.1.gz ${MAVRINO_DOC_OUT}/changelog.gz doc/copyright
+        README.md doc/mavrino.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The user's guide, when the tree has one; looked for at install time.
 install(FILES MAVRINO.TXT DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME mavrino)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "MAVRINO developers <mavrino-developers@localhost>")
+set(CPACK_PACKAGE_CONTACT "${MAVRINO_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "full-screen terminal reader for mail, news, HTML and text files")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

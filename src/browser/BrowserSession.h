@@ -1,6 +1,7 @@
 // One call of the browser in list mode: the listing and the view over it.
 // Lives only during the call.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "browser/Listing.h"
@@ -23,6 +24,10 @@ struct BrowserSession {
 
   Program& program;
   Listing listing;
+  DetailLookup details;  // where sizes and times of the listing's entries are looked up
+  // The entries from here on are not sorted yet: the first screen is shown
+  // before they are (SIZE_MAX: all are in order).
+  std::size_t unsortedFrom = SIZE_MAX;
   std::int64_t cursor = 0;  // the entry under the cursor; -1 is the directory line
   std::int64_t firstColumn = 0;
 

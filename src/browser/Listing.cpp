@@ -17,14 +17,30 @@ std::string twoDigits(int n) {
 }  // namespace
 
 std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir) {
-  auto found = fs.listDirectory(driveDir);
+  auto found = fs.listDirectory(driveDir, ListDetails::TypeOnly);
   if (!found) return std::nullopt;
   Listing listing;
   listing.reserve(found->size());
   for (auto& e : *found) {
-    listing.push_back(ListingEntry{std::move(e.name), e.isDirectory, false, e.size, e.modified, 0});
+    listing.push_back(ListingEntry{std::move(e.name), e.isDirectory, false, e.size, e.modified, 0,
+                                   e.detailsKnown});
   }
   return listing;
+}
+
+DetailLookup detailLookup(const HostFs& fs, std::string_view driveDir) {
+  auto host = fs.hostPath(driveDir);
+  return host ? DetailLookup{&fs, std::move(*host)} : DetailLookup{};
+}
+
+void DetailLookup::fill(const ListingEntry& entry) const {
+  if (entry.detailsKnown) return;
+  entry.detailsKnown = true;
+  if (fs == nullptr) return;
+  if (auto d = fs->entryDetails(hostDir, entry.name)) {
+    entry.size = d->size;
+    entry.modified = d->modified;
+  }
 }
 
 int localDate(std::int64_t seconds) {

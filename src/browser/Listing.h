@@ -16,22 +16,39 @@ struct ListingEntry {
   std::string name;  // full host name, no directory
   bool isDirectory = false;
   bool deleted = false;  // removed by the delete command, shown as a dashed line
-  std::int64_t size = 0;
-  std::int64_t modified = 0;  // seconds since the epoch
+  // Size and time are looked up only for entries shown and for the date
+  // sort (a large directory would wait on a stat of every file), so drawing
+  // may fill them in: until then `detailsKnown` is false.
+  mutable std::int64_t size = 0;
+  mutable std::int64_t modified = 0;  // seconds since the epoch
   // The local modification date as yyyymmdd, 0 until it is needed: the
   // conversion is dear enough to do only for shown entries and the date sort.
   // A cache of `modified`, so drawing may fill it in.
   mutable int date = 0;
+  mutable bool detailsKnown = true;
 };
 
 using Listing = std::vector<ListingEntry>;
 
+// Where the entries of a listing are looked up: the file services and the
+// listed directory's host path. An empty lookup finds nothing.
+struct DetailLookup {
+  const HostFs* fs = nullptr;
+  std::string hostDir;
+  // Fills in size and time of an entry listed without them, once. An entry
+  // gone since the listing keeps size and time 0.
+  void fill(const ListingEntry& entry) const;
+};
+
 inline constexpr std::string_view deletedLine = "--------.---        ------";
 inline constexpr int lineWidth = 26;
 
-// The entries of a DOS directory in the order the system gives them;
-// empty when the directory cannot be read.
+// The entries of a DOS directory in the order the system gives them, with
+// their types but not yet their sizes and times (`DetailLookup::fill`);
+// nothing when the directory cannot be read.
 std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir);
+// The lookup for the entries of a listing of that directory.
+DetailLookup detailLookup(const HostFs& fs, std::string_view driveDir);
 
 // The local date (yyyymmdd) of a modification time.
 int localDate(std::int64_t seconds);

@@ -17,6 +17,12 @@ BrowseStep runStep(BrowserSession& session, BrowseStep step) {
     case BrowseStep::Rebuild:
       listSpecDirectory(session);
       showListingFromTop(session);
+      // The first screen is on the terminal while the rest is sorted.
+      if (session.unsortedFrom != SIZE_MAX) {
+        showCursor(session);
+        session.program.console.present();
+        finishSort(session);
+      }
       replayLastPick(session);
       return BrowseStep::Keys;
     case BrowseStep::Redraw: showListingFromTop(session); return BrowseStep::Keys;

@@ -50,8 +50,23 @@ void listSpecDirectory(BrowserSession& session) {
   p.spec = p.driveDir + "*.*";
   auto listing = readListing(program.fs, p.driveDir);
   session.listing = listing ? std::move(*listing) : Listing{};
-  if (!program.browser.browserSortKey.empty())
-    sortListing(session.listing, program.browser.browserSortKey);
+  session.details = detailLookup(program.fs, p.driveDir);
+  session.unsortedFrom = SIZE_MAX;
+  if (program.browser.browserSortKey.empty()) return;
+  // Only the entries of the first screen wait for the sort, unless the
+  // cursor goes back to the entry picked last, which may lie anywhere.
+  const bool replay = program.state.browserLastPick > 0;
+  const std::size_t first =
+      replay ? SIZE_MAX : static_cast<std::size_t>(3 * session.rowsPerColumn());
+  const std::size_t placed =
+      sortListing(session.listing, program.browser.browserSortKey, session.details, first);
+  if (placed < session.listing.size()) session.unsortedFrom = placed;
+}
+
+void finishSort(BrowserSession& session) {
+  if (session.unsortedFrom == SIZE_MAX) return;
+  sortListingFrom(session.listing, session.program.browser.browserSortKey, session.unsortedFrom);
+  session.unsortedFrom = SIZE_MAX;
 }
 
 void goUp(std::string& driveDir) {

@@ -10,6 +10,8 @@ namespace mavrino::browser {
 // Lists the directory of `pathParts.spec`: splits it, sets `spec` to the
 // directory's "*.*" pattern and reads and sorts the listing.
 void listSpecDirectory(BrowserSession& session);
+// Sorts the rest of a listing whose first screen was sorted alone.
+void finishSort(BrowserSession& session);
 // Removes the last directory of a drive-and-directory text ("C:\A\B\" gives
 // "C:\A\"); the root gives the empty text.
 void goUp(std::string& driveDir);

@@ -32,6 +32,7 @@ bool visible(const BrowserSession& s, std::int64_t k) {
 // An entry in the normal pair: its field blanked, then its line.
 void writeEntry(const BrowserSession& s, std::int64_t k) {
   if (!visible(s, k)) return;
+  s.details.fill(s.listing[static_cast<std::size_t>(k)]);
   fillDate(s.listing[static_cast<std::size_t>(k)]);
   Console& c = s.program.console;
   Place p = placeOf(s, k);
@@ -159,6 +160,8 @@ void showCursor(BrowserSession& session) {
     return;
   }
   Place p = placeOf(session, session.cursor);
+  session.details.fill(*session.current());
+  fillDate(*session.current());
   c.setInverted();
   c.moveTo(p.row, p.column);
   c.write(padToWidth(entryLine(*session.current()), lineWidth));

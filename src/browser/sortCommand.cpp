@@ -17,7 +17,7 @@ BrowseStep sortCommand(BrowserSession& session) {
   std::string& sortKey = program.browser.browserSortKey;
   sortKey = k == key::Enter ? "0" : std::string(1, k.letter() != '\0' ? k.letter() : k.first());
   if (sortKey == "r" || sortKey == "e" || sortKey == "d" || sortKey == "0") {
-    sortListing(session.listing, sortKey);
+    sortListing(session.listing, sortKey, session.details);
     return BrowseStep::Redraw;
   }
   // Later listings of the run stay unsorted until a key is chosen again.

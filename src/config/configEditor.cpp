@@ -39,7 +39,7 @@ void drawForm(const Program& program) {
   const char* notes[] = {
       "        Move: Tab / Up / Down    ENTER: confirm    F5: Save     ESC: Exit",
       "",
-      "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.DOC !)",
+      "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.TXT !)",
       "    (*) Full Drive:\\Path\\Filename.Ext will use PATH & EXTENSION as defaults,",
       "    and the first 8 signs from 'Reply-To: ' or from 'From:'  for reply FILE-",
       "    NAMEs (to be edited eventually).",

@@ -266,29 +266,66 @@ std::int64_t HostFs::freeSpace(char drive) const {
   return static_cast<std::int64_t>(vfs.f_bavail) * static_cast<std::int64_t>(vfs.f_frsize);
 }
 
-std::optional<std::vector<DirEntry>> HostFs::listDirectory(std::string_view dosDir) const {
+namespace {
+
+// Closes a file descriptor when it goes.
+struct FdCloser {
+  int fd;
+  ~FdCloser() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::optional<std::vector<DirEntry>> HostFs::listDirectory(std::string_view dosDir,
+                                                           ListDetails details) const {
   auto host = hostPath(dosDir);
   if (!host) return std::nullopt;
-  DIR* d = opendir(host->c_str());
-  if (d == nullptr) return std::nullopt;
+  FdCloser dir{::open(host->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (dir.fd < 0) return std::nullopt;
   auto abs = absoluteDos(dosDir);
   bool atRoot = abs && abs->size() == 3;
-  int dfd = dirfd(d);
   std::vector<DirEntry> entries;
-  while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    bool dots = name == "." || name == "..";
-    if (dots && atRoot) continue;
-    if (!dots && name[0] == '.') continue;
-    struct stat st {};
-    if (::fstatat(dfd, name.c_str(), &st, 0) != 0) continue;  // dangling or looping link
-    bool isDir = S_ISDIR(st.st_mode);
-    if (!isDir && !S_ISREG(st.st_mode)) continue;
-    entries.push_back(DirEntry{name, isDir, static_cast<std::int64_t>(st.st_size),
-                               static_cast<std::int64_t>(st.st_mtime)});
+  // One read returns as many entries as fit: thousands at a time.
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    ssize_t got = ::getdents64(dir.fd, buffer.data(), buffer.size());
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* e = reinterpret_cast<const dirent64*>(buffer.data() + at);
+      at += e->d_reclen;
+      std::string_view name = e->d_name;
+      bool dots = name == "." || name == "..";
+      if (dots && atRoot) continue;
+      if (!dots && name[0] == '.') continue;
+      unsigned char type = e->d_type;
+      if (details == ListDetails::TypeOnly && (type == DT_DIR || type == DT_REG)) {
+        entries.push_back(DirEntry{std::string(name), type == DT_DIR, 0, 0, false});
+        continue;
+      }
+      if (type != DT_DIR && type != DT_REG && type != DT_LNK && type != DT_UNKNOWN) continue;
+      struct stat st {};
+      if (::fstatat(dir.fd, e->d_name, &st, 0) != 0) continue;  // dangling or looping link
+      bool isDir = S_ISDIR(st.st_mode);
+      if (!isDir && !S_ISREG(st.st_mode)) continue;
+      entries.push_back(DirEntry{std::string(name), isDir, static_cast<std::int64_t>(st.st_size),
+                                 static_cast<std::int64_t>(st.st_mtime), true});
+    }
   }
-  closedir(d);
   return entries;
+}
+
+std::optional<EntryDetails> HostFs::entryDetails(const std::string& hostDir,
+                                                 std::string_view name) const {
+  std::string path = hostDir;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return EntryDetails{static_cast<std::int64_t>(st.st_size),
+                      static_cast<std::int64_t>(st.st_mtime)};
 }
 
 }  // namespace mavrino::platform

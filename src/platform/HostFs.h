@@ -20,6 +20,19 @@ struct DirEntry {
   bool isDirectory = false;
   std::int64_t size = 0;
   std::int64_t modified = 0;  // seconds since the epoch
+  // False when the listing took the type from the directory itself and
+  // left size and time to be looked up when they are needed (entryDetails).
+  bool detailsKnown = true;
+};
+
+// What a listing finds out of each entry: everything (a stat of each), or
+// only what the directory itself says (the type), with a stat only where it
+// does not say (symbolic links, file systems that give no type).
+enum class ListDetails { All, TypeOnly };
+
+struct EntryDetails {
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // seconds since the epoch
 };
 
 struct FileDate {
@@ -117,8 +130,13 @@ class HostFs {
   // The entries of a directory, in the order the system gives them. Hidden
   // names (a leading "."), sockets, FIFOs, devices and dangling links are
   // left out; "." and ".." are listed except at the root of a drive.
-  // Nothing when the directory cannot be read.
-  std::optional<std::vector<DirEntry>> listDirectory(std::string_view dosDir) const;
+  // Nothing when the directory cannot be read. The entries are read in large
+  // batches; with TypeOnly, most of them need no stat at all.
+  std::optional<std::vector<DirEntry>> listDirectory(std::string_view dosDir,
+                                                     ListDetails details = ListDetails::All) const;
+  // Size and modification time of an entry of a directory given by its host
+  // path (a name as listed), following a link; nothing when it has gone.
+  std::optional<EntryDetails> entryDetails(const std::string& hostDir, std::string_view name) const;
 
   // 0 copied (bytes and modification time); -1 target or copy failed;
   // -2 source and target are the same file; else the errno of opening the source.

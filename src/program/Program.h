@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Console.h"
+#include "core/TextBuffer.h"
 #include "core/namespaces.h"
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
@@ -26,8 +27,8 @@ namespace mavrino::program {
 
 // Byte positions (from 1) where the items of the source begin; entry 0 unused.
 using ItemOffsets = std::vector<std::int64_t>;
-// The loaded item as display lines of at most 80 columns; entry 0 stays empty.
-using TextBuffer = std::vector<std::string>;
+// The loaded item is a TextBuffer (core/TextBuffer.h): display lines of at
+// most 80 columns; entry 0 stays empty.
 // Line-position mode: byte positions (from 1) of the item's lines; entry 0 unused.
 using LineOffsets = std::vector<std::int64_t>;
 // The names (no directory) of the files of a series, in directory order; entry 0 unused.

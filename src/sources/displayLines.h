@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/TextBuffer.h"
 #include "core/namespaces.h"
 #include "core/text.h"
 
@@ -17,10 +18,35 @@ inline constexpr std::size_t displayColumns = 80;
 // Columns of the line once its TABs are expanded.
 std::size_t lineColumns(std::string_view line, Charset charset);
 // Appends the display lines of one source line (an empty line gives one).
-void appendDisplayLines(std::vector<std::string>& lines, std::string_view line, Charset charset);
+void appendDisplayLines(TextBuffer& lines, std::string_view line, Charset charset);
 // The same for a paragraph: cut at the last blank that lets a row fit
 // (the blanks there dropped), a word longer than a row cut as above.
-void appendWrappedLines(std::vector<std::string>& lines, std::string_view line, Charset charset);
+void appendWrappedLines(TextBuffer& lines, std::string_view line, Charset charset);
+// The display lines of one source line that comes in pieces (a line too
+// long to hold whole), the same as appendDisplayLines makes of the whole
+// line. A piece may end anywhere, inside a character too. All rows but the
+// last of what has come are final; the last waits for more.
+class DisplayLineCutter {
+ public:
+  DisplayLineCutter(TextBuffer& lines, Charset charset) : lines_(lines), charset_(charset) {}
+  void add(std::string_view piece);
+  // The line has ended: its last row goes in.
+  void finish();
+  // A UTF-8 line held a byte that is not UTF-8; nothing more is cut.
+  bool notUtf8() const { return notUtf8_; }
+  void reset();
+
+ private:
+  void cutRows(std::string_view text, bool last);
+
+  TextBuffer& lines_;
+  Charset charset_;
+  std::string row_;  // the unfinished last row, its TABs expanded
+  std::string cut_;  // the start of a character that the piece cut in two
+  bool notUtf8_ = false;
+  bool anyRow_ = false;
+};
+
 // The first display line of a source line, trailing blanks removed.
 std::string firstDisplayLine(std::string_view line, Charset charset);
 

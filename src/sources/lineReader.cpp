@@ -22,7 +22,7 @@ LineReader::LineReader(InputFile& file, std::int64_t start, std::vector<char>&& 
   if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
 }
 
-void LineReader::refill() {
+void LineReader::refill(std::int64_t most) {
   if (begin_ > 0) {
     std::memmove(buf_.data(), buf_.data() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -35,6 +35,7 @@ void LineReader::refill() {
   // Past the limit only the last line is wanted, which is usually short.
   constexpr std::int64_t tailStep = 64 << 10;
   if (at >= limit_) want = std::min(want, tailStep);
+  want = std::min(want, most);
   std::int64_t n = file_.readAt(at, buf_.data() + end_, want);
   if (n <= 0) {
     eof_ = true;
@@ -61,19 +62,24 @@ void LineReader::overlongLine(SourceLine& line) {
     std::size_t cut = lineEnd();
     if (cut < end_ && !waitsForLf(cut)) {
       SourceLine rest;
+      if (onLongPiece_) onLongPiece_(std::string_view(buf_.data() + begin_, cut - begin_));
       hand(rest, cut - begin_, endLength(cut));
       length += rest.length;
       line.next = rest.next;
       break;
     }
     std::size_t upTo = cut < end_ ? cut : end_;  // a lone CR at the end waits for its LF
+    if (onLongPiece_) onLongPiece_(std::string_view(buf_.data() + begin_, upTo - begin_));
     length += static_cast<std::int64_t>(upTo - begin_);
     begin_ = upTo;
     if (eof_) {
       line.next = blockStart_ + static_cast<std::int64_t>(end_);
       break;
     }
-    refill();
+    // The rest of the line comes in reads that stay in the processor's
+    // cache, not the whole block each time.
+    constexpr std::int64_t step = 256 << 10;
+    refill(step);
   }
   if (longPrefix_.size() > static_cast<std::size_t>(length))
     longPrefix_.resize(static_cast<std::size_t>(length));

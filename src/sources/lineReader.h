@@ -78,6 +78,13 @@ class LineReader {
   std::vector<char> releaseBlock() { return std::move(buf_); }
   // Called after each read of a block with the file position reached.
   void watch(std::function<void(std::int64_t)> onRead) { onRead_ = std::move(onRead); }
+  // With a line limit: every byte of an overlong line goes to `piece` in
+  // order, a block at a time, before the line is handed out (as its first
+  // bytes and its full length). A line of any length is so taken whole
+  // with no more memory than the block.
+  void streamLongLines(std::function<void(std::string_view)> piece) {
+    onLongPiece_ = std::move(piece);
+  }
 
  private:
   // Where the next CR or LF at or after begin_ lies (end_ when none is in
@@ -132,8 +139,9 @@ class LineReader {
     sawTab_ = false;
     sawHigh_ = false;
   }
-  // Moves the unread bytes to the front and reads more; sets eof_ at the end.
-  void refill();
+  // Moves the unread bytes to the front and reads more (at most `most`
+  // bytes); sets eof_ at the end.
+  void refill(std::int64_t most = INT64_MAX);
   void overlongLine(SourceLine& line);
 
   InputFile& file_;
@@ -148,6 +156,7 @@ class LineReader {
   bool sawHigh_ = false;    // likewise
   std::string longPrefix_;  // the handed-out start of an overlong line
   std::function<void(std::int64_t)> onRead_;
+  std::function<void(std::string_view)> onLongPiece_;
   std::int64_t limit_ = INT64_MAX;
 };
 

@@ -68,16 +68,37 @@ enum class Fill { Done, NotUtf8, Full };
 
 // Cuts the item's lines into display lines; stops early when a line is not
 // UTF-8 (the item is then shown as code page 437, or through the chosen
-// fallback) or the buffer is full.
+// fallback) or the buffer is full. A line longer than the reader's block
+// is cut as it is read, a block at a time, so that it is never held whole
+// beside its display lines.
 Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
                 const mail::Fallback* convert) {
   TextBuffer& buffer = program.textBuffer;
   buffer.assign(1, std::string());
-  LineReader reader(*program.sourceFile, span.begin, blockFor(span));
+  // The display lines take about the item's bytes; room for them at once
+  // keeps a huge item from being moved as it grows.
+  std::int64_t bytes = span.end - span.begin;
+  if (bytes > std::int64_t{64} << 20)
+    buffer.reserve(static_cast<std::size_t>(bytes + bytes / 16),
+                   static_cast<std::size_t>(bytes / displayColumns + 16));
+  std::size_t block = blockFor(span);
+  LineReader reader(*program.sourceFile, span.begin, block, block);
   reader.watch(program.reader.onRead);
+  const Charset cutAs = convert != nullptr ? Charset::Utf8 : charset;
+  DisplayLineCutter longLine(buffer, cutAs);
+  reader.streamLongLines([&](std::string_view piece) {
+    if (convert != nullptr)
+      longLine.add(mail::fallbackToUtf8(piece, *convert));
+    else
+      longLine.add(piece);
+  });
   SourceLine line;
   while (reader.next(line)) {
-    if (convert != nullptr) {
+    if (line.length > static_cast<std::int64_t>(line.text.size())) {
+      longLine.finish();
+      if (longLine.notUtf8()) return Fill::NotUtf8;
+      longLine.reset();
+    } else if (convert != nullptr) {
       appendDisplayLines(buffer, mail::fallbackToUtf8(line.text, *convert), Charset::Utf8);
     } else {
       if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;

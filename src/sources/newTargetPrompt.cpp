@@ -1,6 +1,8 @@
 #include "sources/newTargetPrompt.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -41,7 +43,8 @@ Phase browseAfterBusy(Program& program) {
 }
 
 // The next phase for a target, or the error text when it names nothing.
-std::optional<Phase> takeTarget(Program& program, const std::string& target, std::string& error) {
+std::optional<Phase> takeTarget(Program& program, const std::string& target,
+                                std::string_view& error) {
   ProgramState& s = program.state;
   const HostFs& fs = program.fs;
   if (target.ends_with('\\')) {
@@ -72,12 +75,12 @@ std::optional<Phase> takeTarget(Program& program, const std::string& target, std
   return std::nullopt;
 }
 
-void showTargetError(Program& program, const std::string& typed, const std::string& error) {
+void showTargetError(Program& program, const std::string& typed, std::string_view error) {
   Console& c = program.console;
   c.setNormal();
   clearBottomRow(program);
   c.beep();
-  c.write(fitTail(typed, Screen::columns - 1 - displayWidth(error)) + error);
+  c.write(fitTail(typed, Screen::columns - 1 - displayWidth(error)) + std::string(error));
   c.readKey();
 }
 
@@ -91,7 +94,7 @@ Phase newTargetPrompt(Program& program) {
       browseSplitDirectory(program);
       return browseAfterBusy(program);
     }
-    std::string error;
+    std::string_view error;
     if (auto next = takeTarget(program, program.fs.fromUserInput(typed), error)) return *next;
     showTargetError(program, typed, error);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -27,17 +28,23 @@ constexpr std::size_t blockBytes = LineReader::defaultBlock;
 // does: the line that `from` lies in belongs to the piece before.
 std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
   if (from == 0) return 0;
-  constexpr std::int64_t step = 4096;
-  char bytes[step];
+  // Large reads and a library scan: a piece inside one long line is
+  // looked through whole.
+  constexpr std::int64_t step = 256 << 10;
+  std::vector<char> bytes(static_cast<std::size_t>(step));
   for (std::int64_t at = from - 1; at < to;) {
-    std::int64_t n = file.readAt(at, bytes, std::min(step, to + 1 - at));
+    std::int64_t n = file.readAt(at, bytes.data(), std::min(step, to + 1 - at));
     if (n <= 0) return -1;
-    for (std::int64_t i = 0; i < n && at + i < to; ++i) {
-      char c = bytes[i];
-      if (c != '\n' && c != '\r') continue;
-      std::int64_t next = at + i + 1;
+    const std::size_t size = static_cast<std::size_t>(std::min(n, to - at));
+    const char* begin = bytes.data();
+    const void* lf = std::memchr(begin, '\n', size);
+    const void* cr =
+        std::memchr(begin, '\r', lf != nullptr ? static_cast<const char*>(lf) - begin : size);
+    const char* end = static_cast<const char*>(cr != nullptr ? cr : lf);
+    if (end != nullptr) {
+      std::int64_t next = at + (end - begin) + 1;
       char after = 0;
-      if (c == '\r' && file.readAt(next, &after, 1) == 1 && after == '\n') ++next;
+      if (*end == '\r' && file.readAt(next, &after, 1) == 1 && after == '\n') ++next;
       return next < to ? next : -1;
     }
     at += n;

@@ -90,7 +90,12 @@ bool passOverSource(Program& program) {
     failed = runParallelPass(file, rules, run, options,
                              [&](std::int64_t at) { progress.at(at); }) == PassEnd::ReadError;
   } else {
-    LineReader reader(file, 0, LineReader::defaultBlock, LineReader::defaultBlock);
+    // A block no larger than the file: a small file starts at once, with
+    // no pages of a full block to clear. No line is longer than the file,
+    // so none is cut shorter than the full block would cut it.
+    const auto block = static_cast<std::size_t>(std::clamp<std::int64_t>(
+        file.size() + 2, 4096, static_cast<std::int64_t>(LineReader::defaultBlock)));
+    LineReader reader(file, 0, block, LineReader::defaultBlock);
     reader.watch([&](std::int64_t at) { progress.at(at); });
     SourceLine line;
     while (reader.next(line)) run.feed(line);

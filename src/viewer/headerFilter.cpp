@@ -70,9 +70,10 @@ std::string headerLine(const TextBuffer& buffer, std::int64_t n, std::string_vie
   return trimBlanks(buffer[static_cast<std::size_t>(n)]);
 }
 
-TextBuffer condensedHeader(const Program& program, const HeaderScan& scan) {
+// The condensed header's lines.
+std::vector<std::string> condensedHeader(const Program& program, const HeaderScan& scan) {
   const TextBuffer& b = program.textBuffer;
-  TextBuffer header{std::string()};
+  std::vector<std::string> header;
   header.push_back(headerLine(b, scan.date, "(no Date:)"));
   header.push_back(headerLine(b, scan.from, "(no From:)"));
   header.push_back(headerLine(b, scan.newsgroups, "(Mail)"));
@@ -84,26 +85,30 @@ TextBuffer condensedHeader(const Program& program, const HeaderScan& scan) {
 
 }  // namespace
 
-// The rebuilt item is a new buffer, so it can grow past the loaded lines
-// without ever writing beyond them.
+// The condensed header takes the place of the header lines in the buffer
+// itself (the body's lines stay where they are, a huge item is never held
+// twice); lines past the shown ones are left empty.
 void filterHeader(Program& program) {
   ProgramState& s = program.state;
   s.itemLineCount = s.loadedLineCount;
   if (s.showFullHeader || s.format == Format::Html || s.showFromFile || program.reader.mailDecoded)
     return;
-  std::int64_t n = std::min<std::int64_t>(s.loadedLineCount,
-                                          static_cast<std::int64_t>(program.textBuffer.size()) - 1);
+  TextBuffer& buffer = program.textBuffer;
+  std::int64_t n =
+      std::min<std::int64_t>(s.loadedLineCount, static_cast<std::int64_t>(buffer.size()) - 1);
   HeaderScan scan = scanHeader(program, n);
   if (scan.found == 0) return;
-  TextBuffer item = condensedHeader(program, scan);
+  std::vector<std::string> front = condensedHeader(program, scan);
   std::int64_t start = bodyStart(scan);
-  for (std::int64_t k = start; k <= n; ++k) {
-    item.push_back(k == 0 ? std::string()
-                          : std::move(program.textBuffer[static_cast<std::size_t>(k)]));
-  }
-  s.itemLineCount = static_cast<std::int64_t>(item.size()) - 1;
-  item.resize(std::max(item.size(), program.textBuffer.size()));
-  program.textBuffer = std::move(item);
+  // A body start of 0 (no empty line found) begins the body with an empty line.
+  if (start == 0) front.emplace_back();
+  std::size_t end = static_cast<std::size_t>(std::max<std::int64_t>(start, 1));
+  std::size_t oldSize = buffer.size();
+  std::size_t shown = static_cast<std::size_t>(std::max<std::int64_t>(n + 1, 1));
+  buffer.resize(std::max(shown, end));
+  buffer.replaceFront(end, front);
+  s.itemLineCount = static_cast<std::int64_t>(buffer.size()) - 1;
+  buffer.resize(std::max(buffer.size(), oldSize));
 }
 
 }  // namespace mavrino::viewer

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "BrowserTest.h"
 #include "browser/sortListing.h"
@@ -67,6 +68,72 @@ TEST_F(SortListingTest, KeysOrderTheFilesStably) {
     sortListing(l, c.key);
     EXPECT_EQ(names(l), c.order) << c.key;
   }
+}
+
+// Names that differ only late, only in case, or only in length.
+TEST_F(SortListingTest, NamesCompareWholeWithoutRegardToCase) {
+  Listing l = {file("a long message name 0002.txt"),
+               file("A long message name 0001.txt"),
+               file("a long message name 0001.TXT"),
+               file("a long message name 0001"),
+               file("B"),
+               file("a"),
+               file("a long message name 0001.txt"),
+               file("_x")};
+  sortListing(l, "r");
+  EXPECT_EQ(names(l), (std::vector<std::string>{
+                          "_x", "a", "a long message name 0001", "A long message name 0001.txt",
+                          "a long message name 0001.TXT", "a long message name 0001.txt",
+                          "a long message name 0002.txt", "B"}));
+}
+
+// Sorting the first screen's entries first and the rest later gives the
+// order of one whole sort, for every key and wherever the cut falls.
+TEST_F(SortListingTest, FirstEntriesThenTheRestSortAsOneSort) {
+  Listing all;
+  const char* given[] = {"b.TXT", "a.txt", "A.TXT", "zz",       "c.doc", "B.txt",
+                         "a.doc", "..",    "d1",    "x.tar.gz", "m.txt", "."};
+  int n = 0;
+  for (int round = 0; round < 4; ++round) {
+    for (const char* name : given) {
+      std::string shown = std::string(name) + (round > 0 ? std::to_string(round) : "");
+      bool isDir = std::string(name) == "." || std::string(name) == ".." || shown == "d1";
+      if (isDir && round > 0) continue;
+      all.push_back(isDir ? dir(shown.c_str()) : file(shown.c_str(), 20240101 + n++ % 3));
+    }
+  }
+  all[5].deleted = true;
+  for (const char* key : {"r", "e", "d", "0"}) {
+    Listing whole = all;
+    sortListing(whole, key);
+    for (std::size_t first : {std::size_t{0}, std::size_t{1}, std::size_t{5}, all.size() - 1}) {
+      Listing parts = all;
+      std::size_t placed = sortListing(parts, key, {}, first);
+      EXPECT_EQ(placed, first) << key;
+      sortListingFrom(parts, key, placed);
+      EXPECT_EQ(names(parts), names(whole)) << key << " first " << first;
+    }
+  }
+}
+
+// The entries past the first screen are in order too once the keys are read.
+TEST_F(SortListingTest, EntriesPastTheFirstScreenAreSorted) {
+  for (int i = 149; i >= 0; --i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "D:\\F%03d.TXT", i);
+    makeFile(name);
+  }
+  program.browser.browserSortKey = "r";
+  press({"Right", "Right", "Right", "Right", "Right", "Right"});
+  browse("D:\\");
+  std::vector<std::string> shown = shownNames(20);
+  std::vector<std::string> sorted = shown;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(shown, sorted);
+  EXPECT_NE(shown.front(), "F000.TXT");
+  for (std::size_t i = 1; i < shown.size(); ++i)
+    EXPECT_EQ(std::stoi(shown[i].substr(1, 3)), std::stoi(shown[i - 1].substr(1, 3)) + 1)
+        << shown[i];
 }
 
 TEST_F(SortListingTest, F8SortsTheShownListingAndRedrawsOnEntryZero) {

@@ -53,7 +53,7 @@ TEST_F(ConfigEditorTest, FormShowsEverySettingAndEntersFieldOne) {
   EXPECT_EQ(row(20), "        Move: Tab / Up / Down    ENTER: confirm    F5: Save     ESC: Exit");
   EXPECT_EQ(row(21), "");
   EXPECT_EQ(row(22),
-            "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.DOC !)");
+            "    No entry (shown) makes MAVRINOER to use own defaults (cf. MAVRINO.TXT !)");
   EXPECT_EQ(row(25), "    NAMEs (to be edited eventually).");
   EXPECT_TRUE(screen.invertedRows().empty());
   EXPECT_EQ(console.cursorRow(), 3);

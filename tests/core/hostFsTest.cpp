@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <map>
 
 #include "platform/HostFs.h"
 #include "support/TestProgram.h"
@@ -17,9 +18,9 @@ namespace fsys = std::filesystem;
 
 class HostFsTest : public ProgramTest {
  protected:
-  std::vector<std::string> names(std::string_view dir) {
+  std::vector<std::string> names(std::string_view dir, ListDetails details = ListDetails::All) {
     std::vector<std::string> out;
-    auto listing = fs.listDirectory(dir);
+    auto listing = fs.listDirectory(dir, details);
     for (const auto& e : *listing) out.push_back(e.name + (e.isDirectory ? "/" : ""));
     std::sort(out.begin(), out.end());
     return out;
@@ -74,15 +75,43 @@ TEST_F(HostFsTest, ListingSkipsHiddenAndSpecialEntries) {
   ASSERT_EQ(::mkfifo((host("C:\\d") + "/fifo").c_str(), 0600), 0);
   fsys::create_symlink(host("C:\\d") + "/missing", host("C:\\d") + "/dangling");
   fsys::create_symlink(host("C:\\d") + "/file.txt", host("C:\\d") + "/link");
-  EXPECT_EQ(names("C:\\d"), (std::vector<std::string>{"../", "./", "file.txt", "link", "sub/"}));
-  auto root = names("C:\\");
-  EXPECT_EQ(std::count(root.begin(), root.end(), "../"), 0);
+  fsys::create_symlink(host("C:\\d") + "/sub", host("C:\\d") + "/sublink");
+  for (ListDetails details : {ListDetails::All, ListDetails::TypeOnly}) {
+    EXPECT_EQ(names("C:\\d", details),
+              (std::vector<std::string>{"../", "./", "file.txt", "link", "sub/", "sublink/"}));
+    auto root = names("C:\\", details);
+    EXPECT_EQ(std::count(root.begin(), root.end(), "../"), 0);
+  }
   EXPECT_EQ(fs.kind("C:\\d\\fifo"), FileKind::Other);
   EXPECT_FALSE(fs.fileExists("C:\\d\\fifo"));
   EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);   // refused without blocking
   EXPECT_FALSE(fs.appendFile("C:\\d\\fifo", "x"));  // no reader: fails, never hangs
   EXPECT_FALSE(fs.fileExists("C:\\d\\sub"));
   EXPECT_TRUE(fs.directoryExists("C:\\D\\SUB"));
+}
+
+// Listed by type only, a plain file or directory waits for its details,
+// which are looked up later by name; a link is looked at at once.
+TEST_F(HostFsTest, ListingByTypeLeavesDetailsForLater) {
+  writeFile("C:\\d\\file.txt", "abc");
+  makeDir("C:\\d\\sub");
+  fsys::create_symlink(host("C:\\d") + "/file.txt", host("C:\\d") + "/link");
+  ASSERT_EQ(::truncate(host("C:\\d\\file.txt").c_str(), 5'000'000'000LL), 0);
+  auto listing = fs.listDirectory("C:\\d", ListDetails::TypeOnly);
+  ASSERT_TRUE(listing.has_value());
+  std::map<std::string, DirEntry> byName;
+  for (const auto& e : *listing) byName[e.name] = e;
+  EXPECT_FALSE(byName["file.txt"].detailsKnown);
+  EXPECT_FALSE(byName["sub"].detailsKnown);
+  EXPECT_TRUE(byName["link"].detailsKnown);
+  EXPECT_EQ(byName["link"].size, 5'000'000'000LL);
+  auto details = fs.entryDetails(host("C:\\d"), "file.txt");
+  ASSERT_TRUE(details.has_value());
+  EXPECT_EQ(details->size, 5'000'000'000LL);
+  fsys::remove(host("C:\\d\\file.txt"));
+  EXPECT_FALSE(fs.entryDetails(host("C:\\d"), "file.txt").has_value());
+  auto all = fs.listDirectory("C:\\d");
+  for (const auto& e : *all) EXPECT_TRUE(e.detailsKnown) << e.name;
 }
 
 TEST_F(HostFsTest, SizesAreSixtyFourBit) {

@@ -55,6 +55,15 @@ bool startsRow(const std::string& line, const std::string& first) {
   return next == ' ' || next == '[';
 }
 
+// A row's first cell after its column's label ("target: name"), as a table
+// too wide to keep its words shows it.
+bool startsLabelledRow(const std::string& line, const std::string& first) {
+  const std::size_t colon = line.find(": ");
+  return colon != std::string::npos && colon > 0 &&
+         line.substr(0, colon).find(' ') == std::string::npos &&
+         startsRow(line.substr(colon + 2), first);
+}
+
 class RealPageText : public testing::TestWithParam<std::size_t> {
  protected:
   const Converted& page() const { return converted()[GetParam()]; }
@@ -75,15 +84,26 @@ TEST_P(RealPageText, LeavesCodeAsWritten) {
     EXPECT_NE(text.find(squeezed({span})), std::string::npos) << span;
 }
 
-TEST_P(RealPageText, RunsTableRowsWithoutBlankLines) {
+// A table's rows come in order: aligned, as a run of lines with no blank
+// line inside; or, where its columns cannot keep their words, as labelled
+// blocks a blank line apart.
+TEST_P(RealPageText, KeepsTableRowsInOrder) {
   const auto& lines = page().lines;
   for (const auto& rows : page().page->tableRows) {
     std::size_t at = 0;
+    bool blocks = false;
     for (std::size_t r = 0; r < rows.size(); ++r) {
       std::size_t next = at + (r > 0 ? 1 : 0);
-      while (next < lines.size() && !startsRow(lines[next], rows[r])) ++next;
+      while (next < lines.size() && !startsRow(lines[next], rows[r]) &&
+             !startsLabelledRow(lines[next], rows[r]))
+        ++next;
       ASSERT_LT(next, lines.size()) << "row not found: " << rows[r];
-      for (std::size_t k = at; r > 0 && k < next; ++k)
+      if (r == 0) blocks = startsLabelledRow(lines[next], rows[r]);
+      EXPECT_EQ(startsLabelledRow(lines[next], rows[r]), blocks) << rows[r];
+      if (r > 0 && blocks) {
+        EXPECT_TRUE(lines[next - 1].empty()) << "no blank line before " << rows[r];
+      }
+      for (std::size_t k = at; r > 0 && !blocks && k < next; ++k)
         EXPECT_FALSE(lines[k].empty()) << "blank line before " << rows[r];
       at = next;
     }

@@ -44,6 +44,11 @@ TEST(HtmlToText, RendersInlineDetails) {
        "l[1]\n\nReferences\n\n[1] http://x/ab\n"},
       {"bare list item", "<li>loose", "* loose\n"},
       {"list directly in a list", "<ul><li>a</li><ul><li>b</li></ul></ul>", "* a\n  - b\n"},
+      {"an item holding only a list shows one number",
+       "<ol><li>a</li><li> <!-- c --> <ol><li>b</li><li>c</li></ol> </li><li>d</li></ol>",
+       "1. a\n   1. b\n   2. c\n3. d\n"},
+      {"an item with text before its list keeps its number",
+       "<ol><li>a</li><li>x<ol><li>b</li></ol></li></ol>", "1. a\n2. x\n   1. b\n"},
       {"rule inside a quote", "<blockquote>a<hr>b</blockquote>",
        "> a\n> " + std::string(76, '-') + "\n> b\n"},
       {"pre keeps its empty lines, not those at its edges", "<p>x<pre>\n\n  a  \n\n\nb\n\n</pre>y",
@@ -99,6 +104,27 @@ TEST(HtmlToText, MarkersGatheredAfterCodeWrapBetweenEachOther) {
     for (const std::string& line : linesOf(text)) EXPECT_LE(displayWidth(line), kLineWidth) << line;
     EXPECT_NE(text.find("[29][30]"), std::string::npos) << text;
   }
+}
+
+// Columns that cannot keep their words give one block per row, each cell
+// labelled with its column's header; no word is cut.
+TEST(HtmlToText, WideTableKeepsItsWordsInBlocksPerRow) {
+  std::string html =
+      "<table><tr><th>Operator</th><th>Example</th><th>Meaning</th><th>Trait</th>"
+      "<th>Compound assignment trait</th><th>Floating</th></tr>";
+  html +=
+      "<tr><td>*</td><td>a * b</td><td>Multiplication</td><td>std::ops::Mul</td>"
+      "<td>std::ops::MulAssign</td><td>Multiplication*</td></tr>";
+  html +=
+      "<tr><td>&gt;&gt;</td><td>a &gt;&gt; b</td><td>Right Shift***</td><td>std::ops::Shr</td>"
+      "<td>std::ops::ShrAssign</td><td>Arithmetic right shift</td></tr></table>";
+  EXPECT_EQ(
+      linesOf(htmlToText(html)),
+      (std::vector<std::string>{
+          "Operator: *", "Example: a * b", "Meaning: Multiplication", "Trait: std::ops::Mul",
+          "Compound assignment trait: std::ops::MulAssign", "Floating: Multiplication*", "",
+          "Operator: >>", "Example: a >> b", "Meaning: Right Shift***", "Trait: std::ops::Shr",
+          "Compound assignment trait: std::ops::ShrAssign", "Floating: Arithmetic right shift"}));
 }
 
 TEST(HtmlToText, DeepNestingKeepsLinesWithinTheWidth) {

@@ -25,6 +25,11 @@ class Table {
     rows_.push_back(std::move(r));
     return *this;
   }
+  Table& header(std::initializer_list<std::string> cells) {
+    row(cells);
+    for (auto& c : rows_.back()) c.header = true;
+    return *this;
+  }
   Table& span(int cell, int span) {
     rows_.back()[static_cast<std::size_t>(cell)].span = span;
     for (auto& c : rows_.back())
@@ -112,13 +117,22 @@ TEST(LayoutTable, FitsManyNarrowColumnsOneBlankApart) {
                    "1     2"}));
 }
 
-TEST(LayoutTable, CutsTheWidestWordsWhenNothingElseFits) {
+TEST(LayoutTable, StacksRatherThanCutAWord) {
   Table t;
   t.row({std::string(60, 'a'), std::string(30, 'b')}).row({"c", "d"});
-  const Lines lines = t.layout(78);
-  expectWithin(lines, 78);
-  EXPECT_EQ(t.widths, std::vector<int>{47});
-  EXPECT_EQ(lines.back(), "c" + std::string(47, ' ') + "d");
+  EXPECT_EQ(t.layout(78), (Lines{std::string(60, 'a'), std::string(30, 'b'), "", "c", "d"}));
+}
+
+// Under a header row, a cell's label comes before it; a cell too long for
+// the line after its label is rendered again narrower and indented under
+// its text, and a label that leaves too little room stands on its own line.
+TEST(LayoutTable, StackedCellsUnderAHeaderRowAreLabelled) {
+  Table t;
+  t.header({"Name", std::string(70, 'L'), "Note"})
+      .row({"alpha", "x", "words that wrap " + std::string(60, 'n')});
+  EXPECT_EQ(t.layout(78), (Lines{"Name: alpha", std::string(70, 'L') + ":", "  x",
+                                 "Note: words that wrap", "      " + std::string(60, 'n')}));
+  EXPECT_EQ(t.widths, std::vector<int>{72});
 }
 
 TEST(LayoutTable, ReportsItsWidthAndNarrowestLayout) {

@@ -16,8 +16,9 @@ cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" ||
   { cat "$scratch/install.log" >&2; exit 1; }
 
 # Files and their places.
-files=(bin/mavrino libexec/mavrino/htmstrip share/man/man1/mavrino.1 share/man/man1/htmstrip.1
-       share/doc/mavrino/README.md share/doc/mavrino/mavrino.cfg)
+files=(bin/mavrino libexec/mavrino/htmstrip share/man/man1/mavrino.1.gz
+       share/doc/mavrino/htmstrip.1.gz share/doc/mavrino/README.md share/doc/mavrino/mavrino.cfg
+       share/doc/mavrino/copyright share/doc/mavrino/changelog.gz)
 [ -f "$source/MAVRINO.TXT" ] && files+=(share/doc/mavrino/MAVRINO.TXT)
 for f in "${files[@]}"; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
@@ -26,6 +27,17 @@ for f in bin/mavrino libexec/mavrino/htmstrip; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
 [ -e "$prefix/bin/htmstrip" ] && fail "htmstrip is installed on PATH, not only in libexec"
+[ -e "$prefix/share/man/man1/htmstrip.1.gz" ] && fail "htmstrip's page is among the commands' pages"
+
+# A stripped install has neither debug information nor the compiler's notes.
+stripped=$scratch/stripped
+cmake --install "$build" --prefix "$stripped" --strip >"$scratch/install.log" ||
+  { cat "$scratch/install.log" >&2; exit 1; }
+for f in bin/mavrino libexec/mavrino/htmstrip; do
+  sections=$(readelf -S -W "$stripped/$f")
+  grep -qE '\.(debug_info|symtab|comment) ' <<<"$sections" &&
+    fail "the stripped $f keeps $(grep -oE '\.(debug_info|symtab|comment) ' <<<"$sections" | xargs)"
+done
 
 # --version: the version, and the commit when built from a git checkout.
 mapfile -t versionLines < <("$prefix/bin/mavrino" --version)
@@ -65,7 +77,10 @@ status=0; "$htmstrip" "$scratch/missing.html" "$scratch/out.txt" 2>/dev/null || 
 # The manual pages render without a warning and carry the sections a user
 # looks for.
 for page in mavrino htmstrip; do
-  file=$prefix/share/man/man1/$page.1
+  packed=$prefix/share/man/man1/$page.1.gz
+  [ "$page" = htmstrip ] && packed=$prefix/share/doc/mavrino/$page.1.gz
+  file=$scratch/$page.1
+  gzip -dc "$packed" >"$file" || fail "$page.1.gz is not gzip"
   warnings=$(groff -man -ww -z "$file" 2>&1) || fail "groff failed on $page.1"
   [ -z "$warnings" ] || fail "groff warns on $page.1: $warnings"
   MANWIDTH=80 man --warnings -l "$file" >"$scratch/$page.txt" 2>"$scratch/$page.err" ||
@@ -83,12 +98,12 @@ done
 # every variable that --help names.
 "$prefix/bin/mavrino" --help >"$scratch/help.txt"
 sed -nE 's/^  ([-/][^ ].*)$/\1/p' "$scratch/help.txt" | sed -E 's/  .*//' | sort >"$scratch/help-switches"
-awk -v what=tags -v section=OPTIONS -f "$here/manText.awk" "$prefix/share/man/man1/mavrino.1" |
+awk -v what=tags -v section=OPTIONS -f "$here/manText.awk" "$scratch/mavrino.1" |
   sort >"$scratch/man-switches"
 [ -s "$scratch/help-switches" ] || fail "no switches found in --help"
 diff "$scratch/help-switches" "$scratch/man-switches" >"$scratch/switch-diff" ||
   fail "switches of --help (<) and mavrino.1 (>) differ: $(cat "$scratch/switch-diff")"
-awk -v what=text -v section=ENVIRONMENT -f "$here/manText.awk" "$prefix/share/man/man1/mavrino.1" \
+awk -v what=text -v section=ENVIRONMENT -f "$here/manText.awk" "$scratch/mavrino.1" \
   >"$scratch/man-environment"
 variables=$(sed -n '/^Environment:/,$p' "$scratch/help.txt" | grep -oE '\b[A-Z][A-Z0-9_]{3,}\b' || true)
 [ -n "$variables" ] || fail "no variables found in --help"

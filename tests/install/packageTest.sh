@@ -20,14 +20,42 @@ deb=${debs[0]}
 
 # Contents.
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/contents"
-files=(./usr/bin/mavrino ./usr/libexec/mavrino/htmstrip ./usr/share/man/man1/mavrino.1
-       ./usr/share/man/man1/htmstrip.1 ./usr/share/doc/mavrino/README.md
-       ./usr/share/doc/mavrino/mavrino.cfg)
+files=(./usr/bin/mavrino ./usr/libexec/mavrino/htmstrip ./usr/share/man/man1/mavrino.1.gz
+       ./usr/share/doc/mavrino/htmstrip.1.gz ./usr/share/doc/mavrino/README.md
+       ./usr/share/doc/mavrino/mavrino.cfg ./usr/share/doc/mavrino/copyright
+       ./usr/share/doc/mavrino/changelog.gz)
 [ -f "$source/MAVRINO.TXT" ] && files+=(./usr/share/doc/mavrino/MAVRINO.TXT)
 for f in "${files[@]}"; do
   grep -qxF -- "$f" "$scratch/contents" || fail "the package lacks $f"
 done
 grep -qxF ./usr/bin/htmstrip "$scratch/contents" && fail "the package puts htmstrip on PATH"
+grep -qE '\.1$' "$scratch/contents" && fail "the package holds a manual page not compressed"
+
+# What Debian asks of a package's papers: a maintainer who can be written
+# to, a copyright file in the machine-readable form, a changelog whose
+# version is the package's; and binaries without the compiler's notes.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+host=$(sed -nE 's/.*@([^>]*)>?$/\1/p' <<<"$maintainer")
+[[ "$host" == *.* && "$host" != *localhost* && "$host" != *.localdomain ]] ||
+  fail "Maintainer has no mail domain: $maintainer"
+unpacked=$scratch/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+doc=$unpacked/usr/share/doc/mavrino
+head -1 "$doc/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not in the machine-readable form"
+grep -qx 'License: MIT' "$doc/copyright" || fail "copyright does not name the MIT licence"
+gzip -dc "$doc/changelog.gz" >"$scratch/changelog"
+changelogVersion=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version 2>/dev/null || true)
+[ "$changelogVersion" = "$version" ] || fail "changelog.gz names version '$changelogVersion'"
+for f in usr/bin/mavrino usr/libexec/mavrino/htmstrip; do
+  readelf -S -W "$unpacked/$f" | grep -qE '\.(comment|debug_info|symtab) ' && fail "$f is not stripped"
+done
+if command -v lintian >/dev/null; then
+  lintian --fail-on none "$deb" >"$scratch/lintian.log" 2>&1 || true
+  # Hardening comes from the package build's flags, which this build may lack.
+  grep -E '^[EW]: ' "$scratch/lintian.log" >"$scratch/lintian-faults" &&
+    fail "lintian: $(cat "$scratch/lintian-faults")"
+fi
 
 # Control fields, and the dependencies met here.
 [ "$(dpkg-deb -f "$deb" Package)" = mavrino ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
@@ -65,7 +93,7 @@ dpkgRoot=(dpkg --root="$root" --log=/dev/null --force-depends --force-not-root)
   [ -s "$scratch/index.txt" ] || fail "the packaged mavrino --index failed"
 "$root/usr/libexec/mavrino/htmstrip" "$source/samples/page.html" "$scratch/page.txt" &&
   [ -s "$scratch/page.txt" ] || fail "the packaged htmstrip failed"
-MANWIDTH=80 man -l "$root/usr/share/man/man1/mavrino.1" >"$scratch/man.txt" 2>/dev/null || true
+MANWIDTH=80 man -l "$root/usr/share/man/man1/mavrino.1.gz" >"$scratch/man.txt" 2>/dev/null || true
 grep -q '^NAME' "$scratch/man.txt" || fail "the packaged manual page does not render"
 "${dpkgRoot[@]}" -r mavrino >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log" >&2; exit 1; }
 [ -e "$root/usr/bin/mavrino" ] && fail "removing the package left usr/bin/mavrino"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/namespaces.h"
+#include "sources/displayLines.h"
 #include "viewer/ViewerTest.h"
 
 using namespace mavrino;
@@ -146,6 +147,35 @@ TEST_F(LowMemoryTest, LineLongerThanTheBlockCutInsideACharacterStaysUtf8) {
   std::string shown = "x";
   for (int i = 0; i < 79; ++i) shown += e;
   EXPECT_EQ(row(1), shown);
+}
+
+// A line longer than the reader's block is cut as it is read, into the
+// display lines the whole line gives; a byte that is not UTF-8 far into it
+// still shows the whole item as code page 437.
+TEST_F(LoadItemTest, LineLongerThanTheBlockGivesTheLinesOfTheWholeLine) {
+  std::string unit = "\xC3\xA9 word\twith tab ";
+  std::string line;
+  while (line.size() < (9 << 20)) line += unit;
+  struct Case {
+    const char* what;
+    std::string line;
+    Charset charset;
+  };
+  const Case cases[] = {{"UTF-8", line, Charset::Utf8},
+                        {"one stray byte near the end", line + "\x82 end", Charset::Cp437}};
+  for (const Case& c : cases) {
+    show("head\n" + c.line + "\nlast\n");
+    TextBuffer expected{""};
+    appendDisplayLines(expected, "head", c.charset);
+    appendDisplayLines(expected, c.line, c.charset);
+    appendDisplayLines(expected, "last", c.charset);
+    EXPECT_EQ(program.reader.itemCharset, c.charset) << c.what;
+    ASSERT_EQ(program.textBuffer.size(), expected.size()) << c.what;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      differing += program.textBuffer[i] != expected[i];
+    EXPECT_EQ(differing, 0u) << c.what;
+  }
 }
 
 // One huge line costs far more than its one source line: the reader holds

@@ -181,9 +181,9 @@ TEST_F(SeriesTest, AFileThatIsAMessageIsDecoded) {
     state.sourceName = name;
     ASSERT_TRUE(runReadingPass(program)) << c.name;
     loadItem(program);
-    std::vector<std::string> lines(program.textBuffer.begin() + 1, program.textBuffer.end());
     std::string all;
-    for (const std::string& line : lines) all += line + "\n";
+    for (std::size_t n = 1; n < program.textBuffer.size(); ++n)
+      all += std::string(program.textBuffer[n]) + "\n";
     std::string wanted;
     for (const std::string& line : c.shown) wanted += line + "\n";
     EXPECT_NE(all.find(wanted), std::string::npos) << c.name << "\n" << all;

@@ -44,6 +44,18 @@ std::vector<const GumboNode*> elementChildren(const GumboNode* n) {
   return out;
 }
 
+// An item whose only content is a list (blanks and comments aside).
+bool holdsOnlyList(const GumboNode* item) {
+  int lists = 0;
+  for (unsigned i = 0; i < item->v.element.children.length; ++i) {
+    const auto* kid = static_cast<const GumboNode*>(item->v.element.children.data[i]);
+    if (kid->type == GUMBO_NODE_WHITESPACE || kid->type == GUMBO_NODE_COMMENT) continue;
+    if (!isList(kid)) return false;
+    ++lists;
+  }
+  return lists == 1;
+}
+
 std::string_view trimSpaces(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
@@ -172,10 +184,13 @@ std::string Renderer::nextMarker(const GumboNode* item) {
   return number + ". ";
 }
 
+// An item that holds only a list shows that list's markers alone, not its
+// own number beside the first of them ("6. 1."); it is still counted.
 void Renderer::item(const GumboNode* n) {
   breakLine();
   std::string marker = nextMarker(n);
   std::string hang(marker.size(), ' ');
+  if (holdsOnlyList(n)) marker = hang;
   out_.pushIndent(std::move(marker), std::move(hang));
   ++items_;
   children(n);
@@ -277,6 +292,7 @@ TableRow Renderer::collectCells(const GumboNode* tr) {
   for (const GumboNode* kid : elementChildren(tr)) {
     if (!isElement(kid, GUMBO_TAG_TD) && !isElement(kid, GUMBO_TAG_TH)) continue;
     TableCell cell = renderCell(kid, out_.textWidth());
+    cell.header = isElement(kid, GUMBO_TAG_TH);
     cell.column = column;
     cell.span = static_cast<int>(numberAttribute(kid, "colspan", 1, 1, kMaxColspan));
     column += cell.span;

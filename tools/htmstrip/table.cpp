@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kWideGap = 2;
 constexpr int kNarrowGap = 1;
-// Cutting words stops at this width (or the column's widest word, if less).
-constexpr int kMinColumn = 8;
+// A labelled cell keeps at least this many columns for its text.
+constexpr int kMinLabelled = 20;
 
 int naturalWidth(const TableCell& cell) {
   int w = 0;
@@ -141,52 +141,6 @@ std::vector<int> distribute(const Columns& cols, int room) {
   return widths;
 }
 
-// The widest words of each column's own cells, widest first.
-std::vector<std::vector<int>> cellMinimums(const std::vector<TableRow>& rows, int count) {
-  std::vector<std::vector<int>> mins(static_cast<std::size_t>(count));
-  for (const auto& row : rows)
-    for (const auto& c : row)
-      if (c.span == 1)
-        mins[static_cast<std::size_t>(c.column)].push_back(std::min(c.minWidth, naturalWidth(c)));
-  for (auto& m : mins) std::sort(m.begin(), m.end(), std::greater<>());
-  return mins;
-}
-
-// Narrows columns below their widest word until the table fits. Each step
-// narrows the column where the fewest cells get a word cut (the widest on
-// a tie), so that a few long words elsewhere do not cut a whole column of
-// names. False when the table cannot fit without a column narrower than
-// kMinColumn.
-bool cutToFit(std::vector<int>& widths, const std::vector<std::vector<int>>& cellMins, int room) {
-  int floor = 0;
-  for (int w : widths) floor += std::min(w, kMinColumn);
-  if (floor > room) return false;
-  for (int excess = sum(widths) - room; excess > 0;) {
-    std::vector<std::ptrdiff_t> cost(widths.size(), -1);  // -1: at its floor
-    std::vector<int> stop(widths.size(), 0);
-    std::size_t best = widths.size();
-    for (std::size_t k = 0; k < widths.size(); ++k) {
-      const int floorWidth = std::min(widths[k], kMinColumn);
-      if (widths[k] <= floorWidth) continue;
-      // Cells cut at any width below the current one, down to the next narrower cell.
-      const auto& m = cellMins[k];
-      const auto cut = std::upper_bound(m.begin(), m.end(), widths[k] - 1, std::greater<>());
-      cost[k] = cut - m.begin();
-      stop[k] = cut == m.end() ? floorWidth : std::max(floorWidth, *cut);
-      if (best == widths.size() || cost[k] < cost[best] ||
-          (cost[k] == cost[best] && widths[k] > widths[best]))
-        best = k;
-    }
-    int step = std::min(excess, std::max(1, widths[best] - stop[best]));
-    for (std::size_t k = 0; k < widths.size(); ++k)  // equal rivals are narrowed in turn
-      if (k != best && cost[k] == cost[best])
-        step = std::min(step, std::max(1, widths[best] - widths[k]));
-    widths[best] -= step;
-    excess -= step;
-  }
-  return true;
-}
-
 void appendRowLines(const TableRow& row, const std::vector<int>& offsets, int gap,
                     TableLayout& out) {
   std::size_t height = 0;
@@ -215,19 +169,64 @@ void aligned(const std::vector<TableRow>& rows, const std::vector<int>& widths, 
   for (const auto& row : rows) appendRowLines(row, offsets, gap, out);
 }
 
-void stacked(const std::vector<TableRow>& rows, TableLayout& out) {
-  for (const auto& row : rows) {
+// The label of each column: the text of the header cell over it, when the
+// first row holds header cells alone and more rows follow.
+std::vector<std::string> columnLabels(const std::vector<TableRow>& rows, int count) {
+  std::vector<std::string> labels(static_cast<std::size_t>(count));
+  if (rows.size() < 2 ||
+      !std::all_of(rows[0].begin(), rows[0].end(), [](const TableCell& c) { return c.header; }))
+    return {};
+  for (const TableCell& c : rows[0]) {
+    std::string text;
+    for (const auto& line : c.lines) {
+      if (!text.empty() && !line.empty()) text += ' ';
+      text += line;
+    }
+    for (int k = 0; k < c.span; ++k) labels[static_cast<std::size_t>(c.column + k)] = text;
+  }
+  return labels;
+}
+
+// One block per row, a cell to a line (or to lines of its own), the blocks
+// a blank line apart. Under a header row each cell reads "Label: text",
+// its further lines indented under the text.
+void stacked(const std::vector<TableRow>& rows, int count, int width, const CellRenderer& render,
+             TableLayout& out) {
+  const std::vector<std::string> labels = columnLabels(rows, count);
+  for (std::size_t r = labels.empty() ? 0 : 1; r < rows.size(); ++r) {
     if (!out.lines.empty())
       out.lines.emplace_back();  // records read apart, not as one run of lines
-    for (const auto& c : row) {
-      out.lines.insert(out.lines.end(), c.lines.begin(), c.lines.end());
-      out.width = std::max(out.width, naturalWidth(c));
+    for (const auto& c : rows[r]) {
+      const std::string& label =
+          labels.empty() ? std::string() : labels[static_cast<std::size_t>(c.column)];
+      if (label.empty()) {
+        out.lines.insert(out.lines.end(), c.lines.begin(), c.lines.end());
+        out.width = std::max(out.width, naturalWidth(c));
+        continue;
+      }
+      // A label too wide to leave the text room stands on a line of its own.
+      const std::string head = label + ": ";
+      const bool inline_ = displayWidth(head) + kMinLabelled <= width;
+      const int indent = inline_ ? displayWidth(head) : 2;
+      if (!inline_) {
+        out.lines.push_back(label + ":");
+        out.width = std::max(out.width, displayWidth(out.lines.back()));
+      }
+      std::vector<std::string> lines = c.lines;
+      if (render && naturalWidth(c) > width - indent) lines = render(c.source, width - indent);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = i == 0 && inline_
+                               ? head + lines[i]
+                               : std::string(static_cast<std::size_t>(indent), ' ') + lines[i];
+        out.width = std::max(out.width, displayWidth(line));
+        out.lines.push_back(std::move(line));
+      }
     }
   }
 }
 
 // Column widths for the table at `width`, with the gap they need; empty
-// when the columns cannot fit at all.
+// when the columns cannot keep their words.
 std::vector<int> chooseWidths(const std::vector<TableRow>& rows, int count, int width, int& gap) {
   for (const int g : {kWideGap, kNarrowGap}) {
     gap = g;
@@ -235,10 +234,6 @@ std::vector<int> chooseWidths(const std::vector<TableRow>& rows, int count, int 
     const int room = width - g * (count - 1);
     if (sum(cols.max) <= room) return cols.max;
     if (sum(cols.min) <= room) return distribute(cols, room);
-    if (g == kNarrowGap) {
-      std::vector<int> widths = cols.min;
-      if (room > 0 && cutToFit(widths, cellMinimums(rows, count), room)) return widths;
-    }
   }
   return {};
 }
@@ -256,7 +251,7 @@ TableLayout layoutTable(std::vector<TableRow> rows, int width, const CellRendere
   const std::vector<int> widths = chooseWidths(rows, count, width, gap);
   if (widths.empty()) {
     out.minWidth = *std::max_element(least.min.begin(), least.min.end());
-    stacked(rows, out);
+    stacked(rows, count, width, render, out);
     return out;
   }
   for (auto& row : rows)

@@ -12,6 +12,7 @@ struct TableCell {
   int span = 1;
   std::vector<std::string> lines;  // the cell rendered at the table's width
   int minWidth = 0;                // the narrowest it goes without cutting a word
+  bool header = false;             // a header cell (<th>)
 };
 
 using TableRow = std::vector<TableCell>;
@@ -30,9 +31,10 @@ struct TableLayout {
 // room, its widest unwrapped line; room in between goes first to columns
 // that need little to stay unwrapped, then in proportion to what the others
 // lack. Columns are two blanks apart, one where that is what makes them
-// fit; past that words are cut in the columns where that cuts fewest
-// cells, and if even that cannot fit, every cell goes on lines of its own.
-// Cells narrowed are rendered again. Empty rows and columns are dropped.
+// fit. A table whose columns cannot keep their words is laid out as one
+// block per row instead, a cell to a line, each labelled with its column's
+// header ("Operator: *") when the first row is a header row. Cells narrowed
+// are rendered again. Empty rows and columns are dropped.
 TableLayout layoutTable(std::vector<TableRow> rows, int width, const CellRenderer& render);
 
 }  // namespace htmstrip

@@ -67,7 +67,7 @@ void checkLoadedItem(Program& program, std::int64_t fileSize) {
   require(program.textBuffer.size() >= static_cast<std::size_t>(s.itemLineCount) + 1,
           "the buffer holds the item's lines");
   for (std::int64_t k = 1; k <= s.itemLineCount; ++k) {
-    const std::string& line = program.textBuffer[static_cast<std::size_t>(k)];
+    std::string_view line = program.textBuffer[static_cast<std::size_t>(k)];
     require(displayLineColumns(line, program) <= 80, "a display line fits a row", escaped(line));
   }
 }
