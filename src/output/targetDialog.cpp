@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/namespaces.h"
+#include "core/text.h"
 #include "output/keepList.h"
 #include "output/outputMessage.h"
 #include "output/targetEditor.h"
@@ -47,7 +48,7 @@ void keepTarget(Program& program) {
 // Refuses a bad name before anything is opened, then opens it for appending.
 bool targetOpens(Program& program) {
   const std::string& target = program.output.copyTarget;
-  if (badTargetName(target) || !program.fs.appendFile(target, "")) {
+  if (badTargetName(target) || !program.fs.canAppend(target, copyTargetRules(target))) {
     refuseTarget(program);
     return false;
   }
@@ -60,12 +61,22 @@ bool badTargetName(const std::string& target) {
   return target.empty() || target.back() == '\\' || target.back() == ':';
 }
 
+WriteRules copyTargetRules(const std::string& target) {
+  std::size_t cut = target.find_last_of("\\:");
+  std::string_view last = std::string_view(target).substr(cut == std::string::npos ? 0 : cut + 1);
+  if (equalsIgnoreCase(last, defaultTargetName)) return WriteRules::defaultName();
+  // A typed name may be a device (/dev/null, a terminal), as a printer may.
+  WriteRules typed = WriteRules::userFile();
+  typed.anyKind = true;
+  return typed;
+}
+
 std::string defaultCopyTarget(const Program& program) {
   if (auto lines = readKeepList(program)) {
     for (const auto& line : *lines)
       if (!line.empty()) return line;
   }
-  return program.state.pathParts.driveDir + "MAILFILE.###";
+  return program.state.pathParts.driveDir + defaultTargetName;
 }
 
 namespace {

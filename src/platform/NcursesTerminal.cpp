@@ -13,6 +13,7 @@
 
 #include "core/keys.h"
 #include "core/text.h"
+#include "platform/pendingWork.h"
 
 // term.h defines short macros ("columns", "lines") that clash with ordinary names.
 #include <curses.h>
@@ -43,14 +44,16 @@ constexpr int keyEndAlt = KEY_MAX + 6;
 volatile std::sig_atomic_t endDeferred = 0;
 volatile std::sig_atomic_t endNoted = 0;
 
+// A write under way is undone and a running child stopped first.
 void restoreAndDie(int sig) {
+  undoPendingWork();
   if (activeTerminal != nullptr) activeTerminal->restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
 void endOrNote(int sig) {
-  if (endDeferred != 0 && endNoted == 0) {
+  if (endDeferred != 0 && endNoted == 0 && !workPending()) {
     endNoted = sig;
     return;
   }

@@ -11,6 +11,7 @@
 
 #include "core/namespaces.h"
 #include "platform/environmentVariables.h"
+#include "platform/pendingWork.h"
 
 namespace mavrino::platform {
 
@@ -34,11 +35,17 @@ bool isProgramFile(const std::string& hostPath) {
 
 namespace {
 
+// An ending signal stops and reaps the child noted here before the program ends.
 ShellResult waitFor(pid_t pid) {
+  noteRunningChild(pid);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {};
+    if (errno != EINTR) {
+      forgetRunningChild();
+      return {};
+    }
   }
+  forgetRunningChild();
   ShellResult result;
   if (WIFEXITED(status)) {
     result.status = WEXITSTATUS(status);
@@ -115,6 +122,42 @@ ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view
   ::close(fds[1]);
   ::signal(SIGPIPE, oldPipe);
   return waitFor(pid);
+}
+
+ShellResult Shell::runCapturing(const std::string& commandLine, std::string& output) {
+  output.clear();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  struct sigaction ignore {};
+  struct sigaction oldInt {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &oldInt);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0) ::dup2(devnull, 0);
+    ::dup2(fds[1], 1);
+    ::dup2(fds[1], 2);
+    execShell(commandLine);
+  }
+  ::close(fds[1]);
+  ShellResult result;
+  if (pid > 0) {
+    noteRunningChild(pid);
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      if (output.size() < (std::size_t{64} << 10))
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    result = waitFor(pid);
+  }
+  ::close(fds[0]);
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  return result;
 }
 
 bool Shell::onPath(std::string_view program) const {

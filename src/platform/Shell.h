@@ -24,6 +24,9 @@ class Shell {
   virtual ShellResult run(const std::string& commandLine);
   // Runs the command with `input` on its standard input (printer spoolers).
   virtual ShellResult runWithInput(const std::string& commandLine, std::string_view input);
+  // Runs the command away from the terminal: no input, and what it writes
+  // (its messages) comes back in `output`, at most 64 KB of it.
+  virtual ShellResult runCapturing(const std::string& commandLine, std::string& output);
   // Whether a program of this name is on PATH.
   virtual bool onPath(std::string_view program) const;
 };

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,5 +110,8 @@ void closeAllFiles(Program& program);
 // Runs an outside command with the terminal handed over; the screen is
 // drawn anew afterwards.
 ShellResult runCommand(Program& program, const std::string& commandLine);
+// The DOS name of a temporary file in the user's private directory, for a
+// name that cannot be used where it belongs.
+std::optional<std::string> privateTemporary(const Program& program, std::string_view name);
 
 }  // namespace mavrino::program

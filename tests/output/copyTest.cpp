@@ -224,7 +224,7 @@ TEST_F(CopyTest, DiskFullIsReported) {
     runPhases(p);
   });
   EXPECT_EQ(bottom(),
-            " Copy failed (No space left on device), nothing appended to E:\\full  [any key]");
+            " Copy failed, nothing appended to E:\\full: No space left on device  [any key]");
   EXPECT_EQ(p.state.commandCode, Command::Copy);
 }
 
@@ -242,7 +242,7 @@ TEST_F(CopyTest, HalfWrittenCopyIsUndone) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n");
-  EXPECT_EQ(bottom(), " Copy failed (File too large), nothing appended to Mailfile.###  [any key]");
+  EXPECT_EQ(bottom(), " Copy failed, nothing appended to Mailfile.###: File too large  [any key]");
   EXPECT_EQ(state.commandCode, Command::Copy);
 }
 
