@@ -17,11 +17,12 @@ void askForKey(Program& program) {
   showHintedPrompt(program, "[ENTER] [TAB] [<--] [SP] [+] [ESC]", 47);
 }
 
-void refuseTarget(Program& program) {
+// The reason, when the system gave one, follows the words of the refusal.
+void refuseTarget(Program& program, const std::string& reason = "") {
   Console& c = program.console;
   c.beep();
   clearBottomRow(program);
-  c.write("Bad target File/Path (or printer not ready) ! ");
+  c.write(cutToWidth("Bad target File/Path (or printer not ready) ! " + reason, Screen::columns - 2));
   c.answerKey();
   clearBottomRow(program);
 }
@@ -48,8 +49,12 @@ void keepTarget(Program& program) {
 // Refuses a bad name before anything is opened, then opens it for appending.
 bool targetOpens(Program& program) {
   const std::string& target = program.output.copyTarget;
-  if (badTargetName(target) || !program.fs.canAppend(target, copyTargetRules(target))) {
+  if (badTargetName(target)) {
     refuseTarget(program);
+    return false;
+  }
+  if (WriteResult opens = program.fs.canAppend(target, copyTargetRules(target)); !opens) {
+    refuseTarget(program, opens.error);
     return false;
   }
   return true;

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -192,17 +193,30 @@ TEST_F(CopyTest, NameEditorInsertsUpperCaseAndRefusesSomeCharacters) {
 
 TEST_F(CopyTest, BadTargetIsRefusedAndTheDialogComesBack) {
   writeFile("C:\\FILE", "x");
-  const char* targets[] = {"C:\\MAIL\\", "D:", "C:\\NODIR\\OUT.TXT", "C:\\MAIL", "C:\\FILE\\X"};
-  for (const char* target : targets) {
+  writeFile("C:\\REAL", "kept\n");
+  std::filesystem::create_symlink(host("C:\\REAL"), host("C:\\MAILFILE.###"));
+  // Names refused as names, then targets that do not open, with the reason.
+  const std::pair<const char*, const char*> targets[] = {
+      {"C:\\MAIL\\", ""},
+      {"D:", ""},
+      {"C:\\NODIR\\OUT.TXT", "No such file or directory"},
+      {"C:\\MAIL", "Is a directory"},
+      {"C:\\FILE\\X", "Not a directory"},
+      {"C:\\MAILFILE.###", "it is a symbolic link"},
+  };
+  for (auto [target, reason] : targets) {
     program.output.copyTarget = target;
     showMail("F4 Enter");
-    EXPECT_EQ(bottom(), " Bad target File/Path (or printer not ready) !") << target;
+    EXPECT_EQ(bottom(),
+              trimRight(" Bad target File/Path (or printer not ready) ! " + std::string(reason)))
+        << target;
     EXPECT_EQ(beeps().back(), 800);
     type("F4 Enter x");
     EXPECT_TRUE(bottom().starts_with(std::string(" Append to: ") + target)) << target;
   }
   EXPECT_FALSE(exists("C:\\NODIR"));
   EXPECT_EQ(readFile("C:\\FILE"), "x");
+  EXPECT_EQ(readFile("C:\\REAL"), "kept\n");
 }
 
 TEST_F(CopyTest, OtherKeysInTheDialogBeep) {
