@@ -22,7 +22,8 @@ void refuseTarget(Program& program, const std::string& reason = "") {
   Console& c = program.console;
   c.beep();
   clearBottomRow(program);
-  c.write(cutToWidth("Bad target File/Path (or printer not ready) ! " + reason, Screen::columns - 2));
+  c.write(
+      cutToWidth("Bad target File/Path (or printer not ready) ! " + reason, Screen::columns - 2));
   c.answerKey();
   clearBottomRow(program);
 }
