@@ -70,14 +70,14 @@ SplitterLine splitterLine(const SourceLine& line) {
 }
 
 PassRun::PassRun(const PassRules& rules, std::int64_t sourceSize)
-    : rules_(&rules),
+    : rules_(rules),
       fuzzy_(rules.format == Format::FuzzyMail),
       news_(rules.format == Format::NewsMail) {
   tables.sourceSize = sourceSize;
 }
 
 void PassRun::setMbox() {
-  mbox_.emplace(rules_->fallback);
+  mbox_.emplace(rules_.fallback);
 }
 
 void PassRun::noteEncoded() {
@@ -109,7 +109,7 @@ void PassRun::feed(const PreparedLine& line) {
   pass_.lineStart = line.start + 1;
   pass_.linePlain = line.plain;
   if (fuzzy_) {
-    splitPoorFormat(t, rules_->fallback, pass_, line.text, line.next + 1);
+    splitPoorFormat(t, rules_.fallback, pass_, line.text, line.next + 1);
   } else if (mbox_) {
     splitMbox(t, *mbox_, line.raw, line.start + 1);
   } else if (news_) {
@@ -177,7 +177,7 @@ void PassRun::startAfter(const SourceLine& line) {
   t.itemNo = 1;
   if (mbox_) {
     // An empty line, then the postmark: as the whole pass has it there.
-    mbox_.emplace(rules_->fallback);
+    mbox_.emplace(rules_.fallback);
     mbox_->feed("", 1);
     mbox_->feed(line.text, line.start + 1);
     t.itemOffsets[1] = line.start + 1;

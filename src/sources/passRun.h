@@ -85,7 +85,8 @@ class PassRun {
  private:
   void noteEncoded();
 
-  const PassRules* rules_;
+  // Held by value: a run may outlive the rules it was made with.
+  PassRules rules_;
   ReadingPass pass_;
   std::optional<mail::MboxPass> mbox_;
   bool fuzzy_;

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/namespaces.h"
+#include "platform/quietThread.h"
 #include "sources/backgroundPass.h"
 #include "sources/parallelPass.h"
 #include "sources/passRun.h"
@@ -189,6 +193,65 @@ TEST(ParallelPass, EdgesOfTheSource) {
       }
     }
   }
+}
+
+// A file whose reads at or after `from` throw, as when memory runs out
+// while a piece is read.
+class ThrowingFile : public BytesFile {
+ public:
+  ThrowingFile(std::string bytes, std::int64_t from) : BytesFile(std::move(bytes)), from_(from) {}
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    if (position >= from_) throw std::bad_alloc();
+    return BytesFile::readAt(position, buffer, std::min(n, from_ - position));
+  }
+
+ private:
+  std::int64_t from_;
+};
+
+// An exception in a piece's thread or in the join (the hand-over after a
+// piece) ends the pass as a read error: every thread is joined, and the
+// items joined before it are those of the one-thread pass.
+TEST(ParallelPass, AnExceptionInAPieceOrInTheJoinBecomesAReadError) {
+  const std::string bytes = messages(11, false, 400);
+  const PassRules rules{Format::NewsMail, {}};
+  const Outcome whole = oneThread(bytes, rules);
+  const auto third = static_cast<std::int64_t>(bytes.size() / 3);
+  for (int threads : {1, 4}) {
+    for (bool inJoin : {false, true}) {
+      ThrowingFile file(bytes, inJoin ? static_cast<std::int64_t>(bytes.size()) + 1 : third);
+      PassRun run(rules, file.size());
+      ParallelOptions options;
+      options.pieceBytes = 1000;
+      options.threads = threads;
+      int handOvers = 0;
+      auto handOver = [&](std::int64_t) {
+        if (inJoin && ++handOvers == 5) throw std::bad_alloc();
+      };
+      EXPECT_EQ(runParallelPass(file, rules, run, options, handOver), PassEnd::ReadError)
+          << threads << " " << inJoin;
+      Outcome got = outcomeOf(run);
+      EXPECT_GT(got.count, 1) << threads << " " << inJoin;
+      EXPECT_LT(got.count, whole.count) << threads << " " << inJoin;
+      // The complete items found are the first items of the whole pass.
+      for (std::int64_t i = 1; i < got.count; ++i)
+        EXPECT_EQ(got.offsets[static_cast<std::size_t>(i)],
+                  whole.offsets[static_cast<std::size_t>(i)])
+            << threads << " " << inJoin << " item " << i;
+    }
+  }
+}
+
+// Jobs on threads of their own: a job that throws does not end the
+// program; every thread is joined and the exception comes back.
+TEST(ParallelPass, AJobThatThrowsIsJoinedAndItsExceptionComesBack) {
+  std::atomic<int> ran{0};
+  auto job = [&](int i) {
+    ++ran;
+    if (i == 2) throw std::length_error("job 2");
+  };
+  EXPECT_THROW(runJobs(6, true, job), std::length_error);
+  EXPECT_EQ(ran.load(), 6);
 }
 
 class BackgroundPassTest : public ProgramTest {};
