@@ -38,6 +38,11 @@ constexpr int keyCtrlPgUp = KEY_MAX + 3;
 constexpr int keyCtrlPgDn = KEY_MAX + 4;
 constexpr int keyHomeAlt = KEY_MAX + 5;
 constexpr int keyEndAlt = KEY_MAX + 6;
+// A byte typed that starts or goes on no UTF-8 character, carried as a
+// value no character has (a low surrogate) until it becomes its key.
+constexpr wint_t strayByte = 0xDC00;
+// How long the rest of a character's bytes may take to arrive.
+constexpr int continuationMs = 30;
 
 // While work goes on in the background a signal to end is noted for the
 // program, which stops that work first; a second one ends it at once.
@@ -60,8 +65,20 @@ void endOrNote(int sig) {
   restoreAndDie(sig);
 }
 
+// Set by SIGCONT: after Ctrl+Z and fg the terminal modes are set again.
+volatile std::sig_atomic_t continued = 0;
+
+void noteContinued(int) {
+  continued = 1;
+}
+
 void installHandlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, endOrNote);
+  // No restart: a read waiting for a key returns, and the modes are set.
+  struct sigaction onContinue {};
+  onContinue.sa_handler = noteContinued;
+  sigemptyset(&onContinue.sa_mask);
+  sigaction(SIGCONT, &onContinue, nullptr);
   for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     std::signal(sig, restoreAndDie);
   std::set_terminate([] {
@@ -113,6 +130,19 @@ void leaveBelowScreen(int usedRows, int terminalRows) {
 
 }  // namespace
 
+std::optional<std::string> terminalRefusal() {
+  const char* term = std::getenv("TERM");
+  const std::string name = term != nullptr && *term != '\0' ? term : "(none)";
+  int error = 0;
+  if (term == nullptr || *term == '\0' || setupterm(term, STDOUT_FILENO, &error) != OK)
+    return "the terminal type TERM=" + name + " is not known";
+  const char* cup = tigetstr("cup");
+  bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!addressable) return "the terminal TERM=" + name + " cannot move the cursor";
+  return std::nullopt;
+}
+
 std::optional<TerminalSize> queryTerminalSize() {
   winsize ws{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return std::nullopt;
@@ -126,12 +156,8 @@ NcursesTerminal::NcursesTerminal() {
   activeTerminal = this;
   active_ = true;
   installHandlers();
-  cbreak();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
+  setModes();
   set_escdelay(25);
-  curs_set(2);
   if (has_colors()) {
     start_color();
     use_default_colors();  // also keeps endwin from clearing the bottom row
@@ -258,9 +284,77 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
   if (wch == 0) return key::CtrlAt.bytes();
   if (wch == 127 || wch == 8) return key::Backspace.bytes();
   if (wch == '\n' || wch == static_cast<unsigned>(key::Enter.first())) return key::Enter.bytes();
+  // A byte that is no part of a UTF-8 character is a key of its own.
+  if (wch >= strayByte && wch <= strayByte + 0xFF)
+    return std::string(1, static_cast<char>(wch - strayByte));
   std::string out;
   appendUtf8(out, static_cast<char32_t>(wch));
   return out;
+}
+
+void NcursesTerminal::setModes() {
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  const char* transmit = tigetstr("smkx");
+  if (transmit != nullptr && transmit != reinterpret_cast<const char*>(-1)) putp(transmit);
+  curs_set(2);
+}
+
+int NcursesTerminal::nextInput(wint_t& wch, int delayMs) {
+  if (continued != 0) {
+    // Back from Ctrl+Z: every mode again, and the whole screen redrawn.
+    continued = 0;
+    reset_prog_mode();
+    setModes();
+    clearok(curscr, TRUE);
+    shown_.clear();
+    if (lastScreen_ != nullptr) present(*lastScreen_, fg_, bg_);
+    timeout(delayMs);
+  }
+  int c = wgetch(stdscr);
+  if (c == ERR && continued != 0) return nextInput(wch, delayMs);
+  if (c == ERR) return ERR;
+  if (c >= KEY_MIN) {
+    wch = static_cast<wint_t>(c);
+    return KEY_CODE_YES;
+  }
+  auto lead = static_cast<unsigned char>(c);
+  wch = lead;
+  if (lead < 0x80) return OK;
+  // The bytes of one character come together; a byte that does not go on
+  // it is left for the next key.
+  std::string bytes(1, static_cast<char>(lead));
+  const std::size_t length = lead >= 0xC2 ? utf8SequenceLength(lead) : 1;
+  if (length > 1) {
+    timeout(continuationMs);
+    while (bytes.size() < length) {
+      int next = wgetch(stdscr);
+      if (next == ERR) break;
+      if (next >= KEY_MIN || (next & 0xC0) != 0x80) {
+        ungetch(next);
+        break;
+      }
+      bytes += static_cast<char>(next);
+    }
+    timeout(delayMs);
+  }
+  std::u32string points = bytes.size() == length && isValidUtf8(bytes)
+                              ? decodeForDisplay(bytes, Charset::Utf8)
+                              : std::u32string();
+  if (points.size() == 1 && bytes.size() > 1) {
+    std::size_t i = 0;
+    char32_t cp = 0;
+    // The code point itself, not the glyph the screen would show.
+    for (unsigned char b : bytes) cp = i++ == 0 ? (b & (0x7F >> length)) : (cp << 6) | (b & 0x3F);
+    wch = static_cast<wint_t>(cp);
+    return OK;
+  }
+  // Not a character: the lead byte alone, and the bytes taken after it again.
+  for (std::size_t i = bytes.size(); i > 1; --i) ungetch(static_cast<unsigned char>(bytes[i - 1]));
+  wch = strayByte + lead;
+  return OK;
 }
 
 // A signal noted while the work went on ends the program now that it has stopped.
@@ -282,7 +376,7 @@ void NcursesTerminal::noteFailure() {
 std::string NcursesTerminal::readKey() {
   for (;;) {
     wint_t wch = 0;
-    int status = get_wch(&wch);
+    int status = nextInput(wch, -1);
     if (status == ERR) {
       // A blocking read only fails again and again when the terminal is gone.
       noteFailure();
@@ -302,7 +396,7 @@ std::string NcursesTerminal::readKeyFor(int ms) {
     if (left.count() <= 0) break;
     timeout(static_cast<int>(left.count()));
     wint_t wch = 0;
-    int status = get_wch(&wch);
+    int status = nextInput(wch, static_cast<int>(left.count()));
     if (status == ERR) {
       // A time-out takes its time; a read that fails at once, again and
       // again, means the terminal is gone.
@@ -324,7 +418,7 @@ std::string NcursesTerminal::pollKey() {
   std::string result;
   for (;;) {
     wint_t wch = 0;
-    int status = get_wch(&wch);
+    int status = nextInput(wch, 0);
     if (status == ERR) break;
     if (auto k = decode(status, wch)) {
       result = *k;

@@ -216,6 +216,10 @@ TEST(ShowItem, SizesAndNames) {
   EXPECT_EQ(mail::saveName("dir/"), "");
   EXPECT_EQ(mail::saveName(".."), "");
   EXPECT_EQ(mail::saveName("bad\x1b[31mname"), "bad[31mname");
+  // A name that hides its real end ("invoice" + RLO + "fdp.exe" shows as "invoiceexe.pdf").
+  EXPECT_EQ(mail::saveName("invoice\u202Efdp.exe"), "invoicefdp.exe");
+  EXPECT_EQ(mail::saveName("\u200Breport\u2066.pdf\u2069\uFEFF"), "report.pdf");
+  EXPECT_EQ(mail::saveName("\U0001F468\u200D\U0001F469.png"), "\U0001F468\u200D\U0001F469.png");
   EXPECT_EQ(mail::attachmentLine({2, "dingusfish.gif", "image/gif", 3277}),
             "[Attachment 2: dingusfish.gif, image/gif, 3.2 KB  (Enter: save)]");
   EXPECT_EQ(mail::attachmentLine({3, "", "image/png", 10}),
