@@ -82,7 +82,7 @@ void copy(Program& program) {
     target.undo();
     reportFailure(program, "Copy failed, the source file cannot be read; nothing appended");
   } else if (WriteResult written = target.finish(); !written) {
-    reportFailure(program, "Copy failed, nothing appended to ", name, ": " + written.error);
+    reportFailure(program, "Nothing appended to ", name, ": " + written.error);
   } else {
     outputDone(program);
   }

@@ -9,6 +9,7 @@
 #include "mainLoop.h"
 #include "output/OutputTest.h"
 #include "output/copyPrint.h"
+#include "support/FullDisk.h"
 
 using namespace mavrino;
 using namespace mavrino::layers;
@@ -237,8 +238,7 @@ TEST_F(CopyTest, DiskFullIsReported) {
     p.phase = Phase::Read;
     runPhases(p);
   });
-  EXPECT_EQ(bottom(),
-            " Copy failed, nothing appended to E:\\full: No space left on device  [any key]");
+  EXPECT_EQ(bottom(), " Nothing appended to E:\\full: No space left on device  [any key]");
   EXPECT_EQ(p.state.commandCode, Command::Copy);
 }
 
@@ -256,8 +256,23 @@ TEST_F(CopyTest, HalfWrittenCopyIsUndone) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n");
-  EXPECT_EQ(bottom(), " Copy failed, nothing appended to Mailfile.###: File too large  [any key]");
+  EXPECT_EQ(bottom(), " Nothing appended to Mailfile.###: File too large  [any key]");
   EXPECT_EQ(state.commandCode, Command::Copy);
+}
+
+// The reason stays on the row however long the target's name: the name
+// is shortened from its front.
+TEST_F(CopyTest, ALongTargetNameLeavesTheReasonVisible) {
+  const std::string dir = "C:\\" + std::string(60, 'd') + "\\";
+  writeFile(dir + "OUT.TXT", "old\n");
+  program.output.copyTarget = dir + "OUT.TXT";
+  {
+    FullDisk disk(10);
+    showMail("F4 Enter");
+  }
+  EXPECT_TRUE(bottom().ends_with("OUT.TXT: No space left on device  [any key]")) << bottom();
+  EXPECT_TRUE(bottom().starts_with(" Nothing appended to ..")) << bottom();
+  EXPECT_EQ(readFile(dir + "OUT.TXT"), "old\n");
 }
 
 }  // namespace
