@@ -78,8 +78,8 @@ bool appendEditedText(Program& program) {
   TargetAppender appender(program.fs, target, copyTargetRules(target));
   if (!edited->empty()) appender.add(withLfLineEnds(*edited));
   if (WriteResult written = appender.finish(); !written) {
-    reportFailure(program, "Text kept in " + text + ", not appended to ", target,
-                  ": " + written.error);
+    // The reason first, so that it stays whole; the target's name is shortened.
+    reportFailure(program, written.error + ", kept in " + text + ": not appended to ", target, "");
     return false;
   }
   program.fs.removeFile(text);

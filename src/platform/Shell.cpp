@@ -36,8 +36,8 @@ bool isProgramFile(const std::string& hostPath) {
 namespace {
 
 // An ending signal stops and reaps the child noted here before the program ends.
-ShellResult waitFor(pid_t pid) {
-  noteRunningChild(pid);
+ShellResult waitFor(pid_t pid, bool ownGroup = false) {
+  noteRunningChild(pid, ownGroup);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -64,6 +64,14 @@ ShellResult waitFor(pid_t pid) {
   ::signal(SIGPIPE, SIG_DFL);
   ::execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
   ::_exit(127);
+}
+
+// The group of the command running away from the terminal: Ctrl+C at the
+// terminal reaches only the program, which hands it on.
+volatile pid_t interruptedGroup = 0;
+
+void handOnInterrupt(int) {
+  if (interruptedGroup > 0) ::kill(-interruptedGroup, SIGINT);
 }
 
 }  // namespace
@@ -128,13 +136,17 @@ ShellResult Shell::runCapturing(const std::string& commandLine, std::string& out
   output.clear();
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-  struct sigaction ignore {};
+  struct sigaction handOn {};
   struct sigaction oldInt {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGINT, &ignore, &oldInt);
+  handOn.sa_handler = handOnInterrupt;
+  handOn.sa_flags = SA_RESTART;
+  ::sigemptyset(&handOn.sa_mask);
+  ::sigaction(SIGINT, &handOn, &oldInt);
   pid_t pid = ::fork();
   if (pid == 0) {
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    // A group of its own: the shell and what it starts are stopped together.
+    ::setpgid(0, 0);
     int devnull = ::open("/dev/null", O_RDONLY);
     if (devnull >= 0) ::dup2(devnull, 0);
     ::dup2(fds[1], 1);
@@ -144,7 +156,9 @@ ShellResult Shell::runCapturing(const std::string& commandLine, std::string& out
   ::close(fds[1]);
   ShellResult result;
   if (pid > 0) {
-    noteRunningChild(pid);
+    ::setpgid(pid, pid);
+    interruptedGroup = pid;
+    noteRunningChild(pid, true);
     char buffer[4096];
     for (;;) {
       ssize_t n = ::read(fds[0], buffer, sizeof buffer);
@@ -153,7 +167,8 @@ ShellResult Shell::runCapturing(const std::string& commandLine, std::string& out
       if (output.size() < (std::size_t{64} << 10))
         output.append(buffer, static_cast<std::size_t>(n));
     }
-    result = waitFor(pid);
+    result = waitFor(pid, true);
+    interruptedGroup = 0;
   }
   ::close(fds[0]);
   ::sigaction(SIGINT, &oldInt, nullptr);

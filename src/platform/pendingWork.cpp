@@ -23,21 +23,23 @@ char temporaryPath[4096];
 volatile int appendFd = -1;
 volatile off_t appendOldSize = 0;
 volatile pid_t childPid = 0;
+volatile std::sig_atomic_t childGroup = 0;
 
 void publish(int kind) {
   std::atomic_signal_fence(std::memory_order_seq_cst);
   writeKind = kind;
 }
 
-// Asks the child to end, then forces it after a second.
-void stopChild(pid_t pid) {
-  ::kill(pid, SIGTERM);
+// Asks the child (or its group) to end, then forces it after a second.
+void stopChild(pid_t pid, bool group) {
+  const pid_t target = group ? -pid : pid;
+  ::kill(target, SIGTERM);
   const timespec tick{0, 10 * 1000 * 1000};
   for (int i = 0; i < 100; ++i) {
     if (::waitpid(pid, nullptr, WNOHANG) != 0) return;
     ::nanosleep(&tick, nullptr);
   }
-  ::kill(pid, SIGKILL);
+  ::kill(target, SIGKILL);
   ::waitpid(pid, nullptr, 0);
 }
 
@@ -65,7 +67,9 @@ void forgetPendingWrite() {
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-void noteRunningChild(pid_t pid) {
+void noteRunningChild(pid_t pid, bool ownGroup) {
+  childPid = 0;
+  childGroup = ownGroup ? 1 : 0;
   childPid = pid;
 }
 
@@ -80,7 +84,7 @@ bool workPending() {
 void undoPendingWork() {
   if (pid_t pid = childPid; pid > 0) {
     childPid = 0;
-    stopChild(pid);
+    stopChild(pid, childGroup != 0);
   }
   int kind = writeKind;
   writeKind = noWrite;

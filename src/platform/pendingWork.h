@@ -16,8 +16,10 @@ void notePendingTemporary(const std::string& hostPath);
 void notePendingAppend(int fd, off_t oldSize);
 void forgetPendingWrite();
 
-// The running child, stopped and reaped by an ending signal.
-void noteRunningChild(pid_t pid);
+// The running child, stopped and reaped by an ending signal; with
+// `ownGroup` it leads a process group of its own, which is stopped whole
+// (a shell and the converter it started).
+void noteRunningChild(pid_t pid, bool ownGroup = false);
 void forgetRunningChild();
 
 // True while a write or a child is pending: an ending signal cannot wait.
