@@ -79,7 +79,7 @@ bool appendEditedText(Program& program) {
   if (!edited->empty()) appender.add(withLfLineEnds(*edited));
   if (WriteResult written = appender.finish(); !written) {
     // The reason first, so that it stays whole; the target's name is shortened.
-    reportFailure(program, written.error + ", kept in " + text + ": not appended to ", target, "");
+    reportFailure(program, written.error + ": ", target, " not appended, kept in " + text);
     return false;
   }
   program.fs.removeFile(text);

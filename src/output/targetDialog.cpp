@@ -43,8 +43,10 @@ void keepTarget(Program& program) {
   if (added)
     program.console.beep(400);
   else
-    reportFailure(program, "KEEPLIST.MVR not extended (" + added.error + ") in " +
-                               program.state.pathParts.driveDir);
+    reportFailure(program, "KEEPLIST.MVR not extended (" + added.error + ")" +
+                               (program.state.pathParts.driveDir.empty()
+                                    ? std::string()
+                                    : " in " + program.state.pathParts.driveDir));
 }
 
 // Refuses a bad name before anything is opened, then opens it for appending.

@@ -117,7 +117,7 @@ TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
 TEST_F(EditReplyTest, FailedAppendKeepsTheEditedText) {
   program.output.copyTarget = "C:\\MAIL";
   showMail("F5 Enter Enter");
-  EXPECT_EQ(bottom(), " Is a directory, kept in mvr-temp.$$$: not appended to C:\\MAIL  [any key]");
+  EXPECT_EQ(bottom(), " Is a directory: C:\\MAIL not appended, kept in mvr-temp.$$$  [any key]");
   type("F5 Enter Enter x");
   EXPECT_EQ(bottom(), " Copy to file : C:\\MAIL - confirm:[ENTER]");
   type("F5 Enter Enter x Esc");
