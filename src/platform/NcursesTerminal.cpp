@@ -67,9 +67,18 @@ void endOrNote(int sig) {
 
 // Set by SIGCONT: after Ctrl+Z and fg the terminal modes are set again.
 volatile std::sig_atomic_t continued = 0;
+// The terminal's keypad-transmit sequence, sent by the handler itself: the
+// first key after fg may already be on its way.
+char keypadTransmit[64] = {};
 
 void noteContinued(int) {
   continued = 1;
+  if (keypadTransmit[0] != '\0') {
+    std::size_t n = 0;
+    while (n < sizeof keypadTransmit && keypadTransmit[n] != '\0') ++n;
+    ssize_t written = ::write(STDOUT_FILENO, keypadTransmit, n);
+    (void)written;
+  }
 }
 
 void installHandlers() {
@@ -298,7 +307,10 @@ void NcursesTerminal::setModes() {
   nonl();
   keypad(stdscr, TRUE);
   const char* transmit = tigetstr("smkx");
-  if (transmit != nullptr && transmit != reinterpret_cast<const char*>(-1)) putp(transmit);
+  if (transmit != nullptr && transmit != reinterpret_cast<const char*>(-1)) {
+    putp(transmit);
+    std::snprintf(keypadTransmit, sizeof keypadTransmit, "%s", transmit);
+  }
   curs_set(2);
 }
 
