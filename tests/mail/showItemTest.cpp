@@ -255,6 +255,30 @@ TEST(ShowItem, EveryShownLineIsUtf8WhateverTheHeaderBytes) {
   }
 }
 
+// A part declared UTF-8 whose bytes are not: code points beyond U+10FFFF,
+// surrogates, overlong forms, a sequence cut at the part's end. Every
+// shown line stays valid UTF-8 and the good text around them stays.
+TEST(ShowItem, ADeclaredUtf8PartWithBadBytesIsShownAsValidUtf8) {
+  const char* bodies[] = {
+      "good \xF4\x90\x80\x80 beyond\n",  // U+110000
+      "good \xF7\xBF\xBF\xBF beyond\n",  // a 4-byte form past the range
+      "good \xED\xA0\x80 surrogate\n",  "good \xC0\xAF overlong\n",
+      "good and cut \xE2\x82",  // cut at the end of the part
+      "good and cut \xF0\x9F\x98",
+  };
+  for (const char* body : bodies) {
+    std::string item = head +
+                       "Content-Type: multipart/mixed; boundary=B\n\n"
+                       "--B\nContent-Type: text/plain; charset=utf-8\n"
+                       "Content-Transfer-Encoding: 8bit\n\n" +
+                       body + "\n--B--\n";
+    std::string shown = show(item);
+    for (const mail::ShownLine& line : mail::showItem(item, {}).lines)
+      EXPECT_TRUE(isValidUtf8(line.text)) << body;
+    EXPECT_TRUE(has(shown, "good")) << body;
+  }
+}
+
 }  // namespace
 
 namespace {

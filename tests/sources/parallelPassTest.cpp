@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/namespaces.h"
@@ -180,6 +183,28 @@ TEST(ParallelPass, AFileCutShortWhileReadGivesTheItemsOfWhatWasRead) {
   }
 }
 
+// Lines that look like the period line but are not ("..", ".x", " .")
+// and the period line itself, each at the very start of a piece.
+TEST(ParallelPass, LinesLikeThePeriodLineAtAPieceStart) {
+  const std::string bytes =
+      "From: a\nSubject: one\n\nbody\n..\nafter two dots\n.\n"
+      "From: b\nSubject: two\n\n.x\nafter dot x\n.\n"
+      "From: c\nSubject: three\n\n .\nafter blank dot\n.\n"
+      "From: d\nSubject: four\n\nlast\n.\n";
+  for (const Case& c : cases) {
+    const PassRules rules{c.format, {}};
+    const Outcome expected = oneThread(bytes, rules);
+    for (const char* line : {"\n..\n", "\n.x\n", "\n .\n", "\n.\nFrom: b"}) {
+      const auto at = static_cast<std::int64_t>(bytes.find(line) + 1);
+      for (int threads : {1, 3}) {
+        BytesFile file(bytes);
+        EXPECT_TRUE(pieces(file, rules, at, threads) == expected)
+            << c.name << " piece at [" << line + 1 << "] " << threads;
+      }
+    }
+  }
+}
+
 TEST(ParallelPass, EdgesOfTheSource) {
   for (std::string bytes :
        {std::string(), std::string("."), std::string("\n\n\n"), std::string("no line end"),
@@ -294,6 +319,64 @@ TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
       EXPECT_EQ(program.reader.longestLine, expected.longestLine) << c.name;
       EXPECT_EQ(program.reader.mboxSource, c.mbox) << c.name;
     }
+  }
+}
+
+// A source whose reads past `gate` wait until the test opens it: the pass
+// is held in the middle, where a stop must end it.
+class GatedFile : public BytesFile {
+ public:
+  GatedFile(std::string bytes, std::int64_t gate) : BytesFile(std::move(bytes)), gate_(gate) {}
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    if (position + n > gate_) {
+      std::unique_lock lock(mutex_);
+      reached_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return open_; });
+    }
+    return BytesFile::readAt(position, buffer, n);
+  }
+  void waitUntilReached() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return reached_; });
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::int64_t gate_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reached_ = false, open_ = false;
+};
+
+// Stopped while it is held in the middle, the pass ends there: on one
+// thread and on many, it never goes on to the end of the source.
+TEST_F(BackgroundPassTest, AStopEndsThePassLongBeforeItsEnd) {
+  const std::string bytes = messages(13, false, 4000);
+  const PassRules rules{Format::NewsMail, {}};
+  const std::int64_t total = oneThread(bytes, rules).count;
+  const auto middle = static_cast<std::int64_t>(bytes.size() / 2);
+  for (bool parallel : {false, true}) {
+    GatedFile file(bytes, middle);
+    ParallelOptions options;
+    options.pieceBytes = 4096;
+    options.threads = 3;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    program.reader.encodedItems.clear();
+    BackgroundPass pass(file, rules, options);
+    file.waitUntilReached();
+    std::thread stopper([&] { pass.stop(); });
+    file.open();
+    stopper.join();
+    pass.takeFound(program);
+    EXPECT_TRUE(pass.ended()) << parallel;
+    EXPECT_LT(state.itemCount, total * 3 / 4) << parallel << " of " << total;
   }
 }
 
