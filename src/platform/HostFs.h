@@ -38,6 +38,8 @@ class InputFile {
   // Reads up to n bytes at the position; returns the count, 0 at the end, -1 on error.
   virtual std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) = 0;
   virtual std::int64_t size() const = 0;
+  // The size the file has now: less than size() when it was cut since it was opened.
+  virtual std::int64_t currentSize() const { return size(); }
   virtual const std::string& hostPath() const = 0;
 };
 

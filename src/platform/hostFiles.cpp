@@ -35,6 +35,10 @@ class PosixInputFile : public InputFile {
     }
   }
   std::int64_t size() const override { return size_; }
+  std::int64_t currentSize() const override {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : size_;
+  }
   const std::string& hostPath() const override { return path_; }
 
  private:
