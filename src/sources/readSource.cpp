@@ -70,6 +70,7 @@ void handOver(Program& program, PassRun& run) {
 bool runReadingPass(Program& program) {
   ProgramState& s = program.state;
   endGrowingPass(program);
+  program.viewer.indexView = {};
   program.sourceFile = program.fs.openRead(s.sourceName);
   s.itemNo = 1;
   if (!program.sourceFile) {

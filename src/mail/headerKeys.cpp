@@ -1,0 +1,140 @@
+#include "mail/headerKeys.h"
+
+#include <gmime/gmime.h>
+
+#include "core/namespaces.h"
+#include "mail/gmimeLibrary.h"
+#include "mail/threading.h"
+
+namespace mavrino::mail {
+
+namespace {
+
+bool isBlank(char ch) {
+  return ch == ' ' || ch == '\t';
+}
+
+// The field name of a header line, empty when the line is none.
+std::string_view fieldName(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] > ' ' && line[i] < 127 && line[i] != ':') ++i;
+  if (i == 0 || i >= line.size() || line[i] != ':') return {};
+  return line.substr(0, i);
+}
+
+bool nameIs(std::string_view name, std::string_view lowerName) {
+  if (name.size() != lowerName.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char ch = name[i];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch != lowerName[i]) return false;
+  }
+  return true;
+}
+
+std::string_view withoutEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+void HeaderKeys::clear() {
+  id = 0;
+  refs.clear();
+  date = noDate;
+  from.clear();
+  subject.clear();
+}
+
+void idsOf(std::string_view value, std::vector<std::uint64_t>& out) {
+  for (std::size_t at = 0;;) {
+    const std::size_t open = value.find('<', at);
+    if (open == std::string_view::npos) return;
+    const std::size_t close = value.find('>', open + 1);
+    if (close == std::string_view::npos) return;
+    if (close > open + 1) out.push_back(textHash(value.substr(open + 1, close - open - 1)));
+    at = close + 1;
+  }
+}
+
+std::int64_t parseDate(std::string_view value) {
+  initGmime();
+  const std::string text(value);
+  GDateTime* d = g_mime_utils_header_decode_date(text.c_str());
+  if (d == nullptr) return noDate;
+  const std::int64_t seconds = g_date_time_to_unix(d);
+  g_date_time_unref(d);
+  // A date GMime could not read comes back as the epoch.
+  return seconds == 0 ? noDate : seconds;
+}
+
+void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
+  out.clear();
+  if (item.size() > headerBytes) item = item.substr(0, headerBytes);
+  std::string value, inReplyTo, references, date;
+  // The field whose value is being gathered: its lines may be folded.
+  std::string* current = nullptr;
+  std::string messageId;
+  bool seen = false;
+  for (std::size_t at = 0; at < item.size();) {
+    std::size_t end = item.find('\n', at);
+    end = end == std::string_view::npos ? item.size() : end + 1;
+    const std::string_view line = withoutEnd(item.substr(at, end - at));
+    at = end;
+    if (line.empty()) {
+      if (seen) break;
+      continue;
+    }
+    if (isBlank(line.front())) {
+      if (current != nullptr) {
+        *current += ' ';
+        *current += line;
+      }
+      continue;
+    }
+    const std::string_view name = fieldName(line);
+    if (name.empty()) {
+      if (seen) break;
+      continue;
+    }
+    seen = true;
+    current = nullptr;
+    std::string_view rest = line.substr(name.size() + 1);
+    if ((want & wantThread) != 0 && nameIs(name, "message-id"))
+      current = &messageId;
+    else if ((want & wantThread) != 0 && nameIs(name, "references"))
+      current = &references;
+    else if ((want & wantThread) != 0 && nameIs(name, "in-reply-to"))
+      current = &inReplyTo;
+    else if ((want & wantDate) != 0 && nameIs(name, "date"))
+      current = &date;
+    else if ((want & wantFrom) != 0 && nameIs(name, "from"))
+      current = &out.from;
+    else if ((want & wantSubject) != 0 && nameIs(name, "subject"))
+      current = &out.subject;
+    // The first of a field counts.
+    if (current != nullptr && !current->empty()) current = nullptr;
+    if (current != nullptr) {
+      while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+      current->assign(rest);
+      if (current->empty()) *current = " ";
+    }
+  }
+  if ((want & wantThread) != 0) {
+    std::vector<std::uint64_t> ids;
+    idsOf(messageId, ids);
+    if (!ids.empty()) out.id = ids.front();
+    idsOf(references, out.refs);
+    if (out.refs.empty()) {
+      std::vector<std::uint64_t> replyTo;
+      idsOf(inReplyTo, replyTo);
+      if (!replyTo.empty()) out.refs.push_back(replyTo.front());
+    }
+    if (out.refs.size() > maxReferences)
+      out.refs.erase(out.refs.begin(), out.refs.end() - static_cast<std::ptrdiff_t>(maxReferences));
+  }
+  if ((want & wantDate) != 0 && !date.empty()) out.date = parseDate(date);
+}
+
+}  // namespace mavrino::mail
