@@ -43,6 +43,7 @@ void HeaderKeys::clear() {
   id = 0;
   refs.clear();
   date = noDate;
+  whole = false;
   from.clear();
   subject.clear();
 }
@@ -71,7 +72,6 @@ std::int64_t parseDate(std::string_view value) {
 
 void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
   out.clear();
-  if (item.size() > headerBytes) item = item.substr(0, headerBytes);
   std::string value, inReplyTo, references, date;
   // The field whose value is being gathered: its lines may be folded.
   std::string* current = nullptr;
@@ -83,7 +83,10 @@ void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
     const std::string_view line = withoutEnd(item.substr(at, end - at));
     at = end;
     if (line.empty()) {
-      if (seen) break;
+      if (seen) {
+        out.whole = true;
+        break;
+      }
       continue;
     }
     if (isBlank(line.front())) {
@@ -95,7 +98,10 @@ void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
     }
     const std::string_view name = fieldName(line);
     if (name.empty()) {
-      if (seen) break;
+      if (seen) {
+        out.whole = true;
+        break;
+      }
       continue;
     }
     seen = true;

@@ -18,6 +18,8 @@ struct HeaderKeys {
   std::vector<std::uint64_t> refs;
   std::int64_t date = 0;      // seconds since 1970, or noDate
   std::string from, subject;  // raw values, folds joined
+  // The header ended within the bytes read (an empty line or the end).
+  bool whole = false;
   void clear();
 };
 
@@ -26,8 +28,9 @@ enum HeaderWant : unsigned { wantThread = 1, wantDate = 2, wantFrom = 4, wantSub
 // Only the parent and the few before it matter for a thread; a References
 // field of thousands of ids keeps its last ones.
 inline constexpr std::size_t maxReferences = 32;
-// The most bytes of an item read for its header.
-inline constexpr std::size_t headerBytes = 64 * 1024;
+// The bytes of an item read for its header first, and the most read when
+// the header goes on past them (a References field of thousands of ids).
+inline constexpr std::size_t headerBytes = 64 * 1024, longHeaderBytes = 4 * 1024 * 1024;
 
 // The fields asked for from the header at the start of `item`: lines
 // before the first field (an mbox postmark) are passed over, the header

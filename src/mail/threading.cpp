@@ -139,8 +139,7 @@ class Forest {
       if (s != 0) bySubject.emplace_back(s, r);
     }
     auto better = [&](Index a, Index b) {
-      const bool ra = isLoneReply(a) || nodes_[a].message == none,
-                 rb = isLoneReply(b) || nodes_[b].message == none;
+      const bool ra = isLoneReply(a), rb = isLoneReply(b);
       if (ra != rb) return !ra;
       return keyOf(a) < keyOf(b);
     };
@@ -287,10 +286,11 @@ class Forest {
     }
     return order;
   }
-  // The subject of a thread's first node (a gap's first child's).
+  // The subject of a thread's first message; a thread that starts with a
+  // gap is held together by references and gathers nothing.
   std::uint64_t subjectOf(Index r) const {
-    while (r != none && nodes_[r].message == none) r = nodes_[r].child;
-    return r == none ? 0 : f_.subjects[static_cast<std::size_t>(nodes_[r].message)];
+    const Index m = nodes_[r].message;
+    return m == none ? 0 : f_.subjects[static_cast<std::size_t>(m)];
   }
   // A message with "Re:" and no reference that is not a gap.
   bool isLoneReply(Index r) const {

@@ -47,6 +47,21 @@ std::pair<std::int64_t, std::int64_t> itemBytes(const Program& program, std::int
   return {begin, std::max(begin, end)};
 }
 
+// The header fields of item k: from the item's first bytes, or more of
+// them when its header goes on past those.
+void readItemHeader(const Program& program, std::int64_t k, unsigned want, std::string& buffer,
+                    mail::HeaderKeys& keys) {
+  const auto [begin, end] = itemBytes(program, k);
+  for (std::size_t most = mail::headerBytes;; most = mail::longHeaderBytes) {
+    const std::int64_t size = std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(most));
+    buffer.resize(static_cast<std::size_t>(size));
+    const std::int64_t got = program.sourceFile->readAt(begin, buffer.data(), size);
+    buffer.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+    mail::readHeaderKeys(buffer, want, keys);
+    if (keys.whole || size == end - begin || most == mail::longHeaderBytes) return;
+  }
+}
+
 // Runs `job(first, last)` over items 1 to `count` in runs on all cores.
 // Between rounds the bottom row shows "Reading:" with how far the work has
 // come (after half a second); Escape stops it (false).
@@ -62,6 +77,7 @@ bool onAllCores(Program& program, std::int64_t count,
     program.console.setNormal();
     program.console.present();
   });
+  bool keyWaits = false;
   for (std::int64_t done = 0; done < count;) {
     const std::int64_t round = std::min<std::int64_t>(count - done, runItems * threads);
     const int runs = static_cast<int>((round + runItems - 1) / runItems);
@@ -71,10 +87,14 @@ bool onAllCores(Program& program, std::int64_t count,
     });
     done += round;
     progress.at(itemBytes(program, std::min(done, count)).second);
-    if (done < count) {
+    // Escape stops the work; another key waits for its end.
+    if (done < count && !keyWaits) {
       const Key k = program.console.pollKey();
       if (k == key::Escape) return false;
-      if (!k.empty()) program.console.putBack(k);
+      if (!k.empty()) {
+        program.console.putBack(k);
+        keyWaits = true;
+      }
     }
   }
   return true;
@@ -91,13 +111,8 @@ bool readThreadFields(Program& program, mail::ThreadFields& f) {
     mail::HeaderKeys keys;
     std::vector<std::uint64_t>& refs = runRefs[static_cast<std::size_t>((first - 1) / 4096)];
     for (std::int64_t k = first; k <= last; ++k) {
-      const auto [begin, end] = itemBytes(program, k);
-      buffer.resize(static_cast<std::size_t>(
-          std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(mail::headerBytes))));
-      const std::int64_t got = program.sourceFile->readAt(begin, buffer.data(),
-                                                          static_cast<std::int64_t>(buffer.size()));
-      buffer.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-      mail::readHeaderKeys(buffer, mail::wantThread | mail::wantDate | mail::wantSubject, keys);
+      readItemHeader(program, k, mail::wantThread | mail::wantDate | mail::wantSubject, buffer,
+                     keys);
       const auto i = static_cast<std::size_t>(k - 1);
       f.ids[i] = keys.id;
       f.dates[i] = keys.date;
@@ -152,13 +167,7 @@ bool readSortKeys(Program& program, ViewOrder order, SortKeys& keys) {
     std::string buffer;
     mail::HeaderKeys h;
     for (std::int64_t k = first; k <= last; ++k) {
-      const auto [begin, end] = itemBytes(program, k);
-      buffer.resize(static_cast<std::size_t>(
-          std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(mail::headerBytes))));
-      const std::int64_t got = program.sourceFile->readAt(begin, buffer.data(),
-                                                          static_cast<std::int64_t>(buffer.size()));
-      buffer.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-      mail::readHeaderKeys(buffer, want, h);
+      readItemHeader(program, k, want, buffer, h);
       const auto i = static_cast<std::size_t>(k - 1);
       if (date) {
         keys.numbers[i] = h.date;

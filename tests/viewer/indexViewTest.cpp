@@ -191,6 +191,16 @@ TEST_F(IndexViewTest, NumbersAndRightLeftFollowTheView) {
   }
 }
 
+// Building a view of a large source reads every header in rounds; Escape
+// between them stops it and the view stays as it was.
+TEST_F(IndexViewTest, EscapeStopsBuildingAView) {
+  show(items(40000), {"F6", "t", "Esc"});
+  EXPECT_EQ(title(), " Index Mail/News items in File: C:\\MAIL\\NEWS.TXT");
+  EXPECT_FALSE(program.viewer.indexView.chosen());
+  show(items(40000), {"F6", "t"});
+  EXPECT_EQ(title(), " Index Mail/News items in File: C:\\MAIL\\NEWS.TXT - threads");
+}
+
 TEST_F(IndexViewTest, ReopenedTheIndexStartsAtTheRowOfTheItemRead) {
   inIndex({"t", "2", "Enter", "F6"});
   EXPECT_EQ(listed().front(), 2);
