@@ -59,7 +59,65 @@ void idsOf(std::string_view value, std::vector<std::uint64_t>& out) {
   }
 }
 
+namespace {
+
+// Days from 1970-01-01 to the date (proleptic Gregorian).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+// The usual form, "[Mon, ]2 Nov 2026 10:00[:00] +0100", read at once;
+// false for anything else, which GMime reads.
+bool quickDate(std::string_view t, std::int64_t& out) {
+  std::size_t i = 0;
+  auto blanks = [&] {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  };
+  auto number = [&](int most, int& value) {
+    const std::size_t from = i;
+    value = 0;
+    while (i < t.size() && i - from < static_cast<std::size_t>(most) && t[i] >= '0' && t[i] <= '9')
+      value = value * 10 + (t[i++] - '0');
+    return i > from;
+  };
+  blanks();
+  if (i + 4 <= t.size() && t[i + 3] == ',') i += 4;
+  blanks();
+  int day = 0, year = 0, hour = 0, minute = 0, second = 0, zone = 0;
+  if (!number(2, day) || i >= t.size() || t[i] != ' ') return false;
+  blanks();
+  if (i + 3 > t.size()) return false;
+  static constexpr std::string_view months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const std::size_t month = months.find(t.substr(i, 3));
+  if (month == std::string_view::npos || month % 3 != 0) return false;
+  i += 3;
+  blanks();
+  if (!number(4, year) || year < 1000) return false;
+  blanks();
+  if (!number(2, hour) || i >= t.size() || t[i++] != ':' || !number(2, minute)) return false;
+  if (i < t.size() && t[i] == ':' && (++i, !number(2, second))) return false;
+  blanks();
+  if (i >= t.size() || (t[i] != '+' && t[i] != '-')) return false;
+  const bool west = t[i++] == '-';
+  const std::size_t zoneAt = i;
+  if (!number(4, zone) || i - zoneAt != 4) return false;
+  if (day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
+  const int offset = (zone / 100 * 60 + zone % 100) * 60 * (west ? -1 : 1);
+  out = daysFromCivil(year, static_cast<unsigned>(month / 3 + 1), static_cast<unsigned>(day)) *
+            86400 +
+        hour * 3600 + minute * 60 + second - offset;
+  return true;
+}
+
+}  // namespace
+
 std::int64_t parseDate(std::string_view value) {
+  if (std::int64_t quick = 0; quickDate(value, quick)) return quick;
   initGmime();
   const std::string text(value);
   GDateTime* d = g_mime_utils_header_decode_date(text.c_str());

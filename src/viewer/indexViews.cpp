@@ -25,6 +25,10 @@ namespace mavrino::viewer {
 
 namespace {
 
+// The block a run reads the source in: its items' headers mostly lie in
+// a few such blocks.
+constexpr std::size_t runBlock = std::size_t{1} << 20;
+
 const IndexView* chosenView(const Program& program) {
   const IndexView& v = program.viewer.indexView;
   // A view belongs to the source it was built for.
@@ -49,16 +53,18 @@ std::pair<std::int64_t, std::int64_t> itemBytes(const Program& program, std::int
 
 // The header fields of item k: from the item's first bytes, or more of
 // them when its header goes on past those.
-void readItemHeader(const Program& program, std::int64_t k, unsigned want, std::string& buffer,
-                    mail::HeaderKeys& keys) {
+void readItemHeader(const Program& program, std::int64_t k, unsigned want,
+                    sources::SourceBytes& bytes, mail::HeaderKeys& keys) {
   const auto [begin, end] = itemBytes(program, k);
   for (std::size_t most = mail::headerBytes;; most = mail::longHeaderBytes) {
-    const std::int64_t size = std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(most));
-    buffer.resize(static_cast<std::size_t>(size));
-    const std::int64_t got = program.sourceFile->readAt(begin, buffer.data(), size);
-    buffer.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-    mail::readHeaderKeys(buffer, want, keys);
-    if (keys.whole || size == end - begin || most == mail::longHeaderBytes) return;
+    const auto size = static_cast<std::size_t>(
+        std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(most)));
+    std::string_view head = bytes.at(begin, size);
+    if (head.size() > size) head = head.substr(0, size);
+    mail::readHeaderKeys(head, want, keys);
+    if (keys.whole || size == static_cast<std::size_t>(end - begin) ||
+        most == mail::longHeaderBytes)
+      return;
   }
 }
 
@@ -107,7 +113,7 @@ bool readThreadFields(Program& program, mail::ThreadFields& f) {
   std::vector<std::vector<std::uint64_t>> runRefs(static_cast<std::size_t>(n / 4096 + 1));
   const mail::Fallback& fallback = program.reader.fallback;
   const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    std::string buffer;
+    sources::SourceBytes buffer(program.sourceFile.get(), runBlock);
     mail::HeaderKeys keys;
     std::vector<std::uint64_t>& refs = runRefs[static_cast<std::size_t>((first - 1) / 4096)];
     for (std::int64_t k = first; k <= last; ++k) {
@@ -164,7 +170,7 @@ bool readSortKeys(Program& program, ViewOrder order, SortKeys& keys) {
                                                      : mail::wantSubject;
   const mail::Fallback& fallback = program.reader.fallback;
   return onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    std::string buffer;
+    sources::SourceBytes buffer(program.sourceFile.get(), runBlock);
     mail::HeaderKeys h;
     for (std::int64_t k = first; k <= last; ++k) {
       readItemHeader(program, k, want, buffer, h);

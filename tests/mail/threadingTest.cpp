@@ -237,6 +237,25 @@ TEST(ThreadingTest, HeaderFieldsOfAnItem) {
   }
 }
 
+// The usual form is read at once; others go to GMime. Both give the
+// same seconds, and what neither reads has no date.
+TEST(ThreadingTest, DatesInTheirCommonForms) {
+  struct Case {
+    std::string text;
+    std::int64_t seconds;
+  };
+  const Case cases[] = {
+      {"Mon, 02 Nov 2026 10:00:00 +0000", 1793613600},
+      {"2 Nov 2026 11:00:00 +0100", 1793613600},
+      {"Mon, 2 Nov 2026 05:00 -0500", 1793613600},
+      {"Monday, 2-Nov-26 10:00:00 GMT", 1793613600},
+      {"Thu, 29 Feb 1996 23:59:59 +0000", 825638399},
+      {"not a date", mail::noDate},
+      {"", mail::noDate},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mail::parseDate(c.text), c.seconds) << c.text;
+}
+
 TEST(ThreadingTest, CompareFormFoldsCaseAndDropsReplyPrefixes) {
   struct Case {
     std::string text, form;
