@@ -45,6 +45,12 @@ class IdTable {
     return values_[at] = make();
   }
 
+  // The slot of `id` asked for from memory ahead of its lookup.
+  void prefetch(std::uint64_t id) const {
+    __builtin_prefetch(keys_.data() + slot(id));
+    __builtin_prefetch(values_.data() + slot(id));
+  }
+
  private:
   std::size_t slot(std::uint64_t id) const {
     return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> 20) & (keys_.size() - 1);
@@ -73,7 +79,17 @@ class Forest {
 
   void build() {
     const std::size_t n = f_.size();
+    // The lookups of a message a few ahead are started early: the table
+    // is far larger than the caches.
+    constexpr std::size_t ahead = 16;
+    auto prefetch = [&](std::size_t k) {
+      if (k >= n) return;
+      if (f_.ids[k] != 0) ids_.prefetch(f_.ids[k]);
+      for (std::int64_t r = k == 0 ? 0 : f_.refEnd[k - 1]; r < f_.refEnd[k]; ++r)
+        ids_.prefetch(f_.refs[static_cast<std::size_t>(r)]);
+    };
     for (std::size_t k = 0; k < n; ++k) {
+      prefetch(k + ahead);
       const std::uint64_t id = f_.ids[k];
       Index c = id == 0 ? none : nodeOf(id);
       // A second message of the same id is a message of its own.
@@ -104,6 +120,10 @@ class Forest {
     std::vector<Index> kept;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
       Node& p = nodes_[*it];
+      bool gaps = false;
+      for (Index ch = p.child; ch != none && !gaps; ch = nodes_[ch].next)
+        gaps = nodes_[ch].message == none;
+      if (!gaps) continue;
       kept.clear();
       for (Index ch = p.child; ch != none; ch = nodes_[ch].next) {
         if (nodes_[ch].message != none) {
@@ -182,6 +202,7 @@ class Forest {
     };
     std::vector<Index> kids;
     for (Index p : order) {
+      if (nodes_[p].child == none || nodes_[nodes_[p].child].next == none) continue;
       kids.clear();
       for (Index ch = nodes_[p].child; ch != none; ch = nodes_[ch].next) kids.push_back(ch);
       std::sort(kids.begin(), kids.end(), byKey);
