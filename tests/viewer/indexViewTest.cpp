@@ -70,6 +70,25 @@ TEST_F(IndexViewTest, ThreadsShowTheTreeOfTheArchive) {
   }
 }
 
+// Poor-format mail has no ids: its replies go under the subject they
+// answer, and each keeps its place by date.
+TEST_F(IndexViewTest, PoorFormatMailThreadsBySubject) {
+  auto message = [](std::string_view from, std::string_view subject, std::string_view day) {
+    return "From: " + std::string(from) + "\nTo: list-" + std::string(from) +
+           "\nSubject: " + std::string(subject) + "\nDate: " + std::string(day) +
+           " Nov 2026 10:00:00 +0000\n\nText.\n\n";
+  };
+  state.format = Format::FuzzyMail;
+  show(message("Ada", "Re: Plans", "04") + message("Bo", "Plans", "02") +
+           message("Cy", "Other things", "03") + message("Dee", "Re: Plans", "03"),
+       {"F6", "t"});
+  EXPECT_EQ(listed(), (std::vector<int>{2, 4, 1, 3}));
+  EXPECT_EQ(subjectColumn(4), "Plans");
+  EXPECT_EQ(subjectColumn(5), "├─>");
+  EXPECT_EQ(subjectColumn(6), "└─>");
+  EXPECT_EQ(subjectColumn(7), "Other things");
+}
+
 TEST_F(IndexViewTest, TheKeyAgainAndEscapeKeepTheScreenOfTheFileOrder) {
   inIndex({"t", "t"});
   EXPECT_EQ(title(), " Index Mail/News items in File: C:\\MAIL\\NEWS.TXT");
