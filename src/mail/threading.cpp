@@ -21,7 +21,8 @@ struct Node {
   Index next = none;   // next sibling
 };
 
-// Ids to nodes: open addressing over the id hashes (which are never 0).
+// Ids to nodes: open addressing over the id hashes (which are never 0),
+// each id beside its node so that a lookup touches one place.
 class IdTable {
  public:
   explicit IdTable(std::size_t expected) {
@@ -32,45 +33,44 @@ class IdTable {
   template <typename Make>
   Index find(std::uint64_t id, Make&& make) {
     std::size_t at = slot(id);
-    while (keys_[at] != 0) {
-      if (keys_[at] == id) return values_[at];
-      at = (at + 1) & (keys_.size() - 1);
+    while (slots_[at].id != 0) {
+      if (slots_[at].id == id) return slots_[at].node;
+      at = (at + 1) & (slots_.size() - 1);
     }
-    if (++used_ * 10 > keys_.size() * 7) {
-      rebuild(keys_.size() * 2);
+    if (++used_ * 10 > slots_.size() * 7) {
+      rebuild(slots_.size() * 2);
       --used_;
       return find(id, make);
     }
-    keys_[at] = id;
-    return values_[at] = make();
+    slots_[at].id = id;
+    return slots_[at].node = make();
   }
 
   // The slot of `id` asked for from memory ahead of its lookup.
-  void prefetch(std::uint64_t id) const {
-    __builtin_prefetch(keys_.data() + slot(id));
-    __builtin_prefetch(values_.data() + slot(id));
-  }
+  void prefetch(std::uint64_t id) const { __builtin_prefetch(slots_.data() + slot(id)); }
 
  private:
+  struct Slot {
+    std::uint64_t id = 0;
+    Index node = none;
+  };
   std::size_t slot(std::uint64_t id) const {
-    return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> 20) & (keys_.size() - 1);
+    return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
   }
   void rebuild(std::size_t capacity) {
-    std::vector<std::uint64_t> keys(capacity, 0);
-    std::vector<Index> values(capacity, none);
-    std::swap(keys, keys_);
-    std::swap(values, values_);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      if (keys[i] == 0) continue;
-      std::size_t at = slot(keys[i]);
-      while (keys_[at] != 0) at = (at + 1) & (keys_.size() - 1);
-      keys_[at] = keys[i];
-      values_[at] = values[i];
+    std::vector<Slot> old(capacity);
+    std::swap(old, slots_);
+    shift_ = 64 - std::countr_zero(capacity);
+    for (const Slot& s : old) {
+      if (s.id == 0) continue;
+      std::size_t at = slot(s.id);
+      while (slots_[at].id != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = s;
     }
   }
-  std::vector<std::uint64_t> keys_;
-  std::vector<Index> values_;
+  std::vector<Slot> slots_;
   std::size_t used_ = 0;
+  int shift_ = 60;
 };
 
 class Forest {
