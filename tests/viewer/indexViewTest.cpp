@@ -220,6 +220,19 @@ TEST_F(IndexViewTest, EscapeStopsBuildingAView) {
   EXPECT_EQ(title(), " Index Mail/News items in File: C:\\MAIL\\NEWS.TXT - threads");
 }
 
+// The search goes through the items in the file's order and brings the
+// row of the one found to the top; a limit's left-out items are passed over.
+TEST_F(IndexViewTest, SearchBringsTheRowFoundToTheTop) {
+  inIndex({"t", "/", "L", "o", "o", "p", "Enter"});
+  EXPECT_EQ(listed(), (std::vector<int>{10, 12}));
+  program.viewer.indexView = {};
+  inIndex({"l", "R", "e", ":", "Enter", "/", "M", "a", "r", "s", "h", "Enter"});
+  EXPECT_EQ(bottom().find(" Not found: Marsh"), 0u);
+  program.viewer.indexView = {};
+  inIndex({"l", "R", "e", ":", "Enter", "/", "e", "l", "i", "Enter", "Enter"});
+  EXPECT_EQ(state.itemNo, 6);
+}
+
 TEST_F(IndexViewTest, ReopenedTheIndexStartsAtTheRowOfTheItemRead) {
   inIndex({"t", "2", "Enter", "F6"});
   EXPECT_EQ(listed().front(), 2);
