@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/namespaces.h"
@@ -29,93 +30,136 @@ bool allDigits(std::string_view name) {
          std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// One message file as the folder held it when it was opened.
-struct Message {
-  std::string dir;   // the host directory it was found in
-  std::string name;  // its name there
+// A file of a folder's directory, and its size once asked.
+struct Entry {
+  std::string name;
   std::int64_t size = 0;
-  bool fresh = false;
-  std::int64_t time = 0;  // the order it was delivered in
-  int dirFd = -1;         // its directory, open while the stream is
+  std::uint8_t dir = 0;  // which of the folder's directories it is in
+  bool regular = false;  // the directory says so (some file systems say nothing)
 };
 
-// The regular files of a directory with at least one byte, dot-files
-// left out. A large folder's files are looked at on several threads:
-// that is most of the time of listing it.
-template <typename Take>
-bool eachFile(const std::string& dir, Take take) {
-  DIR* d = ::opendir(dir.c_str());
-  if (d == nullptr) return false;
-  const int dfd = ::dirfd(d);
-  std::vector<std::string> names;
-  while (dirent* e = ::readdir(d)) {
-    if (e->d_name[0] != '.' && e->d_name[0] != '\0') names.emplace_back(e->d_name);
+// The directories of a folder, open while the folder's stream is, and
+// their files.
+struct Listing {
+  std::vector<std::string> dirs;
+  std::vector<int> dirFds;
+  std::vector<Entry> entries;
+  Listing() = default;
+  Listing(const Listing&) = delete;
+  Listing& operator=(const Listing&) = delete;
+  Listing(Listing&& other) noexcept
+      : dirs(std::move(other.dirs)),
+        dirFds(std::exchange(other.dirFds, {})),
+        entries(std::move(other.entries)) {}
+  ~Listing() {
+    for (int fd : dirFds)
+      if (fd >= 0) ::close(fd);
   }
-  std::vector<std::int64_t> sizes(names.size(), 0);
-  constexpr std::size_t manyNames = 512;
-  const int threads = names.size() < manyNames ? 1 : workerThreads();
-  runJobs(threads, threads > 1, [&](int t) {
-    const std::size_t from = names.size() * static_cast<std::size_t>(t) / threads;
-    const std::size_t to = names.size() * static_cast<std::size_t>(t + 1) / threads;
-    for (std::size_t i = from; i < to; ++i) {
-      struct stat st {};
-      if (::fstatat(dfd, names[i].c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
-        sizes[i] = static_cast<std::int64_t>(st.st_size);
-    }
-  });
+};
+
+// Adds the names of a directory's files that `wanted` takes, dot-files
+// and directories left out; false when it cannot be listed.
+template <typename Wanted>
+bool addNames(Listing& out, const std::string& dir, Wanted wanted) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const int listFd = ::dup(fd);
+  DIR* d = listFd < 0 ? nullptr : ::fdopendir(listFd);
+  if (d == nullptr) {
+    if (listFd >= 0) ::close(listFd);
+    ::close(fd);
+    return false;
+  }
+  const auto at = static_cast<std::uint8_t>(out.dirs.size());
+  out.dirs.push_back(dir);
+  out.dirFds.push_back(fd);
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.' || e->d_name[0] == '\0' || e->d_type == DT_DIR) continue;
+    const std::string_view name = e->d_name;
+    if (wanted(name)) out.entries.push_back({std::string(name), 0, at, e->d_type == DT_REG});
+  }
   ::closedir(d);
-  for (std::size_t i = 0; i < names.size(); ++i)
-    if (sizes[i] > 0) take(std::string_view(names[i]), sizes[i]);
   return true;
 }
 
-bool listMaildir(const std::string& dir, std::vector<Message>& out) {
-  bool any = false;
-  for (const char* sub : {"cur", "new"}) {
-    const std::string path = dir + "/" + sub;
-    const bool fresh = sub[0] == 'n';
-    any |= eachFile(path, [&](std::string_view name, std::int64_t size) {
-      if (maildirFlags(name).find('T') != std::string_view::npos) return;
-      out.push_back({path, std::string(name), size, fresh, maildirTime(name)});
-    });
+// The sizes of the listed regular files (0 for the others and for those
+// gone). Many files are asked about on several threads: that is most of
+// the time of listing a folder.
+void addSizes(Listing& listing) {
+  std::vector<Entry>& entries = listing.entries;
+  constexpr std::size_t manyNames = 512;
+  const int threads = entries.size() < manyNames ? 1 : workerThreads();
+  runJobs(threads, threads > 1, [&](int t) {
+    const std::size_t from = entries.size() * static_cast<std::size_t>(t) / threads;
+    const std::size_t to = entries.size() * static_cast<std::size_t>(t + 1) / threads;
+    for (std::size_t i = from; i < to; ++i) {
+      Entry& e = entries[i];
+      struct stat st {};
+      if (::fstatat(listing.dirFds[e.dir], e.name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode))
+        e.size = static_cast<std::int64_t>(st.st_size);
+    }
+  });
+}
+
+// One message file as the folder held it when it was opened.
+struct Message {
+  std::string name;  // its name in its directory
+  std::int64_t size = 0;
+  std::int64_t time = 0;  // the order it was delivered in
+  std::uint8_t dir = 0;
+  bool fresh = false;
+};
+
+// The messages of a listing (files with at least one byte) in the order
+// of their delivery.
+std::vector<Message> messagesOf(Listing& listing, bool maildir) {
+  std::vector<Message> out;
+  out.reserve(listing.entries.size());
+  for (Entry& e : listing.entries) {
+    if (e.size <= 0) continue;
+    const std::int64_t time = maildirTime(e.name);
+    const bool fresh = maildir && listing.dirs[e.dir].ends_with("/new");
+    out.push_back({std::move(e.name), e.size, time, e.dir, fresh});
   }
+  listing.entries.clear();
   std::sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
     return a.time != b.time ? a.time < b.time : a.name < b.name;
   });
+  return out;
+}
+
+bool listMaildir(const std::string& dir, Listing& out) {
+  auto kept = [](std::string_view name) {
+    return maildirFlags(name).find('T') == std::string_view::npos;
+  };
+  bool any = false;
+  for (const char* sub : {"/cur", "/new"}) any |= addNames(out, dir + sub, kept);
+  addSizes(out);
   return any;
 }
 
-bool listMh(const std::string& dir, std::vector<Message>& out) {
-  bool listed = eachFile(dir, [&](std::string_view name, std::int64_t size) {
-    if (allDigits(name))
-      out.push_back({dir, std::string(name), size, false, std::stoll(std::string(name))});
-  });
-  std::sort(out.begin(), out.end(),
-            [](const Message& a, const Message& b) { return a.time < b.time; });
-  return listed;
+bool listMh(const std::string& dir, Listing& out) {
+  if (!addNames(out, dir, allDigits)) return false;
+  addSizes(out);
+  return true;
 }
 
 // The messages, each followed by one line end, as one stream.
 class FolderStream : public InputFile {
  public:
-  FolderStream(std::string dir, std::vector<Message> messages, bool maildir)
-      : dir_(std::move(dir)), messages_(std::move(messages)), maildir_(maildir) {
-    for (Message& m : messages_) {
-      auto known = std::find_if(dirFds_.begin(), dirFds_.end(),
-                                [&](const auto& d) { return d.first == m.dir; });
-      if (known == dirFds_.end()) {
-        dirFds_.emplace_back(m.dir, ::open(m.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        known = dirFds_.end() - 1;
-      }
-      m.dirFd = known->second;
+  FolderStream(std::string dir, Listing listing, bool maildir)
+      : dir_(std::move(dir)),
+        messages_(messagesOf(listing, maildir)),
+        maildir_(maildir),
+        listing_(std::move(listing)) {
+    parts_.reserve(messages_.size());
+    for (const Message& m : messages_) {
       parts_.push_back({size_, m.fresh});
       size_ += m.size + 1;
     }
   }
   ~FolderStream() override {
     if (fd_ >= 0) ::close(fd_);
-    for (const auto& d : dirFds_)
-      if (d.second >= 0) ::close(d.second);
   }
   FolderStream(const FolderStream&) = delete;
   FolderStream& operator=(const FolderStream&) = delete;
@@ -170,9 +214,7 @@ class FolderStream : public InputFile {
     return fd_;
   }
 
-  static int openMessage(const Message& m) {
-    return m.dirFd >= 0 ? openRegular(m.name, m.dirFd) : openRegular(m.dir + "/" + m.name);
-  }
+  int openMessage(const Message& m) const { return openRegular(m.name, listing_.dirFds[m.dir]); }
 
   // The listing found a regular file there. Opened without blocking (and
   // never as a terminal), a FIFO put in its place since reads as nothing
@@ -185,15 +227,15 @@ class FolderStream : public InputFile {
   int openRenamed(const Message& m) const {
     const std::string_view name = m.name;
     const std::string unique(name.substr(0, name.find(':')));
-    for (const char* sub : {"cur", "new"}) {
-      const std::string dir = dir_ + "/" + sub;
-      std::string found;
-      eachFile(dir, [&](std::string_view other, std::int64_t size) {
-        if (size == m.size && (other == unique || other.starts_with(unique + ":")))
-          found = std::string(other);
+    Listing now;
+    for (const char* sub : {"/cur", "/new"}) {
+      addNames(now, dir_ + sub, [&](std::string_view other) {
+        return other == unique || other.starts_with(unique + ":");
       });
-      if (!found.empty()) return openRegular(dir + "/" + found);
     }
+    addSizes(now);
+    for (const Entry& e : now.entries)
+      if (e.size == m.size) return openRegular(e.name, now.dirFds[e.dir]);
     return -1;
   }
 
@@ -267,7 +309,7 @@ class FolderStream : public InputFile {
   std::vector<Message> messages_;
   bool maildir_;
   std::vector<StreamPart> parts_;
-  std::vector<std::pair<std::string, int>> dirFds_;
+  Listing listing_;  // the directories, open
   std::int64_t size_ = 0;
   std::mutex mutex_;
   int fd_ = -1;
@@ -281,7 +323,9 @@ std::int64_t maildirTime(std::string_view name) {
   while (digits < name.size() && digits < 18 && name[digits] >= '0' && name[digits] <= '9')
     ++digits;
   if (digits == 0) return -1;
-  return std::stoll(std::string(name.substr(0, digits)));
+  std::int64_t time = 0;
+  for (std::size_t i = 0; i < digits; ++i) time = time * 10 + (name[i] - '0');
+  return time;
 }
 
 std::string_view maildirFlags(std::string_view name) {
@@ -315,12 +359,12 @@ MailFolder mailFolderKind(const std::string& hostDir) {
 
 std::unique_ptr<InputFile> openMailFolder(const std::string& hostDir) {
   const MailFolder kind = mailFolderKind(hostDir);
-  std::vector<Message> messages;
+  Listing listing;
   bool listed = false;
-  if (kind == MailFolder::Maildir) listed = listMaildir(hostDir, messages);
-  if (kind == MailFolder::Mh) listed = listMh(hostDir, messages);
+  if (kind == MailFolder::Maildir) listed = listMaildir(hostDir, listing);
+  if (kind == MailFolder::Mh) listed = listMh(hostDir, listing);
   if (!listed) return nullptr;
-  return std::make_unique<FolderStream>(hostDir, std::move(messages), kind == MailFolder::Maildir);
+  return std::make_unique<FolderStream>(hostDir, std::move(listing), kind == MailFolder::Maildir);
 }
 
 }  // namespace mavrino::platform

@@ -146,6 +146,58 @@ TEST_F(MailFolderTest, WhatCountsAsAMailFolder) {
   EXPECT_EQ(openMailFolder(many), nullptr);
 }
 
+// A folder large enough to be listed and read on several threads: the
+// stream is its messages' bytes in delivery order, those trashed and the
+// directories left out, and a message removed since reads as gone there too.
+TEST_F(MailFolderTest, ALargeMaildirIsItsMessagesInDeliveryOrder) {
+  const std::string dir = host("C:\\big");
+  fs::create_directories(dir + "/cur/sub");
+  fs::create_directories(dir + "/new");
+  fs::create_directories(dir + "/tmp");
+  constexpr int count = 1500;
+  std::map<std::pair<int, std::string>, std::string> expected;  // (time, name) -> bytes
+  for (int k = 0; k < count; ++k) {
+    // Times out of the order of the names; every hundredth shares its time
+    // with the one before and comes after it by name.
+    const int time = 1710000000 + (k * 7919) % count - (k % 100 == 1 ? 1 : 0);
+    const bool fresh = k % 10 == 0;
+    const bool trashed = !fresh && k % 97 == 5;
+    const std::string name = std::to_string(time) + ".M" + std::to_string(k) + ".host" +
+                             (fresh     ? ""
+                              : trashed ? ":2,ST"
+                                        : ":2,S");
+    const std::string bytes = "Subject: message " + std::to_string(k) + "\n\n" +
+                              std::string(static_cast<std::size_t>(60 + k % 300), 'x') + "\n";
+    std::ofstream(dir + (fresh ? "/new/" : "/cur/") + name, std::ios::binary) << bytes;
+    if (!trashed) expected[{time, name}] = bytes;
+  }
+  std::ofstream(dir + "/cur/sub/1710000000.x:2,S") << "Subject: in a directory\n";
+  std::ofstream(dir + "/cur/1710000000.empty:2,S");  // no bytes, no message
+  std::unique_ptr<InputFile> file = openMailFolder(dir);
+  ASSERT_NE(file, nullptr);
+  std::string want;
+  std::vector<std::int64_t> starts;
+  for (const auto& [key, bytes] : expected) {
+    starts.push_back(static_cast<std::int64_t>(want.size()));
+    want += bytes + "\n";
+  }
+  ASSERT_EQ(file->size(), static_cast<std::int64_t>(want.size()));
+  ASSERT_EQ(file->parts().size(), expected.size());
+  for (std::size_t i = 0; i < starts.size(); ++i) ASSERT_EQ(file->parts()[i].start, starts[i]) << i;
+  std::string got(want.size(), '\0');
+  ASSERT_EQ(file->readAt(0, got.data(), file->size()), file->size());
+  EXPECT_EQ(got, want);
+  // The message that is 700th in delivery order goes.
+  auto it = std::next(expected.begin(), 700);
+  const bool fresh = !it->first.second.ends_with(":2,S");
+  fs::remove(dir + (fresh ? "/new/" : "/cur/") + it->first.second);
+  ASSERT_EQ(file->readAt(0, got.data(), file->size()), file->size());
+  const std::string gone = got.substr(static_cast<std::size_t>(starts[700]), it->second.size());
+  EXPECT_TRUE(gone.starts_with("Subject: This message is no longer in the folder\n")) << gone;
+  EXPECT_EQ(got.substr(0, static_cast<std::size_t>(starts[700])),
+            want.substr(0, static_cast<std::size_t>(starts[700])));
+}
+
 TEST(MaildirNames, TimeAndFlags) {
   EXPECT_EQ(maildirTime("1710000000.M5P9Q1.host:2,S"), 1710000000);
   EXPECT_EQ(maildirTime("nothing"), -1);
