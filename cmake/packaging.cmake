@@ -88,5 +88,27 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the binaries link are found by dpkg-shlibdeps; printing
 # goes through a spooler when one is there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# GMime is loaded with dlopen on first use, so dpkg-shlibdeps does not see
+# it: the dependency is the one its package's shlibs file gives for its
+# soname (libgmime-3.0.so.0), as dpkg-shlibdeps would have written it.
+set(MAVRINO_GMIME_DEPENDS libgmime-3.0-0)
+find_library(MAVRINO_GMIME_FILE NAMES libgmime-3.0.so.0 HINTS ${GMIME_LIBRARY_DIRS})
+find_program(MAVRINO_DPKG_QUERY dpkg-query)
+if(MAVRINO_GMIME_FILE AND MAVRINO_DPKG_QUERY)
+  file(REAL_PATH "${MAVRINO_GMIME_FILE}" gmime_file)
+  execute_process(COMMAND ${MAVRINO_DPKG_QUERY} -S "${gmime_file}" OUTPUT_VARIABLE gmime_owner
+                  ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  string(REGEX MATCH "^[^:,]+" gmime_package "${gmime_owner}")
+  if(gmime_package)
+    execute_process(COMMAND ${MAVRINO_DPKG_QUERY} --control-show ${gmime_package} shlibs
+                    OUTPUT_VARIABLE gmime_shlibs ERROR_QUIET)
+    if(gmime_shlibs MATCHES "(^|\n)libgmime-3\.0 0 ([^\n]+)")
+      set(MAVRINO_GMIME_DEPENDS "${CMAKE_MATCH_2}")
+    else()
+      set(MAVRINO_GMIME_DEPENDS ${gmime_package})
+    endif()
+  endif()
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MAVRINO_GMIME_DEPENDS}")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd | lpr")
 include(CPack)

@@ -65,3 +65,29 @@ TEST(MailBoxE2E, DecodedHeaderBodyIndexAndSavedAttachment) {
 }
 
 }  // namespace
+
+// GMime is loaded only when a mail needs it. With a library by its name
+// that cannot be loaded, a plain text file still reads, and a mail ends the
+// program with a message naming the library on a restored terminal.
+TEST(MailBoxE2E, WithoutTheMimeLibraryTextReadsAndMailEndsWithAMessage) {
+  ScratchDir dir;
+  dir.write("lib/libgmime-3.0.so.0", "");
+  dir.write("plain.txt", "Only plain words here.\n");
+  dir.write("box.mbox", mbox);
+  const std::map<std::string, std::string> env{{"LD_LIBRARY_PATH", dir.path() + "/lib"}};
+  {
+    PtySession s({.args = {"plain.txt"}, .env = env, .cwd = dir.path()});
+    ASSERT_TRUE(s.waitFor("Source file:")) << s.screenText();
+    s.key("Enter");
+    ASSERT_TRUE(s.waitFor("Only plain words here.")) << s.screenText();
+    EXPECT_FALSE(s.waitExit(std::chrono::milliseconds(200))) << s.screenText();
+  }
+  PtySession s({.args = {"box.mbox"}, .env = env, .cwd = dir.path()});
+  ASSERT_TRUE(s.waitFor("Source file:")) << s.screenText();
+  s.key("Enter");
+  EXPECT_EQ(s.waitExit(), 1) << s.screenText();
+  EXPECT_TRUE(s.terminalRestored());
+  EXPECT_NE(s.screenText().find("cannot read MIME mail without the library libgmime-3.0.so.0"),
+            std::string::npos)
+      << s.screenText();
+}
