@@ -1,6 +1,6 @@
 // GMime's declarations, with every GMime and GObject function the mail
-// module calls turned into a call through the address gmimeSymbol looks up
-// once at each place. A function missing here fails to link, since the
+// module calls turned into a call through the address looked up once at
+// each place. A function missing here fails to link, since the
 // program is not linked with either library. Only the mail module includes
 // this header.
 #pragma once
@@ -9,13 +9,7 @@
 #include "core/namespaces.h"
 #include "mail/gmimeLibrary.h"
 
-// A call of NAME through the address looked up once at this place.
-#define MAVRINO_GMIME_CALL(name)                                                  \
-  ([]() {                                                                         \
-    static const auto function =                                                  \
-        reinterpret_cast<decltype(&::name)>(::mavrino::mail::gmimeSymbol(#name)); \
-    return function;                                                              \
-  }())
+#define MAVRINO_GMIME_CALL(name) MAVRINO_LIBRARY_CALL(::mavrino::mail::gmimeLibrary, name)
 
 // clang-format off
 #define g_mime_charset_iconv_name MAVRINO_GMIME_CALL(g_mime_charset_iconv_name)
