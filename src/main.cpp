@@ -35,6 +35,11 @@ bool terminalLargeEnough() {
     std::cerr << "mavrino: needs a terminal on standard input and output.\n";
     return false;
   }
+  if (auto refusal = terminalRefusal()) {
+    std::cerr << "mavrino: " << *refusal << ".\nStart mavrino in a full-screen terminal "
+              << "(TERM=xterm-256color, linux, screen …).\n";
+    return false;
+  }
   if (size->rows < neededRows || size->columns < neededColumns) {
     std::cerr << "mavrino: needs a terminal of at least " << neededColumns << " columns and "
               << neededRows << " rows; this one has " << size->columns << " columns and "

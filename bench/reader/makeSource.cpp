@@ -1,10 +1,13 @@
 // Writes a large news file (items ended by a "." line), a poor-format mail
-// file (messages found by their headers) or a news file whose body lines are
-// all wider than the screen, for the benchmarks:
-//   makeSource news|mail|wide BYTES|+MESSAGES FILE
+// file (messages found by their headers), a news file whose body lines are
+// all wider than the screen, or a news file or an mbox file of
+// conversations (most messages reply to an earlier one, with References),
+// for the benchmarks:
+//   makeSource news|mail|wide|threads|mbox BYTES|+MESSAGES FILE
 // The text is pseudo-random but the same on every run, and the same
 // messages in every kind: "+N" writes N messages, so that two kinds can be
 // compared on the same messages.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +66,36 @@ std::string sender(Random& r) {
 struct Message {
   std::string from, to, subject, date;
   std::vector<std::string> body;
+  std::string references;  // empty unless it replies
+};
+
+// The messages of conversations: most reply to one of the last few
+// thousand, and carry its References with its Message-ID after them (the
+// last ten kept).
+struct Conversations {
+  static constexpr std::uint64_t recent = 4096;
+  std::vector<std::string> refs = std::vector<std::string>(recent);
+  std::vector<std::string> subjects = std::vector<std::string>(recent);
+  void reply(Random& r, Message& m, std::uint64_t n) {
+    if (n > 1 && r.below(4) != 0) {
+      const std::uint64_t back =
+          1 + static_cast<std::uint64_t>(
+                  r.below(static_cast<int>(std::min<std::uint64_t>(n - 1, recent - 1))));
+      const std::uint64_t parent = n - back;
+      std::string chain = refs[parent % recent];
+      std::size_t ids = 0;
+      for (char c : chain) ids += c == '<';
+      while (ids >= 10) {
+        chain.erase(0, chain.find('<', 1));
+        --ids;
+      }
+      if (!chain.empty()) chain += ' ';
+      m.references = chain + "<" + std::to_string(parent) + "@example.org>";
+      m.subject = "Re: " + subjects[parent % recent];
+    }
+    refs[n % recent] = m.references;
+    subjects[n % recent] = m.subject.starts_with("Re: ") ? m.subject.substr(4) : m.subject;
+  }
 };
 
 Message message(Random& r, std::uint64_t n) {
@@ -82,7 +115,9 @@ Message message(Random& r, std::uint64_t n) {
 void newsItem(const Message& m, std::uint64_t n, bool wide, std::string& out) {
   out += "Path: news.example.org!not-for-mail\nFrom: " + m.from +
          "\nNewsgroups: comp.archives.misc\nSubject: " + m.subject + "\nDate: " + m.date +
-         "\nMessage-ID: <" + std::to_string(n) + "@example.org>\n\n";
+         "\nMessage-ID: <" + std::to_string(n) + "@example.org>\n";
+  if (!m.references.empty()) out += "References: " + m.references + "\n";
+  out += "\n";
   for (const std::string& line : m.body) {
     std::string text = line;
     while (wide && text.size() <= 80) text += ' ' + line;
@@ -98,12 +133,26 @@ void mailMessage(const Message& m, std::string& out) {
   out += '\n';
 }
 
+// An mbox message: a postmark line, the header with its ids, the body.
+void mboxMessage(const Message& m, std::uint64_t n, std::string& out) {
+  out += "From list-bounces@example.org Mon Jan  1 00:00:00 2024\nFrom: " + m.from +
+         "\nTo: list@example.org\nSubject: " + m.subject + "\nDate: " + m.date + "\nMessage-ID: <" +
+         std::to_string(n) + "@example.org>\n";
+  if (!m.references.empty()) {
+    out += "In-Reply-To: " + m.references.substr(m.references.rfind('<')) + "\n";
+    out += "References: " + m.references + "\n";
+  }
+  out += "\n";
+  for (const std::string& line : m.body) out += line + '\n';
+  out += '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string kind = argc == 4 ? argv[1] : "";
-  if (kind != "news" && kind != "mail" && kind != "wide") {
-    std::fprintf(stderr, "usage: makeSource news|mail|wide BYTES|+MESSAGES FILE\n");
+  if (kind != "news" && kind != "mail" && kind != "wide" && kind != "threads" && kind != "mbox") {
+    std::fprintf(stderr, "usage: makeSource news|mail|wide|threads|mbox BYTES|+MESSAGES FILE\n");
     return 2;
   }
   bool byCount = argv[2][0] == '+';
@@ -114,11 +163,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   Random r;
+  Random replies{0x2545F4914F6CDD1Dull};
+  Conversations conversations;
+  const bool threaded = kind == "threads" || kind == "mbox";
   std::string out;
   std::uint64_t written = 0;
   for (std::uint64_t n = 1; byCount ? n <= limit : written + out.size() < limit; ++n) {
     Message m = message(r, n);
-    kind == "mail" ? mailMessage(m, out) : newsItem(m, n, kind == "wide", out);
+    if (threaded) conversations.reply(replies, m, n);
+    if (kind == "mbox")
+      mboxMessage(m, n, out);
+    else
+      kind == "mail" ? mailMessage(m, out) : newsItem(m, n, kind == "wide", out);
     if (out.size() >= (1u << 20)) {
       written += std::fwrite(out.data(), 1, out.size(), f);
       out.clear();

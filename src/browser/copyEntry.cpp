@@ -68,9 +68,15 @@ bool confirmAndCopy(BrowserSession& session, const ListingEntry& entry) {
   if (!mayWrite(program, destination)) return false;
   writeAtColumn(program, 65, std::string(14, ' '));
   // A copy onto the file itself is refused by the copy before it opens anything.
-  if (!entryHostPath(session, entry) ||
-      program.fs.copyFile(entryFullName(session, entry), destination) != 0) {
+  if (!entryHostPath(session, entry)) {
     c.beep();
+    return false;
+  }
+  if (WriteResult copied = program.fs.copyFile(entryFullName(session, entry), destination);
+      !copied) {
+    showBrowserMessage(
+        program, withFittedName("Not copied to ", destination, ": " + copied.error + "  [any key]",
+                                Screen::columns - 1));
     return false;
   }
   return true;

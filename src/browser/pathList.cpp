@@ -78,7 +78,8 @@ void pathListAdd(Program& program) {
     unended = bytes && !bytes->empty() && bytes->back() != '\n' && bytes->back() != '\r';
   }
   WriteResult r =
-      program.fs.appendFile(name, (unended ? "\n" : "") + program.browser.browserCopyTarget + "\n");
+      program.fs.appendFile(name, (unended ? "\n" : "") + program.browser.browserCopyTarget + "\n",
+                            WriteRules::defaultName());
   if (r) {
     program.console.beep(400);
     return;

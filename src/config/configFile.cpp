@@ -136,7 +136,8 @@ void saveConfiguration(Program& program) {
   std::string folder = folderOf(name);
   if (!folder.empty() && !program.fs.directoryExists(folder))
     result = program.fs.makeDirectories(folder);
-  if (result) result = program.fs.replaceFile(name, configurationText(program));
+  if (result)
+    result = program.fs.replaceFile(name, configurationText(program), WriteRules::configuration());
   if (!result) reportSaveFailure(program, name, result.error);
 }
 

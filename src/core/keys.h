@@ -77,6 +77,9 @@ Key function(int n);
 // terminal user expects them (q quits, Space and b page, j and k a row).
 inline const Key SmallQ{"q"}, SmallB{"b"}, SmallG{"g"}, CapitalG{"G"}, SmallJ{"j"}, SmallK{"k"},
     SmallH{"h"};
+// The index's views: t threads, s the sort prompt and its answers, l a limit.
+inline const Key SmallT{"t"}, SmallS{"s"}, SmallL{"l"}, SmallD{"d"}, SmallU{"u"}, SmallZ{"z"},
+    SmallF{"f"}, CapitalD{"D"}, CapitalS{"S"}, CapitalU{"U"}, CapitalZ{"Z"}, CapitalF{"F"};
 }  // namespace key
 
 // Every key that has a name, with its name, in notation order.

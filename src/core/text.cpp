@@ -119,13 +119,44 @@ std::u32string decodeForDisplay(std::string_view bytes, Charset charset) {
   return out;
 }
 
+bool isDisguisingFormat(char32_t cp) {
+  return cp == 0x00AD || cp == 0x061C || cp == 0x180E || (cp >= 0x200B && cp <= 0x200F) ||
+         (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2060 && cp <= 0x2064) ||
+         (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF || (cp >= 0xFFF9 && cp <= 0xFFFB);
+}
+
+namespace {
+
+// A code point an emoji sequence is made of, which U+200D may join.
+bool emojiPart(char32_t cp) {
+  return cp >= 0x1F000 || (cp >= 0x2600 && cp <= 0x27BF) || cp == 0xFE0F ||
+         (cp >= 0x2190 && cp <= 0x21FF) || (cp >= 0x2B00 && cp <= 0x2BFF);
+}
+
+}  // namespace
+
+std::u32string withoutDisguise(std::u32string text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (isDisguisingFormat(cp)) {
+      bool joins = cp == 0x200D && !out.empty() && emojiPart(out.back()) && i + 1 < text.size() &&
+                   emojiPart(text[i + 1]);
+      if (!joins) continue;
+    }
+    out.push_back(cp);
+  }
+  return out;
+}
+
 std::string printableText(std::string_view bytes) {
   bool plain = true;
   for (unsigned char c : bytes) plain = plain && c >= 32 && c < 127;
   if (plain) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 2);
-  for (char32_t cp : decodeForDisplay(bytes)) appendUtf8(out, cp);
+  for (char32_t cp : withoutDisguise(decodeForDisplay(bytes))) appendUtf8(out, cp);
   return out;
 }
 

@@ -27,7 +27,14 @@ inline std::u32string decodeForDisplay(std::string_view bytes) {
 // The text as the screen shows it, in UTF-8: for whatever prints text of a
 // file outside the screen (standard output, messages), so that no control
 // code of the file reaches a terminal or a pipe.
+// Bidi controls and the other invisible format characters are left out
+// (a joiner inside an emoji sequence stays), so no text can disguise itself.
 std::string printableText(std::string_view bytes);
+// Invisible format characters that can disguise text: bidi embeddings,
+// overrides, isolates and marks, zero-width spaces and joiners, the BOM.
+bool isDisguisingFormat(char32_t cp);
+// The text without them, but for U+200D between two parts of an emoji.
+std::u32string withoutDisguise(std::u32string text);
 
 // Screen columns of one code point: 0 for combining marks, 2 for wide ones.
 int glyphWidth(char32_t cp);

@@ -119,6 +119,13 @@ bool allBlank(std::string_view text) {
   return true;
 }
 
+// A base64 word whose text ends in padding ("=?utf-8?b?YQ==?=").
+bool paddedBase64(std::string_view word) {
+  std::size_t q1 = word.find('?', 2);
+  return q1 != std::string_view::npos && (word[q1 + 1] == 'B' || word[q1 + 1] == 'b') &&
+         word.ends_with("=?=");
+}
+
 struct GFree {
   void operator()(char* p) const { g_free(p); }
 };
@@ -215,6 +222,16 @@ std::string decodeHeaderText(std::string_view raw, const Fallback& fallback) {
         lastWordEnd = at + length;
       }
       pieceStart = at + length;
+    } else if (paddedBase64(s.substr(at, length))) {
+      // The decoder joins the text of adjacent words before it decodes
+      // them, which ends at a base64 word's padding and loses the words
+      // after it: such a word is decoded on its own, and the blanks
+      // between it and the next word go, as between any two words.
+      std::size_t next = s.find_first_not_of(" \t", at + length);
+      if (next != std::string_view::npos && s.substr(next, 2) == "=?") {
+        appendDecoded(out, s.substr(pieceStart, at + length - pieceStart));
+        pieceStart = next;
+      }
     }
     at += length;
   }

@@ -481,6 +481,13 @@ std::string saveName(std::string_view fileName) {
   std::string out;
   for (char c : fileName)
     if (static_cast<unsigned char>(c) >= 32 && c != 127) out.push_back(c);
+  // A name that hides a part of itself ("invoice\u202Efdp.exe") loses what hides.
+  if (isValidUtf8(out)) {
+    std::string shown;
+    std::u32string points = decodeForDisplay(out, Charset::Utf8);
+    for (char32_t cp : withoutDisguise(points)) appendUtf8(shown, cp);
+    out = shown;
+  }
   if (out == "." || out == "..") out.clear();
   return trimBlanks(out);
 }

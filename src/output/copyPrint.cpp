@@ -23,7 +23,8 @@ bool deviceReady(Program& program, const std::string& device) {
   if (trimBlanks(device).empty()) return false;
   if (auto queue = Printer::queueName(device))
     return program.printer.spoolerFor(*queue).has_value();
-  return program.fs.appendFile(program.fs.fromUserInput(trimBlanks(device)), "").ok;
+  return program.fs.canAppend(program.fs.fromUserInput(trimBlanks(device)), WriteRules::device())
+      .ok;
 }
 
 void outputDone(Program& program) {
@@ -74,14 +75,14 @@ void print(Program& program) {
 void copy(Program& program) {
   ProgramState& s = program.state;
   if (!chooseCopyTarget(program)) return;
-  TargetAppender target(program.fs, program.output.copyTarget);
+  const std::string& name = program.output.copyTarget;
+  TargetAppender target(program.fs, name, copyTargetRules(name));
   auto sink = [&](std::string_view piece) { return target.add(piece); };
   if (writeBlock(program, copyBlock(s), sink) == OutputResult::SourceUnreadable) {
     target.undo();
     reportFailure(program, "Copy failed, the source file cannot be read; nothing appended");
   } else if (WriteResult written = target.finish(); !written) {
-    reportFailure(program, "Copy failed (" + written.error + "), nothing appended to " +
-                               program.output.copyTarget);
+    reportFailure(program, "Nothing appended to ", name, ": " + written.error);
   } else {
     outputDone(program);
   }

@@ -41,9 +41,18 @@ bool writeTempFile(Program& program) {
     reportFailure(program, "Nothing to edit: the source file cannot be read");
     return false;
   }
-  if (WriteResult written = program.fs.writeFile(replyTempName, *text, true); !written) {
-    reportFailure(program,
-                  std::string(replyTempName) + " cannot be written (" + written.error + ")");
+  // A name planted here by someone else sends the text to the private directory.
+  std::string& name = program.output.replyText;
+  name = replyTempName;
+  WriteResult written = program.fs.replaceFile(name, *text, WriteRules::temporaryFile());
+  if (!written) {
+    if (auto own = privateTemporary(program, replyTempName)) {
+      name = *own;
+      written = program.fs.replaceFile(name, *text, WriteRules::temporaryFile());
+    }
+  }
+  if (!written) {
+    reportFailure(program, "", name, " cannot be written: " + written.error);
     return false;
   }
   if (block.marked) {
@@ -55,7 +64,7 @@ bool writeTempFile(Program& program) {
 
 void replyJob(Program& program) {
   if (!chooseEditor(program) || !writeTempFile(program)) return;
-  runEditor(program, replyTempName);
+  runEditor(program, program.output.replyText);
   appendReply(program);
 }
 

@@ -36,7 +36,8 @@ WriteResult addToKeepList(const Program& program, const std::string& name) {
   // A last line without its end must not run into the new one.
   auto old = program.fs.readFile(keepListName(program));
   bool openLine = old && !old->empty() && old->back() != '\n' && old->back() != '\r';
-  return program.fs.appendFile(keepListName(program), (openLine ? "\n" : "") + name + "\n");
+  return program.fs.appendFile(keepListName(program), (openLine ? "\n" : "") + name + "\n",
+                               WriteRules::defaultName());
 }
 
 void pickFromKeepList(Program& program) {

@@ -60,7 +60,7 @@ std::optional<std::string> writePartFile(Program& program, int part, const std::
                        std::to_string(program.steadyMs() % 1000000 + n) + endingOf(fileName);
     auto dos = program.fs.toDos(host);
     if (!dos || program.fs.kind(*dos) != FileKind::Missing) continue;
-    if (program.fs.writeFile(*dos, bytes, true)) return host;
+    if (program.fs.replaceFile(*dos, bytes, WriteRules::temporaryFile())) return host;
   }
   return std::nullopt;
 }

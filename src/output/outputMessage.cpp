@@ -14,4 +14,9 @@ void reportFailure(Program& program, std::string_view message) {
               true);
 }
 
+void reportFailure(Program& program, std::string_view before, std::string_view name,
+                   std::string_view after) {
+  reportFailure(program, withFittedName(before, name, after, Screen::columns - 12));
+}
+
 }  // namespace mavrino::output

@@ -8,6 +8,7 @@
 #include "output/browsePick.h"
 #include "output/outputMessage.h"
 #include "output/targetAppender.h"
+#include "output/targetDialog.h"
 #include "output/textLines.h"
 #include "program/bottomRow.h"
 #include "program/splitPath.h"
@@ -68,19 +69,20 @@ Answer askForTarget(Program& program) {
 bool appendEditedText(Program& program) {
   program.console.setNormal();
   const std::string& target = program.output.copyTarget;
-  auto edited = program.fs.readFile(replyTempName);
+  const std::string& text = program.output.replyText;
+  auto edited = program.fs.readFile(text);
   if (!edited) {
-    reportFailure(program, std::string(replyTempName) + " cannot be read; nothing appended");
+    reportFailure(program, "", text, " cannot be read; nothing appended");
     return true;
   }
-  TargetAppender appender(program.fs, target);
+  TargetAppender appender(program.fs, target, copyTargetRules(target));
   if (!edited->empty()) appender.add(withLfLineEnds(*edited));
   if (WriteResult written = appender.finish(); !written) {
-    reportFailure(program, std::string("Text kept in ") + replyTempName + ", not appended (" +
-                               written.error + "): " + target);
+    // The reason first, so that it stays whole; the target's name is shortened.
+    reportFailure(program, written.error + ": ", target, " not appended, kept in " + text);
     return false;
   }
-  program.fs.removeFile(replyTempName);
+  program.fs.removeFile(text);
   return true;
 }
 

@@ -84,8 +84,9 @@ void saveAttachment(Program& program, int part) {
     auto bytes = item ? mail::partBytes(*item, part) : std::nullopt;
     if (!bytes) {
       reportFailure(program, "The attachment cannot be read from the source");
-    } else if (WriteResult written = program.fs.saveFile(target, *bytes); !written) {
-      reportFailure(program, target + " cannot be written (" + written.error + ")");
+    } else if (WriteResult written = program.fs.replaceFile(target, *bytes, WriteRules::userFile());
+               !written) {
+      reportFailure(program, "", target, " not written: " + written.error);
     } else {
       showMessage(program, "Saved " + mail::sizeText(static_cast<std::int64_t>(bytes->size())) +
                                " to " + target + "  [any key]");

@@ -1,8 +1,7 @@
 // Appending output to a target file so that a failure part way (a full
-// disk, a removed directory) leaves the file exactly as it was before.
+// disk, a removed directory, an ending signal) leaves the file exactly as
+// it was before: an existing file is cut back, a new one never appears.
 #pragma once
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,24 +12,21 @@ namespace mavrino::output {
 
 class TargetAppender {
  public:
-  TargetAppender(const HostFs& fs, std::string target);
+  TargetAppender(const HostFs& fs, const std::string& target, WriteRules rules);
 
   // Takes the next piece; false once a write has failed.
   bool add(std::string_view piece);
-  // Writes what is left; after a failure the file is cut back to its old
-  // size (or removed when it did not exist) and the reason comes back.
+  // Writes what is left; after a failure the file is as it was and the
+  // reason comes back.
   WriteResult finish();
-  // Cuts the file back to its old size (or removes it when it did not exist).
+  // Leaves the file as it was.
   void undo();
 
  private:
   bool flush();
 
-  const HostFs& fs_;
-  std::string target_;
-  std::optional<std::int64_t> oldSize_;
+  FileWrite write_;
   std::string pending_;
-  WriteResult result_;
 };
 
 }  // namespace mavrino::output

@@ -27,11 +27,13 @@ std::string inField(std::string_view label, const std::string& name) {
   return "…" + lastColumns(name, room - 1);
 }
 
-void refuseTarget(Program& program) {
+// The reason, when the system gave one, follows the words of the refusal.
+void refuseTarget(Program& program, const std::string& reason = "") {
   Console& c = program.console;
   c.beep();
   clearBottomRow(program);
-  c.write("Bad target File/Path (or printer not ready) ! ");
+  c.write(
+      cutToWidth("Bad target File/Path (or printer not ready) ! " + reason, Screen::columns - 2));
   c.answerKey();
   clearBottomRow(program);
 }
@@ -51,15 +53,21 @@ void keepTarget(Program& program) {
   if (added)
     program.console.beep(400);
   else
-    reportFailure(program, "KEEPLIST.MVR not extended (" + added.error + ") in " +
-                               program.state.pathParts.driveDir);
+    reportFailure(program, "KEEPLIST.MVR not extended (" + added.error + ")" +
+                               (program.state.pathParts.driveDir.empty()
+                                    ? std::string()
+                                    : " in " + program.state.pathParts.driveDir));
 }
 
 // Refuses a bad name before anything is opened, then opens it for appending.
 bool targetOpens(Program& program) {
   const std::string& target = program.output.copyTarget;
-  if (badTargetName(target) || !program.fs.appendFile(target, "")) {
+  if (badTargetName(target)) {
     refuseTarget(program);
+    return false;
+  }
+  if (WriteResult opens = program.fs.canAppend(target, copyTargetRules(target)); !opens) {
+    refuseTarget(program, opens.error);
     return false;
   }
   return true;
@@ -71,12 +79,22 @@ bool badTargetName(const std::string& target) {
   return target.empty() || target.back() == '\\' || target.back() == ':';
 }
 
+WriteRules copyTargetRules(const std::string& target) {
+  std::size_t cut = target.find_last_of("\\:");
+  std::string_view last = std::string_view(target).substr(cut == std::string::npos ? 0 : cut + 1);
+  if (equalsIgnoreCase(last, defaultTargetName)) return WriteRules::defaultName();
+  // A typed name may be a device (/dev/null, a terminal), as a printer may.
+  WriteRules typed = WriteRules::userFile();
+  typed.anyKind = true;
+  return typed;
+}
+
 std::string defaultCopyTarget(const Program& program) {
   if (auto lines = readKeepList(program)) {
     for (const auto& line : *lines)
       if (!line.empty()) return line;
   }
-  return program.state.pathParts.driveDir + "MAILFILE.###";
+  return program.state.pathParts.driveDir + defaultTargetName;
 }
 
 namespace {

@@ -20,5 +20,9 @@ bool badTargetName(const std::string& target);
 // The keep list's first non-empty line, else "MAILFILE.###", in the
 // directory of the last split path.
 std::string defaultCopyTarget(const Program& program);
+inline constexpr const char* defaultTargetName = "MAILFILE.###";
+// How a copy target is written: the default name never follows a link nor
+// writes another user's file; any target refuses a link.
+WriteRules copyTargetRules(const std::string& target);
 
 }  // namespace mavrino::output

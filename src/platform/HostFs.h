@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/namespaces.h"
+#include "platform/FileWrite.h"
 #include "platform/environmentVariables.h"
 
 namespace mavrino::platform {
@@ -72,14 +73,9 @@ class InputFile {
   // Reads up to n bytes at the position; returns the count, 0 at the end, -1 on error.
   virtual std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) = 0;
   virtual std::int64_t size() const = 0;
+  // The size the file has now: less than size() when it was cut since it was opened.
+  virtual std::int64_t currentSize() const { return size(); }
   virtual const std::string& hostPath() const = 0;
-};
-
-// The outcome of a write: ok, or the system's reason in words.
-struct WriteResult {
-  bool ok = true;
-  std::string error;
-  explicit operator bool() const { return ok; }
 };
 
 class HostFs {
@@ -138,32 +134,34 @@ class HostFs {
   // path (a name as listed), following a link; nothing when it has gone.
   std::optional<EntryDetails> entryDetails(const std::string& hostDir, std::string_view name) const;
 
-  // 0 copied (bytes and modification time); -1 target or copy failed;
-  // -2 source and target are the same file; else the errno of opening the source.
-  int copyFile(std::string_view sourceDos, std::string_view targetDos) const;
+  // Copies bytes and modification time; the copy is whole or the target as
+  // it was. Refuses a link at the target and a copy onto the source itself.
+  WriteResult copyFile(std::string_view sourceDos, std::string_view targetDos) const;
   bool removeFile(std::string_view dosPath) const;
   // Fails rather than replace an existing target.
   WriteResult renameFile(std::string_view fromDos, std::string_view toDos) const;
   WriteResult makeDirectories(std::string_view dosDir) const;
 
   std::unique_ptr<InputFile> openRead(std::string_view dosPath) const;
-  // Whole-file reads and writes for small files (lists, configuration).
+  // Whole-file reads for small files (lists, configuration).
   std::optional<std::string> readFile(std::string_view dosPath) const;
-  WriteResult appendFile(std::string_view dosPath, std::string_view bytes) const;
-  // Cuts a file back to `size` bytes (undoes an append that failed half way).
-  WriteResult truncateFile(std::string_view dosPath, std::int64_t size) const;
-  // Writes the whole file anew through a temporary file beside it, so a
-  // failed write (a full disk) leaves the old file as it was. A symbolic
-  // link is written through, in place, so it stays a link.
-  WriteResult replaceFile(std::string_view dosPath, std::string_view bytes) const;
   // A symbolic link (dangling or not) at the path itself.
   bool isSymbolicLink(std::string_view dosPath) const;
-  // Creates or truncates a file and writes the bytes, never through a
-  // symbolic link at the path.
-  WriteResult saveFile(std::string_view dosPath, std::string_view bytes) const;
-  // Replaces the file; `privateFile` creates it 0600 and never through a link.
-  WriteResult writeFile(std::string_view dosPath, std::string_view bytes,
-                        bool privateFile = false) const;
+
+  // Every write of a user's file goes through a FileWrite. `replaceWith`
+  // writes the file anew beside it and renames it over the old one (in
+  // place, its room reserved first, where the folder cannot be written;
+  // `sizeHint` is the size when it is known). `appendTo` appends to an
+  // existing file and cuts it back on failure; a missing file is made
+  // whole as by `replaceWith`.
+  FileWrite replaceWith(std::string_view dosPath, WriteRules rules,
+                        std::int64_t sizeHint = -1) const;
+  FileWrite appendTo(std::string_view dosPath, WriteRules rules) const;
+  // The same for bytes at hand.
+  WriteResult replaceFile(std::string_view dosPath, std::string_view bytes, WriteRules rules) const;
+  WriteResult appendFile(std::string_view dosPath, std::string_view bytes, WriteRules rules) const;
+  // Whether an append could start, leaving nothing behind.
+  WriteResult canAppend(std::string_view dosPath, WriteRules rules) const;
 
  private:
   std::optional<std::string> absoluteDos(std::string_view dosPath) const;

@@ -17,6 +17,7 @@
 
 #include "core/keys.h"
 #include "core/text.h"
+#include "platform/pendingWork.h"
 
 // term.h defines short macros ("columns", "lines") that clash with ordinary names.
 #include <curses.h>
@@ -41,28 +42,56 @@ constexpr int keyCtrlPgUp = KEY_MAX + 3;
 constexpr int keyCtrlPgDn = KEY_MAX + 4;
 constexpr int keyHomeAlt = KEY_MAX + 5;
 constexpr int keyEndAlt = KEY_MAX + 6;
+// A byte typed that starts or goes on no UTF-8 character, carried as a
+// value no character has (a low surrogate) until it becomes its key.
+constexpr wint_t strayByte = 0xDC00;
+// How long the rest of a character's bytes may take to arrive.
+constexpr int continuationMs = 30;
 
 // While work goes on in the background a signal to end is noted for the
 // program, which stops that work first; a second one ends it at once.
 volatile std::sig_atomic_t endDeferred = 0;
 volatile std::sig_atomic_t endNoted = 0;
 
+// A write under way is undone and a running child stopped first.
 void restoreAndDie(int sig) {
+  undoPendingWork();
   if (activeTerminal != nullptr) activeTerminal->restore();
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
 void endOrNote(int sig) {
-  if (endDeferred != 0 && endNoted == 0) {
+  if (endDeferred != 0 && endNoted == 0 && !workPending()) {
     endNoted = sig;
     return;
   }
   restoreAndDie(sig);
 }
 
+// Set by SIGCONT: after Ctrl+Z and fg the terminal modes are set again.
+volatile std::sig_atomic_t continued = 0;
+// The terminal's keypad-transmit sequence, sent by the handler itself: the
+// first key after fg may already be on its way.
+char keypadTransmit[64] = {};
+
+void noteContinued(int) {
+  continued = 1;
+  if (keypadTransmit[0] != '\0') {
+    std::size_t n = 0;
+    while (n < sizeof keypadTransmit && keypadTransmit[n] != '\0') ++n;
+    ssize_t written = ::write(STDOUT_FILENO, keypadTransmit, n);
+    (void)written;
+  }
+}
+
 void installHandlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, endOrNote);
+  // No restart: a read waiting for a key returns, and the modes are set.
+  struct sigaction onContinue {};
+  onContinue.sa_handler = noteContinued;
+  sigemptyset(&onContinue.sa_mask);
+  sigaction(SIGCONT, &onContinue, nullptr);
   for (int sig : {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
     std::signal(sig, restoreAndDie);
   std::set_terminate([] {
@@ -110,6 +139,19 @@ wchar_t shownInLocale(char32_t ch, bool utf8) {
 
 }  // namespace
 
+std::optional<std::string> terminalRefusal() {
+  const char* term = std::getenv("TERM");
+  const std::string name = term != nullptr && *term != '\0' ? term : "(none)";
+  int error = 0;
+  if (term == nullptr || *term == '\0' || setupterm(term, STDOUT_FILENO, &error) != OK)
+    return "the terminal type TERM=" + name + " is not known";
+  const char* cup = tigetstr("cup");
+  bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!addressable) return "the terminal TERM=" + name + " cannot move the cursor";
+  return std::nullopt;
+}
+
 std::optional<TerminalSize> queryTerminalSize() {
   winsize ws{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0) return std::nullopt;
@@ -125,12 +167,8 @@ NcursesTerminal::NcursesTerminal() {
   activeTerminal = this;
   active_ = true;
   installHandlers();
-  cbreak();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
+  setModes();
   set_escdelay(25);
-  curs_set(2);
   if (has_colors()) {
     start_color();
     use_default_colors();  // also keeps endwin from clearing the bottom row
@@ -260,6 +298,9 @@ std::optional<std::string> NcursesTerminal::decode(int status, unsigned int wch)
   if (wch == 0) return key::CtrlAt.bytes();
   if (wch == 127 || wch == 8) return key::Backspace.bytes();
   if (wch == '\n' || wch == static_cast<unsigned>(key::Enter.first())) return key::Enter.bytes();
+  // A byte that is no part of a UTF-8 character is a key of its own.
+  if (wch >= strayByte && wch <= strayByte + 0xFF)
+    return std::string(1, static_cast<char>(wch - strayByte));
   std::string out;
   appendUtf8(out, static_cast<char32_t>(wch));
   return out;
@@ -308,6 +349,74 @@ std::optional<std::string> NcursesTerminal::afterEscape() {
   return result;
 }
 
+void NcursesTerminal::setModes() {
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  const char* transmit = tigetstr("smkx");
+  if (transmit != nullptr && transmit != reinterpret_cast<const char*>(-1)) {
+    putp(transmit);
+    std::snprintf(keypadTransmit, sizeof keypadTransmit, "%s", transmit);
+  }
+  curs_set(2);
+}
+
+int NcursesTerminal::nextInput(wint_t& wch, int delayMs) {
+  if (continued != 0) {
+    // Back from Ctrl+Z: every mode again, and the whole screen redrawn.
+    continued = 0;
+    reset_prog_mode();
+    setModes();
+    clearok(curscr, TRUE);
+    shown_.clear();
+    if (lastScreen_ != nullptr) present(*lastScreen_, fg_, bg_);
+    timeout(delayMs);
+  }
+  int c = wgetch(stdscr);
+  if (c == ERR && continued != 0) return nextInput(wch, delayMs);
+  if (c == ERR) return ERR;
+  if (c >= KEY_MIN) {
+    wch = static_cast<wint_t>(c);
+    return KEY_CODE_YES;
+  }
+  auto lead = static_cast<unsigned char>(c);
+  wch = lead;
+  if (lead < 0x80) return OK;
+  // The bytes of one character come together; a byte that does not go on
+  // it is left for the next key.
+  std::string bytes(1, static_cast<char>(lead));
+  const std::size_t length = lead >= 0xC2 ? utf8SequenceLength(lead) : 1;
+  if (length > 1) {
+    timeout(continuationMs);
+    while (bytes.size() < length) {
+      int next = wgetch(stdscr);
+      if (next == ERR) break;
+      if (next >= KEY_MIN || (next & 0xC0) != 0x80) {
+        ungetch(next);
+        break;
+      }
+      bytes += static_cast<char>(next);
+    }
+    timeout(delayMs);
+  }
+  std::u32string points = bytes.size() == length && isValidUtf8(bytes)
+                              ? decodeForDisplay(bytes, Charset::Utf8)
+                              : std::u32string();
+  if (points.size() == 1 && bytes.size() > 1) {
+    std::size_t i = 0;
+    char32_t cp = 0;
+    // The code point itself, not the glyph the screen would show.
+    for (unsigned char b : bytes) cp = i++ == 0 ? (b & (0x7F >> length)) : (cp << 6) | (b & 0x3F);
+    wch = static_cast<wint_t>(cp);
+    return OK;
+  }
+  // Not a character: the lead byte alone, and the bytes taken after it again.
+  for (std::size_t i = bytes.size(); i > 1; --i) ungetch(static_cast<unsigned char>(bytes[i - 1]));
+  wch = strayByte + lead;
+  return OK;
+}
+
 // A signal noted while the work went on ends the program now that it has stopped.
 void NcursesTerminal::deferEndSignals(bool on) {
   endDeferred = on ? 1 : 0;
@@ -327,7 +436,7 @@ void NcursesTerminal::noteFailure() {
 std::string NcursesTerminal::readKey() {
   for (;;) {
     wint_t wch = 0;
-    int status = get_wch(&wch);
+    int status = nextInput(wch, -1);
     if (status == ERR) {
       // A blocking read only fails again and again when the terminal is gone.
       noteFailure();
@@ -347,7 +456,7 @@ std::string NcursesTerminal::readKeyFor(int ms) {
     if (left.count() <= 0) break;
     timeout(static_cast<int>(left.count()));
     wint_t wch = 0;
-    int status = get_wch(&wch);
+    int status = nextInput(wch, static_cast<int>(left.count()));
     if (status == ERR) {
       // A time-out takes its time; a read that fails at once, again and
       // again, means the terminal is gone.
@@ -369,7 +478,7 @@ std::string NcursesTerminal::pollKey() {
   std::string result;
   for (;;) {
     wint_t wch = 0;
-    int status = get_wch(&wch);
+    int status = nextInput(wch, 0);
     if (status == ERR) break;
     if (auto k = decode(status, wch)) {
       result = *k;

@@ -1,6 +1,7 @@
 // The real terminal: mirrors the Screen through ncursesw and decodes the
 // terminal's key sequences into the program's key strings.
 #pragma once
+#include <cwchar>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ struct TerminalSize {
   int columns = 0;
 };
 
+// Why the terminal named by TERM cannot run the program (unknown, or it
+// cannot move the cursor); nothing when it can.
+std::optional<std::string> terminalRefusal();
 // The size of the terminal on standard output, before anything is started.
 std::optional<TerminalSize> queryTerminalSize();
 
@@ -46,6 +50,12 @@ class NcursesTerminal : public Terminal, public KeySource {
 
  private:
   std::optional<std::string> decode(int status, unsigned int wch);
+  // The next input as get_wch gives it, but with characters put together
+  // here: an invalid UTF-8 byte costs only itself. `delayMs` is the
+  // caller's wait (-1 for none, 0 for no wait), set again afterwards.
+  int nextInput(wint_t& wch, int delayMs);
+  // The input and output modes the program runs in.
+  void setModes();
   void setPairs(int fg, int bg);
   // A read that fails again and again: the terminal is gone.
   void noteFailure();

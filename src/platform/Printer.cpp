@@ -31,7 +31,7 @@ PrintStatus Printer::print(std::string_view device, std::string_view text) {
   }
   std::string name = fs_.fromUserInput(trimBlanks(device));
   if (name.empty()) return PrintStatus::NotReady;
-  return fs_.appendFile(name, text) ? PrintStatus::Ok : PrintStatus::NotReady;
+  return fs_.appendFile(name, text, WriteRules::device()) ? PrintStatus::Ok : PrintStatus::NotReady;
 }
 
 }  // namespace mavrino::platform

@@ -12,6 +12,7 @@
 
 #include "core/namespaces.h"
 #include "platform/environmentVariables.h"
+#include "platform/pendingWork.h"
 
 namespace mavrino::platform {
 
@@ -35,11 +36,17 @@ bool isProgramFile(const std::string& hostPath) {
 
 namespace {
 
-ShellResult waitFor(pid_t pid) {
+// An ending signal stops and reaps the child noted here before the program ends.
+ShellResult waitFor(pid_t pid, bool ownGroup = false) {
+  noteRunningChild(pid, ownGroup);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {};
+    if (errno != EINTR) {
+      forgetRunningChild();
+      return {};
+    }
   }
+  forgetRunningChild();
   ShellResult result;
   if (WIFEXITED(status)) {
     result.status = WEXITSTATUS(status);
@@ -58,6 +65,14 @@ ShellResult waitFor(pid_t pid) {
   ::signal(SIGPIPE, SIG_DFL);
   ::execl("/bin/sh", "sh", "-c", commandLine.c_str(), static_cast<char*>(nullptr));
   ::_exit(127);
+}
+
+// The group of the command running away from the terminal: Ctrl+C at the
+// terminal reaches only the program, which hands it on.
+volatile pid_t interruptedGroup = 0;
+
+void handOnInterrupt(int) {
+  if (interruptedGroup > 0) ::kill(-interruptedGroup, SIGINT);
 }
 
 }  // namespace
@@ -150,6 +165,49 @@ ShellResult Shell::runForOutput(const std::string& commandLine, std::string& out
   }
   ::close(fds[0]);
   return waitFor(pid);
+}
+
+ShellResult Shell::runCapturing(const std::string& commandLine, std::string& output) {
+  output.clear();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  struct sigaction handOn {};
+  struct sigaction oldInt {};
+  handOn.sa_handler = handOnInterrupt;
+  handOn.sa_flags = SA_RESTART;
+  ::sigemptyset(&handOn.sa_mask);
+  ::sigaction(SIGINT, &handOn, &oldInt);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    // A group of its own: the shell and what it starts are stopped together.
+    ::setpgid(0, 0);
+    int devnull = ::open("/dev/null", O_RDONLY);
+    if (devnull >= 0) ::dup2(devnull, 0);
+    ::dup2(fds[1], 1);
+    ::dup2(fds[1], 2);
+    execShell(commandLine);
+  }
+  ::close(fds[1]);
+  ShellResult result;
+  if (pid > 0) {
+    ::setpgid(pid, pid);
+    interruptedGroup = pid;
+    noteRunningChild(pid, true);
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      if (output.size() < (std::size_t{64} << 10))
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    result = waitFor(pid, true);
+    interruptedGroup = 0;
+  }
+  ::close(fds[0]);
+  ::sigaction(SIGINT, &oldInt, nullptr);
+  return result;
 }
 
 bool Shell::onPath(std::string_view program) const {

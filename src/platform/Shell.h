@@ -28,6 +28,9 @@ class Shell {
   // `limit` bytes kept) into `output` (a viewer whose output is shown).
   virtual ShellResult runForOutput(const std::string& commandLine, std::string& output,
                                    std::size_t limit = std::size_t{16} << 20);
+  // Runs the command away from the terminal: no input, and what it writes
+  // (its messages) comes back in `output`, at most 64 KB of it.
+  virtual ShellResult runCapturing(const std::string& commandLine, std::string& output);
   // Whether a program of this name is on PATH.
   virtual bool onPath(std::string_view program) const;
 };

@@ -19,29 +19,6 @@ WriteResult failure() {
   return WriteResult{false, std::strerror(errno)};
 }
 
-bool writeAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Opens without blocking, so that a FIFO with no reader named as a target
-// fails at once instead of hanging the program; writes then block as usual.
-int openForWriting(const std::string& path, int flags, mode_t mode) {
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK, mode);
-  if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
-}
-
 class PosixInputFile : public InputFile {
  public:
   PosixInputFile(int fd, std::int64_t size, std::string path)
@@ -58,6 +35,10 @@ class PosixInputFile : public InputFile {
     }
   }
   std::int64_t size() const override { return size_; }
+  std::int64_t currentSize() const override {
+    struct stat st {};
+    return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : size_;
+  }
   const std::string& hostPath() const override { return path_; }
 
  private:
@@ -68,43 +49,33 @@ class PosixInputFile : public InputFile {
 
 }  // namespace
 
-int HostFs::copyFile(std::string_view sourceDos, std::string_view targetDos) const {
+WriteResult HostFs::copyFile(std::string_view sourceDos, std::string_view targetDos) const {
   auto source = hostPath(sourceDos);
   auto target = hostPath(targetDos);
-  if (!source) return ENOENT;
-  if (!target) return -1;
+  if (!source || !target) return WriteResult{false, "no such drive"};
   struct stat sst {};
   struct stat tst {};
-  if (::stat(source->c_str(), &sst) != 0) return errno;
+  if (::stat(source->c_str(), &sst) != 0) return failure();
   if (::stat(target->c_str(), &tst) == 0 && sst.st_dev == tst.st_dev && sst.st_ino == tst.st_ino)
-    return -2;
-  if (!S_ISREG(sst.st_mode)) return EINVAL;
+    return WriteResult{false, "it is the file itself"};
+  if (!S_ISREG(sst.st_mode)) return WriteResult{false, "the source is not a plain file"};
   int in = ::open(source->c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno;
-  int out = ::open(target->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (out < 0) {
-    ::close(in);
-    return -1;
-  }
-  std::vector<char> buffer(1 << 20);
-  bool ok = true;
-  for (;;) {
+  if (in < 0) return failure();
+  FileWrite out =
+      replaceWith(targetDos, WriteRules::userFile(), static_cast<std::int64_t>(sst.st_size));
+  std::vector<char> buffer(std::size_t{1} << 20);
+  WriteResult readFailure;
+  while (out.status().ok) {
     ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) readFailure = WriteResult{false, "cannot read the source: " + failure().error};
     if (n <= 0) break;
-    if (!writeAll(out, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) {
-      ok = false;
-      break;
-    }
+    out.add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
   ::close(in);
-  if (ok) {
-    struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-    ::futimens(out, times);
-  }
-  if (::close(out) != 0) ok = false;
-  return ok ? 0 : -1;
+  if (!readFailure) return readFailure;
+  out.keepTimes(sst.st_atim, sst.st_mtim);
+  return out.commit();
 }
 
 bool HostFs::removeFile(std::string_view dosPath) const {
@@ -171,75 +142,10 @@ std::optional<std::string> HostFs::readFile(std::string_view dosPath) const {
   return bytes;
 }
 
-WriteResult HostFs::appendFile(std::string_view dosPath, std::string_view bytes) const {
-  auto host = hostPath(dosPath);
-  if (!host) return WriteResult{false, "no such drive"};
-  int fd = openForWriting(*host, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return failure();
-  bool ok = writeAll(fd, bytes);
-  WriteResult result = ok ? WriteResult{} : failure();
-  if (::close(fd) != 0 && result.ok) result = failure();
-  return result;
-}
-
-WriteResult HostFs::truncateFile(std::string_view dosPath, std::int64_t size) const {
-  auto host = hostPath(dosPath);
-  if (!host) return WriteResult{false, "no such drive"};
-  if (::truncate(host->c_str(), static_cast<off_t>(size)) != 0) return failure();
-  return {};
-}
-
-WriteResult HostFs::writeFile(std::string_view dosPath, std::string_view bytes,
-                              bool privateFile) const {
-  auto host = hostPath(dosPath);
-  if (!host) return WriteResult{false, "no such drive"};
-  int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  if (privateFile) flags |= O_NOFOLLOW;
-  int fd = openForWriting(*host, flags, privateFile ? 0600 : 0644);
-  if (fd < 0) return failure();
-  // An existing file keeps its mode on open; a private text must not stay readable to others.
-  bool ok = (!privateFile || ::fchmod(fd, 0600) == 0) && writeAll(fd, bytes);
-  WriteResult result = ok ? WriteResult{} : failure();
-  if (::close(fd) != 0 && result.ok) result = failure();
-  return result;
-}
-
 bool HostFs::isSymbolicLink(std::string_view dosPath) const {
   auto host = hostPath(dosPath);
   struct stat st {};
   return host && ::lstat(host->c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-WriteResult HostFs::saveFile(std::string_view dosPath, std::string_view bytes) const {
-  auto host = hostPath(dosPath);
-  if (!host) return WriteResult{false, "no such drive"};
-  int fd = openForWriting(*host, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return failure();
-  WriteResult result = writeAll(fd, bytes) ? WriteResult{} : failure();
-  if (::close(fd) != 0 && result.ok) result = failure();
-  return result;
-}
-
-WriteResult HostFs::replaceFile(std::string_view dosPath, std::string_view bytes) const {
-  auto host = hostPath(dosPath);
-  if (!host) return WriteResult{false, "no such drive"};
-  struct stat st {};
-  bool exists = ::lstat(host->c_str(), &st) == 0;
-  if (exists && !S_ISREG(st.st_mode)) return writeFile(dosPath, bytes);
-  const std::string temporary = *host + ".mavrino-new";
-  mode_t mode = exists ? (st.st_mode & 07777) : 0644;
-  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-  // No room for a file beside it (a folder only the file itself may be
-  // written in): the file is written in place, as it can be.
-  if (fd < 0 && exists) return writeFile(dosPath, bytes);
-  if (fd < 0) return failure();
-  // The umask applies to new files only; a replaced file keeps its mode.
-  if (exists) ::fchmod(fd, mode);
-  WriteResult result = writeAll(fd, bytes) && ::fsync(fd) == 0 ? WriteResult{} : failure();
-  if (::close(fd) != 0 && result.ok) result = failure();
-  if (result.ok && ::rename(temporary.c_str(), host->c_str()) != 0) result = failure();
-  if (!result.ok) ::unlink(temporary.c_str());
-  return result;
 }
 
 }  // namespace mavrino::platform

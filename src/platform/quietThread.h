@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <csignal>
+#include <exception>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,16 +26,43 @@ std::thread quietThread(Work&& work) {
 }
 
 // Runs `job(0)` … `job(count - 1)`, each on a quiet thread of its own when
-// `apart`, else one after the other here; returns when all are done.
+// `apart`, else one after the other here; returns when all are done. Every
+// thread is joined whatever happens; the first exception of a job comes
+// back here once they are, and jobs that got no thread run here.
 template <typename Job>
 void runJobs(int count, bool apart, const Job& job) {
   if (!apart) {
     for (int i = 0; i < count; ++i) job(i);
     return;
   }
+  std::vector<std::exception_ptr> faults(static_cast<std::size_t>(count));
   std::vector<std::thread> pool;
-  for (int i = 0; i < count; ++i) pool.push_back(quietThread([&job, i] { job(i); }));
+  int started = 0;
+  try {
+    pool.reserve(static_cast<std::size_t>(count));
+    for (; started < count; ++started) {
+      const int i = started;
+      pool.push_back(quietThread([&job, &faults, i] {
+        try {
+          job(i);
+        } catch (...) {
+          faults[static_cast<std::size_t>(i)] = std::current_exception();
+        }
+      }));
+    }
+  } catch (const std::exception&) {
+    // No thread for the rest (or no room to keep one): they run below.
+  }
+  std::exception_ptr fault;
+  try {
+    for (int i = started; i < count; ++i) job(i);
+  } catch (...) {
+    fault = std::current_exception();
+  }
   for (std::thread& thread : pool) thread.join();
+  for (const std::exception_ptr& f : faults)
+    if (!fault && f) fault = f;
+  if (fault) std::rethrow_exception(fault);
 }
 
 }  // namespace mavrino::platform

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/namespaces.h"
+#include "platform/environment.h"
 #include "program/passGrowth.h"
 
 namespace mavrino::program {
@@ -24,6 +25,12 @@ void endProgram(Program& program) {
 void closeAllFiles(Program& program) {
   stopGrowingPass(program);
   program.sourceFile.reset();
+}
+
+std::optional<std::string> privateTemporary(const Program& program, std::string_view name) {
+  if (auto own = privateDirectory(program.env))
+    if (auto dos = program.fs.toDos(*own)) return *dos + "\\" + std::string(name);
+  return std::nullopt;
 }
 
 ShellResult runCommand(Program& program, const std::string& commandLine, CommandScreen screen) {

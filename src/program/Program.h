@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,5 +114,8 @@ void closeAllFiles(Program& program);
 enum class CommandScreen { HandedOver, LeftStanding };
 ShellResult runCommand(Program& program, const std::string& commandLine,
                        CommandScreen screen = CommandScreen::HandedOver);
+// The DOS name of a temporary file in the user's private directory, for a
+// name that cannot be used where it belongs.
+std::optional<std::string> privateTemporary(const Program& program, std::string_view name);
 
 }  // namespace mavrino::program

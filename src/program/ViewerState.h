@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/namespaces.h"
+#include "program/IndexView.h"
 #include "program/SearchState.h"
 
 namespace mavrino::program {
@@ -18,6 +19,8 @@ struct ViewerState {
   // Down is pressed in the index).
   std::int64_t indexBar = 0;
   SearchState search;
+  // The order the index shows; Right and Left follow it while it is chosen.
+  IndexView indexView;
 };
 
 }  // namespace mavrino::program

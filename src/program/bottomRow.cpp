@@ -102,6 +102,13 @@ std::string fitTail(std::string_view name, std::size_t columns) {
   return ".." + lastColumns(name, columns >= 2 ? columns - 2 : 0);
 }
 
+std::string withFittedName(std::string_view before, std::string_view name, std::string_view after,
+                           std::size_t columns) {
+  std::size_t around = displayWidth(before) + displayWidth(after);
+  std::size_t room = columns > around + 12 ? columns - around : 12;
+  return std::string(before) + fitTail(name, room) + std::string(after);
+}
+
 std::string tailToWidth(std::string_view text, std::size_t columns) {
   if (displayWidth(text) <= columns) return std::string(text);
   return "..." + lastColumns(text, columns);

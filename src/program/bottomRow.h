@@ -50,5 +50,9 @@ void drawStatusLine(const Program& program);
 std::string fitTail(std::string_view name, std::size_t columns);
 // The text, or when it is wider than `columns`, "..." and its last `columns` columns.
 std::string tailToWidth(std::string_view text, std::size_t columns);
+// `before`, the name and `after` in `columns`: the name is shortened from
+// the front so that the reason after it stays whole.
+std::string withFittedName(std::string_view before, std::string_view name, std::string_view after,
+                           std::size_t columns);
 
 }  // namespace mavrino::program

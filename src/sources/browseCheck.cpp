@@ -54,6 +54,21 @@ bool readsOneByte(const Program& program, const std::string& name) {
   return file && file->readAt(0, &first, 1) == 1;
 }
 
+// Why a named source cannot be read, said before it is offered for
+// browsing; nothing for a directory, which is browsed as asked.
+std::optional<std::string> unreadableReason(const Program& program, const std::string& name) {
+  switch (program.fs.kind(name)) {
+    case FileKind::Directory: return std::nullopt;
+    case FileKind::Missing:
+      return program.fs.isSymbolicLink(name) ? "a link to no file" : "no such file";
+    case FileKind::Other: return "not a regular file";
+    case FileKind::Regular: break;
+  }
+  if (!program.fs.fileExists(name)) return "no permission to read";
+  if (program.fs.fileSize(name).value_or(0) == 0) return "an empty file";
+  return "cannot be read";
+}
+
 // A source that failed the check is offered for browsing: a directory is
 // listed itself, anything else in the directory that holds it.
 void offerForBrowsing(Program& program) {
@@ -95,6 +110,11 @@ Phase checkPhase(Program& program) {
   ProgramState& s = program.state;
   closeAllFiles(program);
   if (!isMailFolder(program, s.sourceName) && !readsOneByte(program, s.sourceName)) {
+    if (auto reason = unreadableReason(program, s.sourceName))
+      showMessage(
+          program,
+          withFittedName("", s.sourceName, ": " + *reason + "  [any key]", Screen::columns - 2),
+          true);
     offerForBrowsing(program);
     return Phase::SourcePrompt;
   }

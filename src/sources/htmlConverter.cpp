@@ -11,8 +11,11 @@ namespace {
 
 // Status of a command the shell found but could not execute.
 constexpr int notExecutable = 126;
-// Statuses above this are a command ended by a signal (128 + its number).
-constexpr int interruptedAbove = 128;
+// The last component of a DOS name.
+std::string baseName(const std::string& name) {
+  std::size_t cut = name.find_last_of("\\:");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
 
 // Beside the program (a build tree), then in libexec beside its bin
 // directory (an installed program).
@@ -36,28 +39,30 @@ std::string converterCommand(const Program& program) {
   return "htmstrip";
 }
 
-Conversion convertPage(Program& program, const std::string& page, const std::string& textName) {
+Conversion convertPage(Program& program, const std::string& page, std::string& textName,
+                       std::string& messages) {
   const HostFs& fs = program.fs;
   auto pageHost = fs.hostPath(page);
   auto textHost = fs.hostPath(textName);
   if (!pageHost || !textHost) return Conversion::NoText;
-  // A page that is itself the text's file would be removed before it is read.
+  // A page that is itself the text's file would be replaced before it is read.
   if (*pageHost == *textHost) return Conversion::NoText;
-  // unlink removes a symbolic link itself, so the converter never writes
-  // through a link planted under the text's name.
-  fs.removeFile(textName);
-  textHost = fs.hostPath(textName);
-  if (!textHost) return Conversion::NoText;
-  std::string command =
-      converterCommand(program) + "  " + shellQuote(*pageHost) + " " + shellQuote(*textHost);
-  ShellResult result = runCommand(program, command, CommandScreen::LeftStanding);
-  if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
-  // Stopped by a signal (Ctrl+C): whatever text it left is cut short.
-  if (result.status > interruptedAbove) {
-    fs.removeFile(textName);
-    return Conversion::NoText;
+  FileWrite text = fs.replaceWith(textName, WriteRules::temporaryFile());
+  if (!text.status()) {
+    auto own = privateTemporary(program, baseName(textName));
+    if (!own) return Conversion::NoText;
+    textName = *own;
+    text = fs.replaceWith(textName, WriteRules::temporaryFile());
+    if (!text.status()) return Conversion::NoText;
   }
-  return fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
+  std::string command = converterCommand(program) + "  " + shellQuote(*pageHost) + " " +
+                        shellQuote(text.writtenPath());
+  ShellResult result = program.shell.runCapturing(command, messages);
+  if (!result.started || result.status == notExecutable) return Conversion::NotStarted;
+  // Stopped by a signal (Ctrl+C) or failed: whatever text it left is cut short.
+  // A converter that wrote nothing made no text.
+  if (result.status != 0 || text.writtenSize() == 0) return Conversion::NoText;
+  return text.commit() && fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
 }
 
 }  // namespace mavrino::sources

@@ -12,8 +12,12 @@ enum class Conversion { NotStarted, NoText, Converted };
 // The converter: $MAVRINO_HTMSTRIP as written, else htmstrip beside the
 // program, else in ../libexec/mavrino/ from it, else htmstrip from PATH.
 std::string converterCommand(const Program& program);
-// Converts the page (a DOS name) into the text file `textName`, which is
-// removed first, a link of that name included.
-Conversion convertPage(Program& program, const std::string& page, const std::string& textName);
+// Converts the page (a DOS name) into the text file `textName`. The
+// converter writes a fresh temporary file beside it, which replaces the
+// text only when the conversion is done; a link or another user's file
+// under the name sends the text to the private directory, and `textName`
+// says where it went. What the converter said comes back in `messages`.
+Conversion convertPage(Program& program, const std::string& page, std::string& textName,
+                       std::string& messages);
 
 }  // namespace mavrino::sources

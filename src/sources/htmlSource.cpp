@@ -1,7 +1,9 @@
 #include "sources/htmlSource.h"
 
+#include <algorithm>
+
 #include "core/namespaces.h"
-#include "platform/environment.h"
+#include "core/text.h"
 #include "program/bottomRow.h"
 #include "program/splitPath.h"
 #include "sources/htmlConverter.h"
@@ -45,9 +47,25 @@ void reportNoConverter(Program& program) {
   readAsPlainText(program);
 }
 
-void reportNoText(Program& program) {
+// What the converter said, through the screen's filter: its first lines.
+void showMessages(Program& program, const std::string& messages) {
+  Console& c = program.console;
+  int shown = 0;
+  for (std::size_t start = 0; start < messages.size() && shown < 3;) {
+    std::size_t end = std::min(messages.find('\n', start), messages.size());
+    std::string line = trimBlanks(messages.substr(start, end - start));
+    start = end + 1;
+    if (line.empty()) continue;
+    ++shown;
+    c.clearRow(c.cursorRow());
+    c.writeLine(" " + cutToWidth(line, Screen::columns - 2));
+  }
+}
+
+void reportNoText(Program& program, const std::string& messages) {
   Console& c = program.console;
   c.beep();
+  showMessages(program, messages);
   c.clearRow(c.cursorRow());
   c.write("File not HTML or other file error - show as ASCII [any key] - [ESC]: exit ");
   readAsPlainText(program);
@@ -58,9 +76,7 @@ void reportNoText(Program& program) {
 std::string convertedTextPlace(Program& program) {
   const std::string& dir = program.state.pathParts.driveDir;
   if (program.fs.canCreateIn(dir.empty() ? "." : dir)) return dir + convertedTextName;
-  if (auto own = privateDirectory(program.env))
-    if (auto dos = program.fs.toDos(*own)) return *dos + "\\" + convertedTextName;
-  return dir + convertedTextName;
+  return privateTemporary(program, convertedTextName).value_or(dir + convertedTextName);
 }
 
 // The converted text is read in place of the page; PathParts go on
@@ -77,9 +93,10 @@ void convert(Program& program) {
   int row = c.cursorRow(), column = c.cursorColumn();
   showBusy(program);
   c.moveTo(row, column);
-  switch (convertPage(program, page, text)) {
+  std::string messages;
+  switch (convertPage(program, page, text, messages)) {
     case Conversion::NotStarted: reportNoConverter(program); return;
-    case Conversion::NoText: reportNoText(program); return;
+    case Conversion::NoText: reportNoText(program, messages); return;
     case Conversion::Converted: break;
   }
   program.sources.convertedPage = page;

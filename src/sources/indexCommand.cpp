@@ -56,8 +56,21 @@ std::string unreadableReason(const HostFs& fs, const std::string& dosName) {
   return "cannot be read";
 }
 
+// A message on standard error, each of its lines filtered as the screen would.
+void tell(const std::string& message) {
+  std::size_t start = 0;
+  std::string out = "mavrino: ";
+  for (;;) {
+    std::size_t end = message.find('\n', start);
+    out += printableText(message.substr(start, end - start)) + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::fputs(out.c_str(), stderr);
+}
+
 int fail(const std::string& message) {
-  std::fprintf(stderr, "mavrino: %s\n", printableText(message).c_str());
+  tell(message);
   return 1;
 }
 
@@ -107,8 +120,7 @@ int runIndexCommand(const std::vector<std::string>& args) {
   ProgramState& s = program.state;
   s.sourceName = fs.fromUserInput(request.file);
   s.format = request.poorFormat ? Format::FuzzyMail : Format::NewsMail;
-  if (std::string message = chooseCharset(program); !message.empty())
-    std::fprintf(stderr, "mavrino: %s\n", message.c_str());
+  if (std::string message = chooseCharset(program); !message.empty()) tell(message);
   if (!runReadingPass(program))
     return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
   if (!printIndex(program)) return fail("cannot write the index to standard output");

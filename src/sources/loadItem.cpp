@@ -286,6 +286,20 @@ void loadItem(Program& program) {
   }
   const ItemRange span = itemRange(program);
   ReaderState& r = program.reader;
+  // The source was cut since the pass found the item: nothing of it is left.
+  if (span.end > span.begin && program.sourceFile->currentSize() <= span.begin) {
+    program.textBuffer.assign(2, std::string());
+    s.loadedLineCount = 1;
+    s.showFromFile = false;
+    r.mailDecoded = false;
+    r.lineParts.clear();
+    r.attachments.clear();
+    showMessage(program,
+                "Item " + std::to_string(s.itemNo) +
+                    " can no longer be read: the file has changed  [any key]",
+                true);
+    return;
+  }
   r.mailDecoded = false;
   r.lineParts.clear();
   r.attachments.clear();

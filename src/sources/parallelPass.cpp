@@ -205,8 +205,13 @@ bool opensAsMbox(InputFile& file, const PassRules& rules) {
   std::string bytes(static_cast<std::size_t>(std::min(head, file.size())), '\0');
   std::int64_t got = 0;
   while (got < static_cast<std::int64_t>(bytes.size())) {
-    std::int64_t n =
-        file.readAt(got, bytes.data() + got, static_cast<std::int64_t>(bytes.size()) - got);
+    std::int64_t n = 0;
+    try {
+      n = file.readAt(got, bytes.data() + got, static_cast<std::int64_t>(bytes.size()) - got);
+    } catch (...) {
+      // The pass reads these bytes again, and reports the fault there.
+      break;
+    }
     if (n <= 0) break;
     got += n;
   }
@@ -263,17 +268,39 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       try {
         piece = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
                           std::move(block), std::move(spare));
-      } catch (const std::bad_alloc&) {
+      } catch (...) {
+        // Out of memory, or any other fault of the piece: the join ends
+        // there, as after a failed read.
         piece = Piece{};
-        piece.failed = true;  // the join ends there, as after a failed read
+        piece.failed = true;
       }
       std::lock_guard lock(mutex);
-      spareBlocks.push_back(std::move(piece.block));
+      try {
+        spareBlocks.push_back(std::move(piece.block));
+      } catch (...) {
+        // No room to keep the block for another piece: it is made again.
+      }
       done[k] = std::move(piece);
       ready.notify_all();
     }
   };
   std::vector<std::thread> pool;
+  // However the join ends (done, stopped, an exception), the threads are
+  // told to end and joined before the pass returns.
+  struct JoinAll {
+    std::mutex& mutex;
+    std::condition_variable& room;
+    bool& ending;
+    std::vector<std::thread>& pool;
+    ~JoinAll() {
+      {
+        std::lock_guard lock(mutex);
+        ending = true;
+        room.notify_all();
+      }
+      for (std::thread& t : pool) t.join();
+    }
+  } joinAll{mutex, room, ending, pool};
   for (int i = 0; i < threads; ++i) {
     try {
       pool.push_back(quietThread(work));
@@ -284,60 +311,67 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   // Without a thread the join reads each piece itself.
   if (pool.empty()) threads = 0;
 
-  PassEnd end = PassEnd::Done;
-  std::vector<char> block(blockBytes);
-  for (std::size_t k = 0; k < pieces; ++k) {
-    if (stop != nullptr && stop->load()) {
-      end = PassEnd::Stopped;
-      break;
-    }
-    Piece piece;
-    if (threads == 0) {
-      std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
-      done[k] = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
-                          std::vector<char>(blockBytes), Piece{});
-    }
-    {
-      std::unique_lock lock(mutex);
-      ready.wait(lock, [&] { return done[k].has_value(); });
-      piece = std::move(*done[k]);
-      done[k].reset();
-    }
-    bool whole = true, failed = piece.failed;
-    if (piece.replay) {
-      feedKept(run, piece);
-    } else if (piece.firstLine >= 0) {
-      std::int64_t upTo =
-          piece.run ? piece.ownFrom : std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size);
-      bool feedFailed = false;
-      whole = feedLines(file, run, piece.firstLine, upTo, block, feedFailed);
-      failed = failed || feedFailed;
-      if (whole && piece.run) run.append(std::move(*piece.run));
-    }
-    {
-      std::lock_guard lock(mutex);
-      ++joinedPieces;
-      if (piece.replay) {
-        Piece spare;
-        spare.kept = std::move(piece.kept);
-        spare.texts = std::move(piece.texts);
-        spareKept.push_back(std::move(spare));
+  // The pieces joined in order; the join itself may run out of memory.
+  auto joinPieces = [&] {
+    std::vector<char> block(blockBytes);
+    PassEnd end = PassEnd::Done;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      if (stop != nullptr && stop->load()) {
+        end = PassEnd::Stopped;
+        break;
       }
-      room.notify_all();
+      Piece piece;
+      if (threads == 0) {
+        std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
+        done[k] = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
+                            std::vector<char>(blockBytes), Piece{});
+      }
+      {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return done[k].has_value(); });
+        piece = std::move(*done[k]);
+        done[k].reset();
+      }
+      bool whole = true, failed = piece.failed;
+      if (piece.replay) {
+        feedKept(run, piece);
+      } else if (piece.firstLine >= 0) {
+        std::int64_t upTo = piece.run
+                                ? piece.ownFrom
+                                : std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size);
+        bool feedFailed = false;
+        whole = feedLines(file, run, piece.firstLine, upTo, block, feedFailed);
+        failed = failed || feedFailed;
+        if (whole && piece.run) run.append(std::move(*piece.run));
+      }
+      {
+        std::lock_guard lock(mutex);
+        ++joinedPieces;
+        if (piece.replay) {
+          Piece spare;
+          spare.kept = std::move(piece.kept);
+          spare.texts = std::move(piece.texts);
+          spareKept.push_back(std::move(spare));
+        }
+        room.notify_all();
+      }
+      if (joined) joined(std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size));
+      if (failed) {
+        end = PassEnd::ReadError;
+        break;
+      }
+      if (piece.cut || !whole) break;
     }
-    if (joined) joined(std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size));
-    if (failed) {
-      end = PassEnd::ReadError;
-      break;
-    }
-    if (piece.cut || !whole) break;
+    return end;
+  };
+  PassEnd end = PassEnd::Done;
+  try {
+    end = joinPieces();
+  } catch (const std::exception&) {
+    // Out of memory in the join or the hand-over: the items joined so far
+    // are the pass's, which ends as after a failed read.
+    end = PassEnd::ReadError;
   }
-  {
-    std::lock_guard lock(mutex);
-    ending = true;
-    room.notify_all();
-  }
-  for (std::thread& t : pool) t.join();
   return end;
 }
 

@@ -83,7 +83,7 @@ SplitterLine splitterLine(const SourceLine& line) {
 }
 
 PassRun::PassRun(const PassRules& rules, std::int64_t sourceSize)
-    : rules_(&rules),
+    : rules_(rules),
       fuzzy_(rules.format == Format::FuzzyMail),
       news_(rules.format == Format::NewsMail),
       given_(rules.givenParts()) {
@@ -92,13 +92,13 @@ PassRun::PassRun(const PassRules& rules, std::int64_t sourceSize)
 }
 
 bool PassRun::beginsPart(std::int64_t start) {
-  const std::vector<StreamPart>& parts = *rules_->parts;
+  const std::vector<StreamPart>& parts = *rules_.parts;
   while (nextPart_ < parts.size() && parts[nextPart_].start < start) ++nextPart_;
   return nextPart_ < parts.size() && parts[nextPart_].start == start;
 }
 
 void PassRun::setMbox() {
-  mbox_.emplace(rules_->fallback);
+  mbox_.emplace(rules_.fallback);
 }
 
 void PassRun::note(const HeaderSigns& signs) {
@@ -134,7 +134,7 @@ void PassRun::feed(const PreparedLine& line) {
   pass_.lineStart = line.start + 1;
   pass_.linePlain = line.plain;
   if (fuzzy_) {
-    splitPoorFormat(t, rules_->fallback, pass_, line.text, line.next + 1);
+    splitPoorFormat(t, rules_.fallback, pass_, line.text, line.next + 1);
   } else if (given_) {
     splitGiven(t, *mbox_, line.raw, line.start + 1, beginsPart(line.start));
   } else if (mbox_) {
@@ -212,13 +212,13 @@ void PassRun::startAfter(const SourceLine& line) {
   t.itemNo = 1;
   if (given_) {
     // A part's first line: its message's first header line.
-    mbox_.emplace(rules_->fallback);
+    mbox_.emplace(rules_.fallback);
     mbox_->feedGiven(line.text, line.start + 1, true);
     t.itemOffsets[1] = line.start + 1;
     t.linesInItem = 1;
   } else if (mbox_) {
     // An empty line, then the postmark: as the whole pass has it there.
-    mbox_.emplace(rules_->fallback);
+    mbox_.emplace(rules_.fallback);
     mbox_->feed("", 1);
     mbox_->feed(line.text, line.start + 1);
     t.itemOffsets[1] = line.start + 1;

@@ -100,7 +100,8 @@ class PassRun {
   // Whether the line at `start` (from 0) is the first of one of the parts.
   bool beginsPart(std::int64_t start);
 
-  const PassRules* rules_;
+  // Held by value: a run may outlive the rules it was made with.
+  PassRules rules_;
   ReadingPass pass_;
   std::optional<mail::MboxPass> mbox_;
   bool fuzzy_;

@@ -111,6 +111,7 @@ bool passOverSource(Program& program) {
 
 bool runReadingPass(Program& program) {
   endGrowingPass(program);
+  program.viewer.indexView = {};
   openSource(program);
   return passOverSource(program);
 }
@@ -182,6 +183,7 @@ bool readSource(Program& program) {
   showReadingLine(program);
   if (s.format == Format::FuzzyMail) s.showFullHeader = true;
   endGrowingPass(program);
+  program.viewer.indexView = {};
   openSource(program);
   if (!(mayReadBehind(program) ? readBehind(program) : passOverSource(program))) return false;
   s.itemNo = 1;

@@ -13,6 +13,7 @@
 #include "program/passGrowth.h"
 #include "program/windowRows.h"
 #include "sources/indexLine.h"
+#include "viewer/indexViews.h"
 #include "viewer/search.h"
 
 namespace mavrino::viewer {
@@ -41,7 +42,14 @@ void drawFrame(const Program& program) {
   c.clearScreen();
   c.setInverted();
   c.clearRow(2);
-  c.write("Index Mail/News items in File: " + program.state.sourceName);
+  // The view's words stay whole; the name gives way where both do not fit.
+  const std::string head = "Index Mail/News items in File: ";
+  constexpr std::size_t nameColumns = 12, titleColumns = Screen::columns - 2;
+  const std::string view =
+      cutToWidth(viewTitle(program), titleColumns - head.size() - nameColumns, Charset::Utf8);
+  const std::size_t room = titleColumns - head.size() - displayWidth(view, Charset::Utf8);
+  const std::string& name = program.state.sourceName;
+  c.write(head + (view.empty() ? name : fitTail(name, room)) + view);
   c.setNormal();
   c.moveTo(3, 1);
   c.write(columnRule);
@@ -57,11 +65,12 @@ void drawIndexPrompt(const Program& program) {
   c.moveTo(bottomRow(program), entryColumn);
 }
 
-// Rows 4 to screenRows - 2 from item `top` on, the barred item inverted.
+// Rows 4 to screenRows - 2 from row `top` of the view on, the barred row
+// inverted. In the file's order a row is its item.
 void drawIndexRows(const Program& program, std::int64_t top) {
   Console& c = program.console;
   std::int64_t item = top;
-  const std::int64_t count = program.state.itemCount;
+  const std::int64_t count = viewRows(program);
   const bool inverted = c.isInverted();
   for (int r = 4; r <= bottomRow(program) - 2; ++r, ++item) {
     const bool barred = item == program.viewer.indexBar && item >= 1 && item <= count;
@@ -69,7 +78,7 @@ void drawIndexRows(const Program& program, std::int64_t top) {
     c.moveTo(r, 1);
     c.write(std::string(Screen::columns, ' '));
     c.moveTo(r, 1);
-    if (item <= count && item >= 1) c.write(indexLineOf(program, item));
+    if (item <= count && item >= 1) c.write(viewLine(program, item));
   }
   inverted ? c.setInverted() : c.setNormal();
 }
@@ -83,7 +92,7 @@ void drawIndexPage(const Program& program) {
 // after it, but never past the last.
 void passPageFrom(Program& program, std::int64_t top) {
   std::int64_t& first = program.viewer.indexFirstShown;
-  const std::int64_t count = program.state.itemCount;
+  const std::int64_t count = viewRows(program);
   first = top;
   if (first <= count) first = std::min(first + listRows(program), count + 1);
   if (first > count) first = count;
@@ -104,7 +113,7 @@ constexpr std::int64_t fixedStepRows = 45;
 
 void pageUp(Program& program, std::int64_t top) {
   std::int64_t& first = program.viewer.indexFirstShown;
-  const std::int64_t count = program.state.itemCount;
+  const std::int64_t count = viewRows(program);
   const std::int64_t rows = listRows(program);
   if (rows > fixedStepRows)
     first = top - rows;
@@ -115,7 +124,7 @@ void pageUp(Program& program, std::int64_t top) {
 
 void pageDown(Program& program, std::int64_t top) {
   std::int64_t& first = program.viewer.indexFirstShown;
-  const std::int64_t count = program.state.itemCount;
+  const std::int64_t count = viewRows(program);
   const std::int64_t rows = listRows(program);
   if (rows > fixedStepRows)
     first = top + rows <= count ? top + rows : std::max<std::int64_t>(count - rows + 1, 1);
@@ -155,8 +164,15 @@ bool searchIndex(Program& program, const Key& k, std::int64_t& top, std::string&
   }
   const bool backward = k == key::CapitalN ? !search.backward : search.backward;
   bool stopped = false;
+  const std::int64_t from = viewItem(program, top);
   std::optional<std::int64_t> found =
-      findIndexLineAsFound(program, search.pattern, top, backward, stopped);
+      findIndexLineAsFound(program, search.pattern, from, backward, stopped);
+  // A view passes over the items it leaves out, round the list once.
+  for (const std::optional<std::int64_t> firstOut = found;
+       found && viewRow(program, *found) == 0;) {
+    found = findIndexLineAsFound(program, search.pattern, *found, backward, stopped);
+    if (found == firstOut) found.reset();
+  }
   if (!found) {
     drawIndexPrompt(program);
     showEntry(program, entry);
@@ -166,7 +182,7 @@ bool searchIndex(Program& program, const Key& k, std::int64_t& top, std::string&
                                    Screen::columns - 2, Charset::Utf8));
     return true;
   }
-  program.viewer.indexFirstShown = top = *found;
+  program.viewer.indexFirstShown = top = viewRow(program, *found);
   c.setNormal();
   showIndexPage(program);
   entry = std::to_string(*found);
@@ -236,12 +252,13 @@ void showFrom(Program& program, std::int64_t& top, std::int64_t from, const std:
 // scrolling a row at its ends.
 void moveBar(Program& program, std::int64_t& top, int step, const std::string& entry) {
   std::int64_t& bar = program.viewer.indexBar;
-  const std::int64_t count = program.state.itemCount;
+  const std::int64_t count = viewRows(program);
   const std::int64_t last = top + listRows(program) - 1;
   if (count < 1) return;
   if (bar == 0) {
-    const std::int64_t current = program.state.itemNo;
-    bar = current >= top && current <= std::min(last, count) ? current : std::min(top, count);
+    const std::int64_t current = viewRow(program, program.state.itemNo);
+    bar = current >= top && current >= 1 && current <= std::min(last, count) ? current
+                                                                             : std::min(top, count);
   } else {
     bar = std::clamp<std::int64_t>(bar + step, 1, count);
   }
@@ -256,7 +273,7 @@ void moveBar(Program& program, std::int64_t& top, int step, const std::string& e
 // again. Gives the item to read, or 0.
 std::int64_t indexEvent(Program& program, const Key& k, std::int64_t& top,
                         const std::string& entry) {
-  const std::int64_t count = program.state.itemCount;
+  const std::int64_t count = viewRows(program);
   const std::int64_t rows = listRows(program);
   if (k.isResize()) {
     followWindow(program, k.eventRow());
@@ -280,7 +297,7 @@ std::int64_t indexEvent(Program& program, const Key& k, std::int64_t& top,
       if (row < 4 || row >= 4 + rows || item > count) return 0;
       program.viewer.indexBar = item;
       showFrom(program, top, top, entry);
-      return k.mouseAction() == Key::Mouse::DoubleClick ? item : 0;
+      return k.mouseAction() == Key::Mouse::DoubleClick ? viewItem(program, item) : 0;
     }
     case Key::Mouse::None: break;
   }
@@ -296,7 +313,7 @@ std::int64_t showItemIndex(Program& program) {
   std::int64_t& first = program.viewer.indexFirstShown;
   std::int64_t& bar = program.viewer.indexBar;
   bar = 0;
-  first = first == 0 ? 1 : s.itemNo;
+  first = first == 0 ? 1 : std::max<std::int64_t>(viewRow(program, s.itemNo), 1);
   drawFrame(program);
   std::int64_t top = first;
   showIndexPage(program);
@@ -321,18 +338,25 @@ std::int64_t showItemIndex(Program& program) {
       c.setNormal();
       top = first;
       // A bar shown moves with the page, onto its first row.
-      if (bar != 0) bar = std::min(top, s.itemCount);
+      if (bar != 0) bar = std::min(top, viewRows(program));
       showIndexPage(program);
       entry.clear();
     } else if (k == key::Up || k == key::SmallK) {
       moveBar(program, top, -1, entry);
     } else if (k == key::Down || k == key::SmallJ) {
       moveBar(program, top, +1, entry);
-    } else if ((k == key::Home || k == key::End) && s.itemCount >= 1) {
-      bar = k == key::Home ? 1 : s.itemCount;
+    } else if ((k == key::Home || k == key::End) && viewRows(program) >= 1) {
+      bar = k == key::Home ? 1 : viewRows(program);
       showFrom(program, top, k == key::Home ? 1 : topShowing(program, bar), entry);
     } else if (k == key::Slash || k == key::SmallN || k == key::CapitalN) {
       messageShown = searchIndex(program, k, top, entry);
+    } else if (indexViewKey(program, k)) {
+      // A new view opens at its top, or at the item being read when that
+      // is further down.
+      bar = 0;
+      drawFrame(program);
+      const std::int64_t current = viewRow(program, s.itemNo);
+      showFrom(program, top, current > listRows(program) ? current : 1, entry);
     } else if (k.isExtended()) {
       continue;
     } else if (k.isDigit()) {
@@ -349,7 +373,7 @@ std::int64_t showItemIndex(Program& program) {
     } else if (k == key::Enter || k == key::Escape || k == key::SmallQ) {
       c.setNormal();
       if (k == key::Enter && !entry.empty()) return chosenItem(program, entry);
-      if (k == key::Enter && bar != 0) return bar;
+      if (k == key::Enter && bar != 0) return viewItem(program, bar);
       return s.itemNo;
     }
   }

@@ -1,11 +1,13 @@
 #include "viewer/itemStep.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
 #include "sources/fileSeries.h"
+#include "viewer/indexViews.h"
 
 namespace mavrino::viewer {
 
@@ -42,7 +44,9 @@ KeyResult reloadItem(Program& program, bool busy) {
 KeyResult previousItem(Program& program) {
   ProgramState& s = program.state;
   if (s.seriesFileNo == 0) {
-    s.itemNo = std::max<std::int64_t>(s.itemNo - 1, 1);
+    // A view chosen in the index gives the order, while it shows the item.
+    const std::optional<std::int64_t> before = stepInView(program, s.itemNo, -1);
+    s.itemNo = before ? *before : std::max<std::int64_t>(s.itemNo - 1, 1);
     return reloadItem(program);
   }
   if (s.seriesFileNo > 1) return readSeriesFile(program, s.seriesFileNo - 1);
@@ -53,6 +57,10 @@ KeyResult previousItem(Program& program) {
 KeyResult nextItem(Program& program) {
   ProgramState& s = program.state;
   if (s.seriesFileNo == 0) {
+    if (const std::optional<std::int64_t> after = stepInView(program, s.itemNo, +1)) {
+      s.itemNo = *after;
+      return reloadItem(program);
+    }
     if (!waitedFor(program, s.itemNo + 1, program.console.cursorRow())) return stay();
     s.itemNo = std::min(s.itemNo + 1, s.itemCount);
     return reloadItem(program);

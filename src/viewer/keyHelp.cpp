@@ -10,7 +10,7 @@ namespace mavrino::viewer {
 
 namespace {
 
-enum class Page { One, Two, Three, Four, Five, Done };
+enum class Page { One, Two, Three, Four, Five, Six, Done };
 
 void showPage(Program& program, std::string_view text) {
   clearBottomRow(program);
@@ -68,6 +68,11 @@ Page pageFour(Program& program) {
 
 Page pageFive(Program& program) {
   showPage(program, "q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  o:Open  Alt+1..0:F1..F10   [ESC]");
+  return program.console.readKey() == key::Escape ? Page::Done : Page::Six;
+}
+
+Page pageSix(Program& program) {
+  showPage(program, "In the index (F6):  t:Threads  s:Sort  l:Limit to a text   [ESC]");
   return program.console.readKey() == key::Escape ? Page::Done : Page::One;
 }
 
@@ -83,6 +88,7 @@ void showKeyHelp(Program& program) {
       case Page::Three: page = pageThree(program); break;
       case Page::Four: page = pageFour(program); break;
       case Page::Five: page = pageFive(program); break;
+      case Page::Six: page = pageSix(program); break;
       case Page::Done: break;
     }
   }

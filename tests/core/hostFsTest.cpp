@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -84,8 +85,8 @@ TEST_F(HostFsTest, ListingSkipsHiddenAndSpecialEntries) {
   }
   EXPECT_EQ(fs.kind("C:\\d\\fifo"), FileKind::Other);
   EXPECT_FALSE(fs.fileExists("C:\\d\\fifo"));
-  EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);   // refused without blocking
-  EXPECT_FALSE(fs.appendFile("C:\\d\\fifo", "x"));  // no reader: fails, never hangs
+  EXPECT_EQ(fs.openRead("C:\\d\\fifo"), nullptr);  // refused without blocking
+  EXPECT_FALSE(fs.appendFile("C:\\d\\fifo", "x", WriteRules::device()));  // no reader: never hangs
   EXPECT_FALSE(fs.fileExists("C:\\d\\sub"));
   EXPECT_TRUE(fs.directoryExists("C:\\D\\SUB"));
 }
@@ -127,17 +128,17 @@ TEST_F(HostFsTest, CopyKeepsBytesAndTimeAndRefusesItself) {
   writeFile("C:\\src.txt", bytes);
   struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, host("C:\\src.txt").c_str(), times, 0), 0);
-  EXPECT_EQ(fs.copyFile("C:\\SRC.TXT", "D:\\copy.txt"), 0);
+  EXPECT_TRUE(fs.copyFile("C:\\SRC.TXT", "D:\\copy.txt"));
   EXPECT_EQ(readFile("D:\\copy.txt"), bytes);
   EXPECT_EQ(fsys::last_write_time(host("D:\\copy.txt")),
             fsys::last_write_time(host("C:\\src.txt")));
-  EXPECT_EQ(fs.copyFile("C:\\src.txt", "C:\\SRC.TXT"), -2);
+  EXPECT_EQ(fs.copyFile("C:\\src.txt", "C:\\SRC.TXT").error, "it is the file itself");
   EXPECT_EQ(readFile("C:\\src.txt"), bytes);
-  EXPECT_EQ(fs.copyFile("C:\\none.txt", "D:\\x"), ENOENT);
+  EXPECT_EQ(fs.copyFile("C:\\none.txt", "D:\\x").error, std::strerror(ENOENT));
   EXPECT_FALSE(exists("D:\\x"));
-  EXPECT_EQ(fs.copyFile("C:\\src.txt", "D:\\nodir\\x"), -1);
+  EXPECT_FALSE(fs.copyFile("C:\\src.txt", "D:\\nodir\\x"));
   writeFile("C:\\empty", "");
-  EXPECT_EQ(fs.copyFile("C:\\empty", "D:\\empty"), 0);
+  EXPECT_TRUE(fs.copyFile("C:\\empty", "D:\\empty"));
   EXPECT_EQ(readFile("D:\\empty"), "");
 }
 
@@ -152,7 +153,7 @@ TEST_F(HostFsTest, CopyReplacesTheTargetWithBytesAndDateOfAnySize) {
     struct timespec times[2] = {{315576000, 0}, {315576000, 0}};  // 1 January 1980
     ASSERT_EQ(::utimensat(AT_FDCWD, host("C:\\src").c_str(), times, 0), 0);
     writeFile("D:\\target", std::string(size + 10, 'o'));
-    EXPECT_EQ(fs.copyFile("C:\\src", "D:\\target"), 0) << size;
+    EXPECT_TRUE(fs.copyFile("C:\\src", "D:\\target")) << size;
     EXPECT_EQ(readFile("D:\\target"), bytes) << size;
     EXPECT_EQ(fsys::last_write_time(host("D:\\target")), fsys::last_write_time(host("C:\\src")))
         << size;
@@ -169,16 +170,18 @@ TEST_F(HostFsTest, TestsOnAnotherDriveLeaveTheCurrentDirectory) {
 }
 
 TEST_F(HostFsTest, WritesReportFailuresAndPrivateFilesAvoidLinks) {
-  EXPECT_TRUE(fs.appendFile("C:\\a.txt", "one\n"));
-  EXPECT_TRUE(fs.appendFile("C:\\a.txt", "two\n"));
+  const WriteRules user = WriteRules::userFile();
+  EXPECT_TRUE(fs.appendFile("C:\\a.txt", "one\n", user));
+  EXPECT_TRUE(fs.appendFile("C:\\a.txt", "two\n", user));
   EXPECT_EQ(readFile("C:\\a.txt"), "one\ntwo\n");
-  auto failed = fs.appendFile("C:\\nodir\\a.txt", "x");
+  auto failed = fs.appendFile("C:\\nodir\\a.txt", "x", user);
   EXPECT_FALSE(failed.ok);
   EXPECT_FALSE(failed.error.empty());
   fsys::create_symlink(host("C:\\a.txt"), host("C:\\mvr-temp.$$$"));
-  EXPECT_FALSE(fs.writeFile("C:\\mvr-temp.$$$", "secret", true));
+  EXPECT_EQ(fs.replaceFile("C:\\mvr-temp.$$$", "secret", WriteRules::temporaryFile()).error,
+            "it is a symbolic link");
   EXPECT_EQ(readFile("C:\\a.txt"), "one\ntwo\n");
-  ASSERT_TRUE(fs.writeFile("C:\\private", "x", true));
+  ASSERT_TRUE(fs.replaceFile("C:\\private", "x", WriteRules::temporaryFile()));
   struct stat st {};
   ::stat(host("C:\\private").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -192,7 +195,7 @@ TEST_F(HostFsTest, WritesReportFailuresAndPrivateFilesAvoidLinks) {
 TEST_F(HostFsTest, APrivateFileWrittenOverAnOpenOneBecomesPrivate) {
   writeFile("C:\\mvr-temp.$$$", "old text");
   ::chmod(host("C:\\mvr-temp.$$$").c_str(), 0644);
-  ASSERT_TRUE(fs.writeFile("C:\\mvr-temp.$$$", "reply text", true));
+  ASSERT_TRUE(fs.replaceFile("C:\\mvr-temp.$$$", "reply text", WriteRules::temporaryFile()));
   struct stat st {};
   ::stat(host("C:\\mvr-temp.$$$").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -221,17 +224,27 @@ TEST_F(HostFsTest, FileDateIsLocalModificationDate) {
 
 namespace {
 
-class ReplaceFileTest : public ProgramTest {};
+class ReplaceFileTest : public ProgramTest {
+ protected:
+  // Every name on drive C:, hidden ones included.
+  std::vector<std::string> allNames() {
+    std::vector<std::string> out;
+    for (const auto& e : fsys::directory_iterator(driveC.path()))
+      out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
 
 TEST_F(ReplaceFileTest, ANewTextReplacesTheOldOrLeavesItWhole) {
   writeFile("C:\\my.cfg", "old settings\n");
   ::chmod(host("C:\\my.cfg").c_str(), 0640);
-  EXPECT_TRUE(fs.replaceFile("C:\\MY.CFG", "new settings\n"));
+  EXPECT_TRUE(fs.replaceFile("C:\\MY.CFG", "new settings\n", WriteRules::configuration()));
   EXPECT_EQ(readFile("C:\\my.cfg"), "new settings\n");
   struct stat st {};
   ::stat(host("C:\\my.cfg").c_str(), &st);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_FALSE(exists("C:\\my.cfg.mavrino-new"));
+  EXPECT_EQ(allNames(), std::vector<std::string>{"my.cfg"});  // no temporary file left
 
   // A write that fails half way (the file-size limit stands in for a full disk).
   rlimit old{};
@@ -240,16 +253,17 @@ TEST_F(ReplaceFileTest, ANewTextReplacesTheOldOrLeavesItWhole) {
   rlimit small = old;
   small.rlim_cur = 8;
   ::setrlimit(RLIMIT_FSIZE, &small);
-  WriteResult failed = fs.replaceFile("C:\\my.cfg", "a much longer text than eight bytes\n");
+  WriteResult failed = fs.replaceFile("C:\\my.cfg", "a much longer text than eight bytes\n",
+                                      WriteRules::configuration());
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(readFile("C:\\my.cfg"), "new settings\n");
-  EXPECT_FALSE(exists("C:\\my.cfg.mavrino-new"));
+  EXPECT_EQ(allNames(), std::vector<std::string>{"my.cfg"});  // no temporary file left
 
-  EXPECT_TRUE(fs.replaceFile("C:\\fresh.cfg", "x\n"));
+  EXPECT_TRUE(fs.replaceFile("C:\\fresh.cfg", "x\n", WriteRules::configuration()));
   EXPECT_EQ(readFile("C:\\fresh.cfg"), "x\n");
-  EXPECT_FALSE(fs.replaceFile("C:\\nodir\\x.cfg", "x"));
+  EXPECT_FALSE(fs.replaceFile("C:\\nodir\\x.cfg", "x", WriteRules::configuration()));
 }
 
 // The umask is for new files; a file written anew keeps the mode it had.
@@ -257,7 +271,7 @@ TEST_F(ReplaceFileTest, TheUmaskTakesNoPermissionFromAReplacedFile) {
   writeFile("C:\\shared.cfg", "old\n");
   ::chmod(host("C:\\shared.cfg").c_str(), 0664);
   mode_t oldMask = ::umask(022);
-  WriteResult written = fs.replaceFile("C:\\shared.cfg", "new\n");
+  WriteResult written = fs.replaceFile("C:\\shared.cfg", "new\n", WriteRules::configuration());
   ::umask(oldMask);
   EXPECT_TRUE(written.ok);
   struct stat st {};
@@ -265,18 +279,10 @@ TEST_F(ReplaceFileTest, TheUmaskTakesNoPermissionFromAReplacedFile) {
   EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
-// When nothing can be made beside the file, it is still written, in place.
-TEST_F(ReplaceFileTest, WithoutRoomBesideItTheFileIsWrittenInPlace) {
-  writeFile("C:\\my.cfg", "old\n");
-  makeDir("C:\\my.cfg.mavrino-new");
-  EXPECT_TRUE(fs.replaceFile("C:\\my.cfg", "new\n"));
-  EXPECT_EQ(readFile("C:\\my.cfg"), "new\n");
-}
-
 TEST_F(ReplaceFileTest, ALinkIsWrittenThroughAndStaysALink) {
   writeFile("C:\\real.cfg", "old\n");
   std::filesystem::create_symlink(host("C:\\real.cfg"), driveC.path() + "/link.cfg");
-  EXPECT_TRUE(fs.replaceFile("C:\\link.cfg", "new\n"));
+  EXPECT_TRUE(fs.replaceFile("C:\\link.cfg", "new\n", WriteRules::configuration()));
   EXPECT_TRUE(std::filesystem::is_symlink(driveC.path() + "/link.cfg"));
   EXPECT_EQ(readFile("C:\\real.cfg"), "new\n");
 }
@@ -289,8 +295,8 @@ class TemporaryNameTest : public ProgramTest {};
 
 // The reply text and a converted page's text in one directory stay apart.
 TEST_F(TemporaryNameTest, TemporaryFilesAreMatchedByTheirExactNameOnly) {
-  ASSERT_TRUE(fs.writeFile("C:\\MVR-TEMP.$$$", "converted page\n"));
-  ASSERT_TRUE(fs.writeFile("C:\\mvr-temp.$$$", "my reply\n", true));
+  ASSERT_TRUE(fs.replaceFile("C:\\MVR-TEMP.$$$", "converted page\n", WriteRules::temporaryFile()));
+  ASSERT_TRUE(fs.replaceFile("C:\\mvr-temp.$$$", "my reply\n", WriteRules::temporaryFile()));
   EXPECT_EQ(readFile(driveC.path() + "/MVR-TEMP.$$$"), "converted page\n");
   EXPECT_EQ(readFile(driveC.path() + "/mvr-temp.$$$"), "my reply\n");
   EXPECT_TRUE(fs.removeFile("C:\\mvr-temp.$$$"));

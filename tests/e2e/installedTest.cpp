@@ -32,6 +32,9 @@ TEST(InstalledE2E, InstalledProgramConvertsAPageWithTheConverterFromLibexec) {
   ASSERT_TRUE(s.waitFor("invoke (external!) HTML-interpreter")) << s.screenText();
   s.key("x");
   ASSERT_TRUE(s.waitFor("Converted by the helper in libexec.")) << s.screenText();
+  // The page may be drawn a moment before the status line replaces the
+  // "Reading:" line.
+  EXPECT_TRUE(s.waitFor("Type: Html/ASCII")) << s.screenText();
   EXPECT_NE(s.row(25).find("Type: Html/ASCII"), std::string::npos) << s.row(25);
   EXPECT_EQ(scratch.read("MVR-TEMP.$$$").find("<p>"), std::string::npos);
 }

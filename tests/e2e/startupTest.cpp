@@ -173,3 +173,59 @@ TEST(StartupE2E, EscapeBytesFromOutsideAreShownAsGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A byte that starts or goes on no UTF-8 character is a key of its own: the
+// keys after it arrive as typed.
+TEST(StartupE2E, AnInvalidUtf8ByteCostsOnlyItself) {
+  ScratchDir home;
+  PtySession s({.args = {"--keytest"}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("key test"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"\xff", "x"},         // never a lead byte
+      {"\x80", "y"},         // a continuation byte alone
+      {"\xe2\x82", "z"},     // a character cut short
+      {"\xc3", "\xc3\xa9"},  // a lead byte before a whole character
+  };
+  for (auto [bad, after] : cases) {
+    s.sendRaw(bad);
+    s.sendRaw(after);
+    EXPECT_TRUE(s.waitFor(std::string("key: ") + after, 2s)) << s.row(3);
+  }
+  s.key("Esc");
+  s.key("Esc");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+// A terminal that cannot place the cursor would garble every screen.
+TEST(StartupE2E, ATerminalThatCannotAddressTheCursorIsRefused) {
+  for (const char* term : {"dumb", "no-such-terminal-mavrino"}) {
+    ScratchDir home;
+    PtySession s({.args = {}, .env = {{"TERM", term}}, .cwd = home.path()});
+    EXPECT_EQ(s.waitExit(), 1) << term;
+    EXPECT_NE(s.output().find(std::string("TERM=") + term), std::string::npos) << s.output();
+    EXPECT_NE(s.output().find("full-screen terminal"), std::string::npos) << s.output();
+  }
+}
+
+// Ctrl+Z and fg: the keypad mode (cursor keys as the program reads them)
+// is set again and the screen drawn anew.
+TEST(StartupE2E, AfterSuspendAndContinueTheKeypadIsSetAgain) {
+  ScratchDir home;
+  PtySession s({.args = {"--keytest"}, .env = {}, .cwd = home.path()});
+  ASSERT_TRUE(s.waitFor("key test"));
+  s.sendRaw("\x1a");  // Ctrl+Z
+  s.settle();
+  const std::size_t before = s.output().size();
+  s.signal(SIGCONT);
+  s.settle();
+  EXPECT_NE(s.output().find("\x1b[?1h", before), std::string::npos);  // keypad transmit
+  s.key("Down");
+  EXPECT_TRUE(s.waitFor("key: Down", 2s)) << s.row(3);
+  s.key("Esc");
+  s.key("Esc");
+  EXPECT_EQ(s.waitExit(), 0);
+}
+
+}  // namespace

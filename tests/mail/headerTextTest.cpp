@@ -32,6 +32,16 @@ TEST(EncodedWords, DecodeWhatIsWellFormedAndLeaveTheRest) {
       {"=?utf-8?x?abc?=", "=?utf-8?x?abc?="},
       {"=?utf-8?b?YQpi?=", "a b"},
       {"plain text", "plain text"},
+      // Base64 padded with "==" and "=", and one word's padding inside a run.
+      {"=?utf-8?b?YQ==?=", "a"},
+      {"=?utf-8?b?YWI=?=", "ab"},
+      {"=?utf-8?b?YQ==?= =?utf-8?b?Yg==?=", "ab"},
+      // An RFC 2231 language tag after the charset.
+      {"=?iso-8859-1*fr?q?caf=E9?=", "café"},
+      {"=?UTF-8*en-US?b?w6l0w6k=?=", "été"},
+      // A "?" is not allowed inside Q text: the word ends at its "?=".
+      {"=?utf-8?q?why=3F_not?=", "why? not"},
+      {"=?utf-8?q?a?b?=", "=?utf-8?q?a?b?="},
   };
   for (const Case& c : cases) EXPECT_EQ(mail::decodeHeaderText(c.raw, {}), c.shown) << c.raw;
 }
@@ -63,6 +73,11 @@ TEST(EncodedWords, CharsetsGoByTheNamesMailProgramsUse) {
 TEST(EncodedWords, UnfoldingJoinsFoldsAndKeepsBlanksAsWritten) {
   EXPECT_EQ(mail::unfoldHeader(" long\r\n   subject\n\tline  two "), "long subject line  two");
   EXPECT_EQ(mail::unfoldHeader(" \r\n "), "");
+  // Folds made of TABs and runs of blanks: each run with a fold or a TAB is one blank.
+  EXPECT_EQ(mail::unfoldHeader("a\r\n\t\tb"), "a b");
+  EXPECT_EQ(mail::unfoldHeader("a   \n \t  b  \t c    d"), "a b c    d");
+  EXPECT_EQ(mail::decodeHeaderText(mail::unfoldHeader("=?utf-8?q?x?=\r\n\t=?utf-8?q?y?="), {}),
+            "xy");
 }
 
 TEST(Charsets, FallbackComesFromTheSettingOrStaysCodePage437) {

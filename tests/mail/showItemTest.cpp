@@ -220,6 +220,10 @@ TEST(ShowItem, SizesAndNames) {
   EXPECT_EQ(mail::saveName("dir/"), "");
   EXPECT_EQ(mail::saveName(".."), "");
   EXPECT_EQ(mail::saveName("bad\x1b[31mname"), "bad[31mname");
+  // A name that hides its real end ("invoice" + RLO + "fdp.exe" shows as "invoiceexe.pdf").
+  EXPECT_EQ(mail::saveName("invoice\u202Efdp.exe"), "invoicefdp.exe");
+  EXPECT_EQ(mail::saveName("\u200Breport\u2066.pdf\u2069\uFEFF"), "report.pdf");
+  EXPECT_EQ(mail::saveName("\U0001F468\u200D\U0001F469.png"), "\U0001F468\u200D\U0001F469.png");
   EXPECT_EQ(mail::attachmentLine({2, "dingusfish.gif", "image/gif", 3277}),
             "[Attachment 2: dingusfish.gif, image/gif, 3.2 KB  (Enter: save)]");
   EXPECT_EQ(mail::attachmentLine({3, "", "image/png", 10}),
@@ -252,6 +256,30 @@ TEST(ShowItem, EveryShownLineIsUtf8WhateverTheHeaderBytes) {
     options.fullHeader = full;
     for (const mail::ShownLine& line : mail::showItem(item, options).lines)
       EXPECT_TRUE(isValidUtf8(line.text)) << line.text;
+  }
+}
+
+// A part declared UTF-8 whose bytes are not: code points beyond U+10FFFF,
+// surrogates, overlong forms, a sequence cut at the part's end. Every
+// shown line stays valid UTF-8 and the good text around them stays.
+TEST(ShowItem, ADeclaredUtf8PartWithBadBytesIsShownAsValidUtf8) {
+  const char* bodies[] = {
+      "good \xF4\x90\x80\x80 beyond\n",  // U+110000
+      "good \xF7\xBF\xBF\xBF beyond\n",  // a 4-byte form past the range
+      "good \xED\xA0\x80 surrogate\n",  "good \xC0\xAF overlong\n",
+      "good and cut \xE2\x82",  // cut at the end of the part
+      "good and cut \xF0\x9F\x98",
+  };
+  for (const char* body : bodies) {
+    std::string item = head +
+                       "Content-Type: multipart/mixed; boundary=B\n\n"
+                       "--B\nContent-Type: text/plain; charset=utf-8\n"
+                       "Content-Transfer-Encoding: 8bit\n\n" +
+                       body + "\n--B--\n";
+    std::string shown = show(item);
+    for (const mail::ShownLine& line : mail::showItem(item, {}).lines)
+      EXPECT_TRUE(isValidUtf8(line.text)) << body;
+    EXPECT_TRUE(has(shown, "good")) << body;
   }
 }
 

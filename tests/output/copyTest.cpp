@@ -2,12 +2,14 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "mainLoop.h"
 #include "output/OutputTest.h"
 #include "output/copyPrint.h"
+#include "support/FullDisk.h"
 
 using namespace mavrino;
 using namespace mavrino::layers;
@@ -192,17 +194,30 @@ TEST_F(CopyTest, NameEditorInsertsUpperCaseAndRefusesSomeCharacters) {
 
 TEST_F(CopyTest, BadTargetIsRefusedAndTheDialogComesBack) {
   writeFile("C:\\FILE", "x");
-  const char* targets[] = {"C:\\MAIL\\", "D:", "C:\\NODIR\\OUT.TXT", "C:\\MAIL", "C:\\FILE\\X"};
-  for (const char* target : targets) {
+  writeFile("C:\\REAL", "kept\n");
+  std::filesystem::create_symlink(host("C:\\REAL"), host("C:\\MAILFILE.###"));
+  // Names refused as names, then targets that do not open, with the reason.
+  const std::pair<const char*, const char*> targets[] = {
+      {"C:\\MAIL\\", ""},
+      {"D:", ""},
+      {"C:\\NODIR\\OUT.TXT", "No such file or directory"},
+      {"C:\\MAIL", "Is a directory"},
+      {"C:\\FILE\\X", "Not a directory"},
+      {"C:\\MAILFILE.###", "it is a symbolic link"},
+  };
+  for (auto [target, reason] : targets) {
     program.output.copyTarget = target;
     showMail("F4 Enter");
-    EXPECT_EQ(bottom(), " Bad target File/Path (or printer not ready) !") << target;
+    EXPECT_EQ(bottom(),
+              trimRight(" Bad target File/Path (or printer not ready) ! " + std::string(reason)))
+        << target;
     EXPECT_EQ(beeps().back(), 800);
     type("F4 Enter x");
     EXPECT_TRUE(bottom().starts_with(std::string(" Append to: ") + target)) << target;
   }
   EXPECT_FALSE(exists("C:\\NODIR"));
   EXPECT_EQ(readFile("C:\\FILE"), "x");
+  EXPECT_EQ(readFile("C:\\REAL"), "kept\n");
 }
 
 TEST_F(CopyTest, OtherKeysInTheDialogBeep) {
@@ -223,8 +238,7 @@ TEST_F(CopyTest, DiskFullIsReported) {
     p.phase = Phase::Read;
     runPhases(p);
   });
-  EXPECT_EQ(bottom(),
-            " Copy failed (No space left on device), nothing appended to E:\\full  [any key]");
+  EXPECT_EQ(bottom(), " Nothing appended to E:\\full: No space left on device  [any key]");
   EXPECT_EQ(p.state.commandCode, Command::Copy);
 }
 
@@ -242,8 +256,23 @@ TEST_F(CopyTest, HalfWrittenCopyIsUndone) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n");
-  EXPECT_EQ(bottom(), " Copy failed (File too large), nothing appended to Mailfile.###  [any key]");
+  EXPECT_EQ(bottom(), " Nothing appended to Mailfile.###: File too large  [any key]");
   EXPECT_EQ(state.commandCode, Command::Copy);
+}
+
+// The reason stays on the row however long the target's name: the name
+// is shortened from its front.
+TEST_F(CopyTest, ALongTargetNameLeavesTheReasonVisible) {
+  const std::string dir = "C:\\" + std::string(60, 'd') + "\\";
+  writeFile(dir + "OUT.TXT", "old\n");
+  program.output.copyTarget = dir + "OUT.TXT";
+  {
+    FullDisk disk(10);
+    showMail("F4 Enter");
+  }
+  EXPECT_TRUE(bottom().ends_with("OUT.TXT: No space left on device  [any key]")) << bottom();
+  EXPECT_TRUE(bottom().starts_with(" Nothing appended to ..")) << bottom();
+  EXPECT_EQ(readFile(dir + "OUT.TXT"), "old\n");
 }
 
 }  // namespace

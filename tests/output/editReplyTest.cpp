@@ -117,8 +117,7 @@ TEST_F(EditReplyTest, NoTargetNameKeepsTheTextAndSaysSo) {
 TEST_F(EditReplyTest, FailedAppendKeepsTheEditedText) {
   program.output.copyTarget = "C:\\MAIL";
   showMail("F5 Enter Enter");
-  EXPECT_EQ(bottom(),
-            " Text kept in mvr-temp.$$$, not appended (Is a directory): C:\\MAIL  [any key]");
+  EXPECT_EQ(bottom(), " Is a directory: C:\\MAIL not appended, kept in mvr-temp.$$$  [any key]");
   type("F5 Enter Enter x");
   EXPECT_EQ(bottom(), " Copy to file : C:\\MAIL - confirm:[ENTER]");
   type("F5 Enter Enter x Esc");
@@ -132,14 +131,26 @@ TEST_F(EditReplyTest, EditorLeavingTheFileEmptyAppendsNothing) {
   EXPECT_FALSE(exists(temp));
 }
 
-// The temporary file is never written through a link: the job stops and
-// the marks stay for another try.
+// The temporary file is never written through a link: the text goes to
+// the private directory; where there is none, the job stops and the marks
+// stay for another try.
 TEST_F(EditReplyTest, TemporaryFileThatCannotBeWrittenStopsTheJob) {
   writeFile("C:\\VICTIM", "precious\n");
   fsys::create_symlink(host("C:\\VICTIM"), host(temp));
+  program.env["TMPDIR"] = host("D:\\");
+  showMail("Right F5 Enter");
+  const std::string own = host("D:\\") + "/mavrino-" + std::to_string(::getuid()) + "/mvr-temp.$$$";
+  EXPECT_EQ(editedFile(), "1\n" + own + "\n");
+  EXPECT_EQ(readFile("C:\\MODE"), "600\n");
+  type("F5 Enter Enter");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), withLf(item(mail(), 2)) + "added by the editor\n");
+  EXPECT_FALSE(exists(own));
+  EXPECT_EQ(readFile("C:\\VICTIM"), "precious\n");
+
+  fsys::remove(host("C:\\ARGS"));
+  program.env["TMPDIR"] = host("D:\\NO\\SUCH");
   showMail("Right " + toRow(6) + " F1 F5 Enter");
-  EXPECT_EQ(bottom(),
-            " mvr-temp.$$$ cannot be written (Too many levels of symbolic links)  [any key]");
+  EXPECT_EQ(bottom(), " mvr-temp.$$$ cannot be written: it is a symbolic link  [any key]");
   EXPECT_EQ(readFile("C:\\VICTIM"), "precious\n");
   EXPECT_FALSE(exists("C:\\ARGS"));
   EXPECT_EQ(state.markTop, 6);

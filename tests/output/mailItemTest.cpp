@@ -2,6 +2,7 @@
 // decoded, attachments saved with Enter, and what copy and edit see of them.
 #include <unistd.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,8 +10,11 @@
 #include "core/namespaces.h"
 #include "output/OutputTest.h"
 #include "sources/indexLine.h"
+#include "support/FullDisk.h"
 
 namespace {
+
+namespace fsys = std::filesystem;
 
 class MailItemTest : public OutputTest {
  protected:
@@ -73,12 +77,36 @@ TEST_F(MailItemTest, AnExistingFileIsAskedForAndEscapeWritesNothing) {
     std::string after;
   };
   const std::string gif = fixture("mail/dingusfish.gif");
-  const Case cases[] = {{"Escape", "old"}, {"Enter n", "old"}, {"Enter y", gif}};
+  // Only "y" or "Y" overwrites; Escape, Enter and any other key at the question keep the file.
+  const Case cases[] = {{"Escape", "old"},      {"Enter n", "old"},     {"Enter Escape", "old"},
+                        {"Enter Enter", "old"}, {"Enter Space", "old"}, {"Enter F1", "old"},
+                        {"Enter Down", "old"},  {"Enter Y", gif},       {"Enter y", gif}};
   for (const Case& c : cases) {
     writeFile(gifTarget, "old");
     showMbox("Right Right " + toRow(gifRow) + " Enter " + c.keys);
     EXPECT_EQ(readFile(gifTarget), c.after) << c.keys;
   }
+}
+
+// A full disk part way through: the old file stays whole and the reason is told.
+TEST_F(MailItemTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
+  for (long long room : {0LL, 1000LL}) {
+    writeFile(gifTarget, "old");
+    {
+      FullDisk disk(room);
+      showMbox("Right Right " + toRow(gifRow) + " Enter Enter y");
+    }
+    EXPECT_EQ(readFile(gifTarget), "old") << room;
+    EXPECT_EQ(bottom(),
+              " C:\\MAIL\\dingusfish.gif not written: No space left on device  [any key]");
+    fsys::remove(host(gifTarget));
+    {
+      FullDisk disk(room);
+      showMbox("Right Right " + toRow(gifRow) + " Enter Enter");
+    }
+    EXPECT_FALSE(exists(gifTarget)) << room;
+  }
+  EXPECT_EQ(std::distance(fsys::directory_iterator(host("C:\\MAIL")), {}), 1);  // the mbox alone
 }
 
 TEST_F(MailItemTest, ASymbolicLinkIsNeverWrittenThrough) {

@@ -154,15 +154,26 @@ TEST_F(HtmlCheckTest, StatusLineNamesTheConvertedText) {
       << bottom();
 }
 
-TEST_F(HtmlCheckTest, OldTextAndLinksOfItsNameAreRemovedFirst) {
+// A link planted under the text's name is never written through: the
+// text goes to the private directory. An old text of the user's own is replaced.
+TEST_F(HtmlCheckTest, ALinkAtTheTextsNameSendsTheTextToThePrivateDirectory) {
   page("<html>new</html>\n");
   writeFile("C:\\SAFE\\KEEP.TXT", "precious");
   fsys::create_symlink(host("C:\\SAFE\\KEEP.TXT"), host("C:\\WEB\\MVR-TEMP.$$$"));
+  program.env["TMPDIR"] = host("D:\\");
   program.env["MAVRINO_HTMSTRIP"] = "cp";
   press({"x"});
-  check("C:\\WEB\\PAGE.HTM");
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
   EXPECT_EQ(readFile("C:\\SAFE\\KEEP.TXT"), "precious");
-  EXPECT_FALSE(fsys::is_symlink(host("C:\\WEB\\MVR-TEMP.$$$")));
+  EXPECT_TRUE(fsys::is_symlink(host("C:\\WEB\\MVR-TEMP.$$$")));
+  const std::string own = "D:\\mavrino-" + std::to_string(::getuid()) + "\\MVR-TEMP.$$$";
+  EXPECT_EQ(state.sourceName, own);
+  EXPECT_EQ(readFile(own), "<html>new</html>\n");
+
+  fsys::remove(host("C:\\WEB\\MVR-TEMP.$$$"));
+  writeFile("C:\\WEB\\MVR-TEMP.$$$", "old text");
+  press({"x"});
+  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
   EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "<html>new</html>\n");
 }
 

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/namespaces.h"
+#include "platform/quietThread.h"
 #include "sources/backgroundPass.h"
 #include "sources/parallelPass.h"
 #include "sources/passRun.h"
@@ -202,6 +209,28 @@ TEST(ParallelPass, AFileCutShortWhileReadGivesTheItemsOfWhatWasRead) {
   }
 }
 
+// Lines that look like the period line but are not ("..", ".x", " .")
+// and the period line itself, each at the very start of a piece.
+TEST(ParallelPass, LinesLikeThePeriodLineAtAPieceStart) {
+  const std::string bytes =
+      "From: a\nSubject: one\n\nbody\n..\nafter two dots\n.\n"
+      "From: b\nSubject: two\n\n.x\nafter dot x\n.\n"
+      "From: c\nSubject: three\n\n .\nafter blank dot\n.\n"
+      "From: d\nSubject: four\n\nlast\n.\n";
+  for (const Case& c : cases) {
+    const PassRules rules{c.format, {}};
+    const Outcome expected = oneThread(bytes, rules);
+    for (const char* line : {"\n..\n", "\n.x\n", "\n .\n", "\n.\nFrom: b"}) {
+      const auto at = static_cast<std::int64_t>(bytes.find(line) + 1);
+      for (int threads : {1, 3}) {
+        BytesFile file(bytes);
+        EXPECT_TRUE(pieces(file, rules, at, threads) == expected)
+            << c.name << " piece at [" << line + 1 << "] " << threads;
+      }
+    }
+  }
+}
+
 TEST(ParallelPass, EdgesOfTheSource) {
   for (std::string bytes :
        {std::string(), std::string("."), std::string("\n\n\n"), std::string("no line end"),
@@ -215,6 +244,65 @@ TEST(ParallelPass, EdgesOfTheSource) {
       }
     }
   }
+}
+
+// A file whose reads at or after `from` throw, as when memory runs out
+// while a piece is read.
+class ThrowingFile : public BytesFile {
+ public:
+  ThrowingFile(std::string bytes, std::int64_t from) : BytesFile(std::move(bytes)), from_(from) {}
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    if (position >= from_) throw std::bad_alloc();
+    return BytesFile::readAt(position, buffer, std::min(n, from_ - position));
+  }
+
+ private:
+  std::int64_t from_;
+};
+
+// An exception in a piece's thread or in the join (the hand-over after a
+// piece) ends the pass as a read error: every thread is joined, and the
+// items joined before it are those of the one-thread pass.
+TEST(ParallelPass, AnExceptionInAPieceOrInTheJoinBecomesAReadError) {
+  const std::string bytes = messages(11, false, 400);
+  const PassRules rules{Format::NewsMail, {}};
+  const Outcome whole = oneThread(bytes, rules);
+  const auto third = static_cast<std::int64_t>(bytes.size() / 3);
+  for (int threads : {1, 4}) {
+    for (bool inJoin : {false, true}) {
+      ThrowingFile file(bytes, inJoin ? static_cast<std::int64_t>(bytes.size()) + 1 : third);
+      PassRun run(rules, file.size());
+      ParallelOptions options;
+      options.pieceBytes = 1000;
+      options.threads = threads;
+      int handOvers = 0;
+      auto handOver = [&](std::int64_t) {
+        if (inJoin && ++handOvers == 5) throw std::bad_alloc();
+      };
+      EXPECT_EQ(runParallelPass(file, rules, run, options, handOver), PassEnd::ReadError)
+          << threads << " " << inJoin;
+      Outcome got = outcomeOf(run);
+      EXPECT_GT(got.count, 1) << threads << " " << inJoin;
+      EXPECT_LT(got.count, whole.count) << threads << " " << inJoin;
+      // The complete items found are the first items of the whole pass.
+      for (std::int64_t i = 1; i < got.count; ++i)
+        EXPECT_EQ(got.offsets[static_cast<std::size_t>(i)],
+                  whole.offsets[static_cast<std::size_t>(i)])
+            << threads << " " << inJoin << " item " << i;
+    }
+  }
+}
+
+// Jobs on threads of their own: a job that throws does not end the
+// program; every thread is joined and the exception comes back.
+TEST(ParallelPass, AJobThatThrowsIsJoinedAndItsExceptionComesBack) {
+  std::atomic<int> ran{0};
+  auto job = [&](int i) {
+    ++ran;
+    if (i == 2) throw std::length_error("job 2");
+  };
+  EXPECT_THROW(runJobs(6, true, job), std::length_error);
+  EXPECT_EQ(ran.load(), 6);
 }
 
 class BackgroundPassTest : public ProgramTest {};
@@ -259,6 +347,64 @@ TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
       EXPECT_EQ(program.reader.longestLine, expected.longestLine) << c.name;
       EXPECT_EQ(program.reader.mboxSource, c.mbox) << c.name;
     }
+  }
+}
+
+// A source whose reads past `gate` wait until the test opens it: the pass
+// is held in the middle, where a stop must end it.
+class GatedFile : public BytesFile {
+ public:
+  GatedFile(std::string bytes, std::int64_t gate) : BytesFile(std::move(bytes)), gate_(gate) {}
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    if (position + n > gate_) {
+      std::unique_lock lock(mutex_);
+      reached_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return open_; });
+    }
+    return BytesFile::readAt(position, buffer, n);
+  }
+  void waitUntilReached() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return reached_; });
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::int64_t gate_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool reached_ = false, open_ = false;
+};
+
+// Stopped while it is held in the middle, the pass ends there: on one
+// thread and on many, it never goes on to the end of the source.
+TEST_F(BackgroundPassTest, AStopEndsThePassLongBeforeItsEnd) {
+  const std::string bytes = messages(13, false, 4000);
+  const PassRules rules{Format::NewsMail, {}};
+  const std::int64_t total = oneThread(bytes, rules).count;
+  const auto middle = static_cast<std::int64_t>(bytes.size() / 2);
+  for (bool parallel : {false, true}) {
+    GatedFile file(bytes, middle);
+    ParallelOptions options;
+    options.pieceBytes = 4096;
+    options.threads = 3;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    program.reader.encodedItems.clear();
+    BackgroundPass pass(file, rules, options);
+    file.waitUntilReached();
+    std::thread stopper([&] { pass.stop(); });
+    file.open();
+    stopper.join();
+    pass.takeFound(program);
+    EXPECT_TRUE(pass.ended()) << parallel;
+    EXPECT_LT(state.itemCount, total * 3 / 4) << parallel << " of " << total;
   }
 }
 

@@ -1,4 +1,6 @@
 // `mavrino --index FILE`: the index lines on standard output, no terminal.
+#include <cstdlib>
+
 #include "sources/readSource.h"
 #include "support/TestProgram.h"
 
@@ -72,6 +74,36 @@ TEST_F(IndexCommandTest, ControlCharactersOfTheFileNeverReachTheOutput) {
 
   EXPECT_EQ(index({"--index", host("C:\\NO\x1b]2;X\x07NE")}), 1);
   for (unsigned char c : err) EXPECT_TRUE(c >= 32 || c == '\n') << static_cast<int>(c);
+}
+
+// Bidi overrides and zero-width characters would make a line read as
+// something else; a joiner inside an emoji sequence is kept.
+TEST_F(IndexCommandTest, InvisibleFormatCharactersAreLeftOut) {
+  writeFile("C:\\BIDI.TXT",
+            "From: invoice\u202Efdp.exe <e@x>\nSubject: pay\u200Bpal \u2066x\u2069 "
+            "\U0001F468\u200D\U0001F469 a\u200Db\u061C\nDate: 3 Jun 2024\n\nbody\n.\n");
+  EXPECT_EQ(index({"--index", host("C:\\BIDI.TXT")}), 0);
+  for (const char* hidden : {"\u202E", "\u200B", "\u2066", "\u2069", "\u061C", "a\u200Db"})
+    EXPECT_EQ(out.find(hidden), std::string::npos) << hidden;
+  EXPECT_NE(out.find("invoicefdp.exe"), std::string::npos) << out;
+  EXPECT_NE(out.find("paypal x"), std::string::npos) << out;
+  EXPECT_NE(out.find("\U0001F468\u200D\U0001F469 ab"), std::string::npos) << out;
+}
+
+// Messages keep their line ends; the charset name from the environment is
+// filtered like any text.
+TEST_F(IndexCommandTest, MessagesEndTheirLinesAndFilterTheCharsetName) {
+  EXPECT_EQ(index({"--index"}), 1);
+  EXPECT_EQ(err, "mavrino: no file named\nusage: mavrino --index [/m] FILE\n");
+  writeFile("C:\\ONE.TXT", "From: a\nSubject: s\n\nbody\n.\n");
+  ::setenv("MAVRINO_CHARSET", "bad\x1b]2;TITLE\x07\u202Ename", 1);
+  int status = index({"--index", host("C:\\ONE.TXT")});
+  ::unsetenv("MAVRINO_CHARSET");
+  EXPECT_EQ(status, 0);
+  ASSERT_FALSE(err.empty());
+  for (unsigned char c : err) EXPECT_TRUE(c >= 32 || c == '\n') << static_cast<int>(c);
+  EXPECT_EQ(err.find("\u202E"), std::string::npos) << err;
+  EXPECT_EQ(err.back(), '\n');
 }
 
 TEST_F(IndexCommandTest, MissingOrUnreadableFileIsAnError) {

@@ -68,6 +68,22 @@ TEST_F(LoadItemTest, LastItemRunsToTheEndOfTheFile) {
   EXPECT_EQ(row(3), "trailing text");
 }
 
+// The source cut after the pass found its items: an item of which nothing
+// is left says so instead of showing an empty page; the others still show.
+TEST_F(LoadItemTest, AnItemCutAwayFromTheSourceSaysTheFileHasChanged) {
+  const std::string bytes = "first\n.\nsecond\n.\nthird\n.\n";
+  show(bytes, {});
+  ASSERT_EQ(state.itemCount, 3);
+  ASSERT_EQ(::truncate(host("C:\\MAIL\\NEWS.TXT").c_str(), static_cast<off_t>(bytes.find("third"))),
+            0);
+  then({"Right"});
+  EXPECT_EQ(row(1), "second");
+  then({"Right"});
+  EXPECT_EQ(bottom(), " Item 3 can no longer be read: the file has changed  [any key]");
+  then({"x", "Left"});
+  EXPECT_EQ(row(1), "second");
+}
+
 TEST_F(LoadItemTest, ItemThatIsNotUtf8IsShownAsCodePage437Throughout) {
   show("caf\xC3\xA9\n\x82t\x82\n");
   EXPECT_EQ(row(1), "caf├⌐");

@@ -73,6 +73,7 @@ TEST_F(SourceBrowseTest, TypedHostAndDosPathsListTheSameDirectory) {
 TEST_F(SourceBrowseTest, EmptyFileFailsTheCheckAndItsDirectoryIsListed) {
   writeFile("C:\\MAIL\\EMPTY.TXT", "");
   writeFile("C:\\MAIL\\FULL.TXT", "x");
+  press({"x"});  // after the reason on the bottom row
   runMain({"C:\\MAIL\\EMPTY.TXT"});
   EXPECT_EQ(bottom(), " Source: C:\\MAIL\\*.*   [ENTER] - other key for new - [ESC]: exit");
   press({"Enter"});

@@ -170,6 +170,7 @@ TEST_F(FormatChoiceTest, FileOfASeriesIsReadWithoutPrompts) {
 
 TEST_F(FormatChoiceTest, FileOfASeriesThatFailsTheCheckEndsTheSeries) {
   steppedToSecondOf("LOADFILE.001", "GONE.002");
+  press({"x"});  // after the reason the file cannot be read
   runFrom(Phase::Browse);
   EXPECT_EQ(state.seriesFileNo, 0);
   EXPECT_EQ(state.seriesKind, 0);

@@ -102,27 +102,53 @@ class SourceCheckTest : public ProgramTest {};
 
 // A name that is not a readable file with at least one byte is offered
 // for browsing: a directory itself, anything else in its directory.
-TEST_F(SourceCheckTest, FailedCheckOffersADirectoryToBrowse) {
+// A named source that cannot be read says why (with a beep, waiting for a
+// key) and is then offered for browsing; a directory is browsed at once.
+TEST_F(SourceCheckTest, FailedCheckSaysWhyAndOffersADirectoryToBrowse) {
   writeFile("C:\\MAIL\\EMPTY.TXT", "");
+  writeFile("C:\\MAIL\\SECRET.TXT", "x");
   makeDir("C:\\MAIL\\OLD");
   ASSERT_EQ(::mkfifo(host("C:\\MAIL\\PIPE").c_str(), 0600), 0);
-  const std::pair<const char*, const char*> cases[] = {
-      {"C:\\MAIL\\EMPTY.TXT", "C:\\MAIL\\"},  {"C:\\MAIL\\MISSING.TXT", "C:\\MAIL\\"},
-      {"C:\\MAIL\\PIPE", "C:\\MAIL\\"},       {"C:\\MAIL\\OLD", "C:\\MAIL\\OLD\\"},
-      {"C:\\MAIL\\OLD\\", "C:\\MAIL\\OLD\\"}, {"D:", "D:\\"},
+  struct Case {
+    const char* name;
+    const char* dir;
+    const char* why;  // empty: no message
   };
-  for (const auto& [name, dir] : cases) {
-    state.sourceName = name;
+  const Case cases[] = {
+      {"C:\\MAIL\\EMPTY.TXT", "C:\\MAIL\\", "an empty file"},
+      {"C:\\MAIL\\MISSING.TXT", "C:\\MAIL\\", "no such file"},
+      {"C:\\MAIL\\PIPE", "C:\\MAIL\\", "not a regular file"},
+      {"C:\\MAIL\\OLD", "C:\\MAIL\\OLD\\", ""},
+      {"C:\\MAIL\\OLD\\", "C:\\MAIL\\OLD\\", ""},
+      {"D:", "D:\\", ""},
+  };
+  for (const Case& c : cases) {
+    state.sourceName = c.name;
     state.seriesFileNo = 3;
     state.seriesKind = 1;
+    if (*c.why != '\0') {
+      const std::size_t beepsBefore = beeps().size();
+      runFrom(Phase::Check);  // no key: it waits at the message
+      EXPECT_EQ(bottom(), " " + std::string(c.name) + ": " + c.why + "  [any key]");
+      EXPECT_GT(beeps().size(), beepsBefore) << c.name;
+      state.sourceName = c.name;
+      press({"x"});
+    }
     runFrom(Phase::Check);
-    EXPECT_EQ(state.pathParts.spec, std::string(dir) + "*.*") << name;
-    EXPECT_EQ(state.sourceName, "") << name;
-    EXPECT_EQ(state.seriesFileNo, 0) << name;
-    EXPECT_EQ(state.seriesKind, 0) << name;
+    EXPECT_EQ(state.pathParts.spec, std::string(c.dir) + "*.*") << c.name;
+    EXPECT_EQ(state.sourceName, "") << c.name;
+    EXPECT_EQ(state.seriesFileNo, 0) << c.name;
+    EXPECT_EQ(state.seriesKind, 0) << c.name;
     EXPECT_EQ(bottom(),
-              " Source: " + std::string(dir) + "*.*   [ENTER] - other key for new - [ESC]: exit")
-        << name;
+              " Source: " + std::string(c.dir) + "*.*   [ENTER] - other key for new - [ESC]: exit")
+        << c.name;
+  }
+  // Unreadable to the user (root reads everything).
+  if (::geteuid() != 0) {
+    ::chmod(host("C:\\MAIL\\SECRET.TXT").c_str(), 0);
+    state.sourceName = "C:\\MAIL\\SECRET.TXT";
+    runFrom(Phase::Check);
+    EXPECT_EQ(bottom(), " C:\\MAIL\\SECRET.TXT: no permission to read  [any key]");
   }
 }
 

@@ -83,6 +83,8 @@ TEST_F(KeyHelpTest, PagesFollowOneAnother) {
   EXPECT_EQ(bottom(),
             " q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  o:Open  Alt+1..0:F1..F10   [ESC]");
   help({"x", "x", "x", "x", "x"});
+  EXPECT_EQ(bottom(), " In the index (F6):  t:Threads  s:Sort  l:Limit to a text   [ESC]");
+  help({"x", "x", "x", "x", "x", "x"});
   EXPECT_EQ(bottom(),
             " F1:Mark Top  F2:Mark End  F3:Unmark  F4:Copy (marked/all)  F5:Edit  [more|ESC]");
   help({"F1"});
@@ -103,7 +105,7 @@ TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
        {Case{{"F3"}, 3}, Case{{"F4"}, 4}, Case{{"F5"}, 5}, Case{{"x", "F6"}, 6},
         Case{{"a", "F7"}, 7}, Case{{"F9", "F8"}, 8}, Case{{"Up", "F9"}, 9}, Case{{"x", "F10"}, 10},
         Case{{"F1", "Down", "F6"}, 6}, Case{{"F2", "F1", "F6"}, 6},
-        Case{{"x", "x", "q", "/", "y", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
+        Case{{"x", "x", "q", "/", "y", "z", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
         Case{{"x", "x", "Esc"}, 0}, Case{{"x", "x", "x", "Esc"}, 0},
         Case{{"x", "x", "x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
     state.commandCode = static_cast<Command>(-1);  // none of the commands

@@ -75,6 +75,22 @@ void writeText(const std::string& path, const std::string& text) {
   if (::close(fd.release()) != 0) fail(what, errno);
 }
 
+// A message may hold a file name: its control bytes are written as \xNN,
+// so that no name can drive the terminal the message lands on.
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7F) {
+      char code[5];
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,7 +103,7 @@ int main(int argc, char** argv) {
     writeText(argv[2], htmstrip::htmlToText(htmstrip::pageToUtf8(page)));
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "htmstrip: %s\n", e.what());
+    std::fprintf(stderr, "htmstrip: %s\n", escaped(e.what()).c_str());
     return 1;
   }
 }

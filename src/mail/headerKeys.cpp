@@ -1,0 +1,202 @@
+#include "mail/headerKeys.h"
+
+#include "core/namespaces.h"
+#include "mail/gmimeCalls.h"
+#include "mail/threading.h"
+
+namespace mavrino::mail {
+
+namespace {
+
+bool isBlank(char ch) {
+  return ch == ' ' || ch == '\t';
+}
+
+// The field name of a header line, empty when the line is none.
+std::string_view fieldName(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] > ' ' && line[i] < 127 && line[i] != ':') ++i;
+  if (i == 0 || i >= line.size() || line[i] != ':') return {};
+  return line.substr(0, i);
+}
+
+bool nameIs(std::string_view name, std::string_view lowerName) {
+  if (name.size() != lowerName.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    char ch = name[i];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    if (ch != lowerName[i]) return false;
+  }
+  return true;
+}
+
+std::string_view withoutEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+}  // namespace
+
+void HeaderKeys::clear() {
+  id = 0;
+  refs.clear();
+  date = noDate;
+  whole = false;
+  from.clear();
+  subject.clear();
+}
+
+void idsOf(std::string_view value, std::vector<std::uint64_t>& out) {
+  for (std::size_t at = 0;;) {
+    const std::size_t open = value.find('<', at);
+    if (open == std::string_view::npos) return;
+    const std::size_t close = value.find('>', open + 1);
+    if (close == std::string_view::npos) return;
+    if (close > open + 1) out.push_back(textHash(value.substr(open + 1, close - open - 1)));
+    at = close + 1;
+  }
+}
+
+namespace {
+
+// Days from 1970-01-01 to the date (proleptic Gregorian).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const auto yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+// The usual form, "[Mon, ]2 Nov 2026 10:00[:00] +0100", read at once;
+// false for anything else, which GMime reads.
+bool quickDate(std::string_view t, std::int64_t& out) {
+  std::size_t i = 0;
+  auto blanks = [&] {
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+  };
+  auto number = [&](int most, int& value) {
+    const std::size_t from = i;
+    value = 0;
+    while (i < t.size() && i - from < static_cast<std::size_t>(most) && t[i] >= '0' && t[i] <= '9')
+      value = value * 10 + (t[i++] - '0');
+    return i > from;
+  };
+  blanks();
+  if (i + 4 <= t.size() && t[i + 3] == ',') i += 4;
+  blanks();
+  int day = 0, year = 0, hour = 0, minute = 0, second = 0, zone = 0;
+  if (!number(2, day) || i >= t.size() || t[i] != ' ') return false;
+  blanks();
+  if (i + 3 > t.size()) return false;
+  static constexpr std::string_view months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const std::size_t month = months.find(t.substr(i, 3));
+  if (month == std::string_view::npos || month % 3 != 0) return false;
+  i += 3;
+  blanks();
+  if (!number(4, year) || year < 1000) return false;
+  blanks();
+  if (!number(2, hour) || i >= t.size() || t[i++] != ':' || !number(2, minute)) return false;
+  if (i < t.size() && t[i] == ':' && (++i, !number(2, second))) return false;
+  blanks();
+  if (i >= t.size() || (t[i] != '+' && t[i] != '-')) return false;
+  const bool west = t[i++] == '-';
+  const std::size_t zoneAt = i;
+  if (!number(4, zone) || i - zoneAt != 4) return false;
+  if (day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return false;
+  const int offset = (zone / 100 * 60 + zone % 100) * 60 * (west ? -1 : 1);
+  out = daysFromCivil(year, static_cast<unsigned>(month / 3 + 1), static_cast<unsigned>(day)) *
+            86400 +
+        hour * 3600 + minute * 60 + second - offset;
+  return true;
+}
+
+}  // namespace
+
+std::int64_t parseDate(std::string_view value) {
+  if (std::int64_t quick = 0; quickDate(value, quick)) return quick;
+  initGmime();
+  const std::string text(value);
+  GDateTime* d = g_mime_utils_header_decode_date(text.c_str());
+  if (d == nullptr) return noDate;
+  const std::int64_t seconds = g_date_time_to_unix(d);
+  g_date_time_unref(d);
+  // A date GMime could not read comes back as the epoch.
+  return seconds == 0 ? noDate : seconds;
+}
+
+void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
+  out.clear();
+  std::string value, inReplyTo, references, date;
+  // The field whose value is being gathered: its lines may be folded.
+  std::string* current = nullptr;
+  std::string messageId;
+  bool seen = false;
+  for (std::size_t at = 0; at < item.size();) {
+    std::size_t end = item.find('\n', at);
+    end = end == std::string_view::npos ? item.size() : end + 1;
+    const std::string_view line = withoutEnd(item.substr(at, end - at));
+    at = end;
+    if (line.empty()) {
+      if (seen) {
+        out.whole = true;
+        break;
+      }
+      continue;
+    }
+    if (isBlank(line.front())) {
+      if (current != nullptr) {
+        *current += ' ';
+        *current += line;
+      }
+      continue;
+    }
+    const std::string_view name = fieldName(line);
+    if (name.empty()) {
+      if (seen) {
+        out.whole = true;
+        break;
+      }
+      continue;
+    }
+    seen = true;
+    current = nullptr;
+    std::string_view rest = line.substr(name.size() + 1);
+    if ((want & wantThread) != 0 && nameIs(name, "message-id"))
+      current = &messageId;
+    else if ((want & wantThread) != 0 && nameIs(name, "references"))
+      current = &references;
+    else if ((want & wantThread) != 0 && nameIs(name, "in-reply-to"))
+      current = &inReplyTo;
+    else if ((want & wantDate) != 0 && nameIs(name, "date"))
+      current = &date;
+    else if ((want & wantFrom) != 0 && nameIs(name, "from"))
+      current = &out.from;
+    else if ((want & wantSubject) != 0 && nameIs(name, "subject"))
+      current = &out.subject;
+    // The first of a field counts.
+    if (current != nullptr && !current->empty()) current = nullptr;
+    if (current != nullptr) {
+      while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+      current->assign(rest);
+      if (current->empty()) *current = " ";
+    }
+  }
+  if ((want & wantThread) != 0) {
+    std::vector<std::uint64_t> ids;
+    idsOf(messageId, ids);
+    if (!ids.empty()) out.id = ids.front();
+    idsOf(references, out.refs);
+    if (out.refs.empty()) {
+      std::vector<std::uint64_t> replyTo;
+      idsOf(inReplyTo, replyTo);
+      if (!replyTo.empty()) out.refs.push_back(replyTo.front());
+    }
+    if (out.refs.size() > maxReferences)
+      out.refs.erase(out.refs.begin(), out.refs.end() - static_cast<std::ptrdiff_t>(maxReferences));
+  }
+  if ((want & wantDate) != 0 && !date.empty()) out.date = parseDate(date);
+}
+
+}  // namespace mavrino::mail

@@ -1,0 +1,473 @@
+#include "viewer/indexViews.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <limits>
+#include <numeric>
+#include <string_view>
+
+#include "core/LineEdit.h"
+#include "core/keys.h"
+#include "core/namespaces.h"
+#include "core/text.h"
+#include "mail/encodedWords.h"
+#include "mail/headerKeys.h"
+#include "mail/threading.h"
+#include "platform/memory.h"
+#include "platform/quietThread.h"
+#include "program/bottomRow.h"
+#include "program/passGrowth.h"
+#include "program/passProgress.h"
+#include "sources/indexLine.h"
+
+namespace mavrino::viewer {
+
+namespace {
+
+// The block a run reads the source in: its items' headers mostly lie in
+// a few such blocks.
+constexpr std::size_t runBlock = std::size_t{1} << 20;
+
+const IndexView* chosenView(const Program& program) {
+  const IndexView& v = program.viewer.indexView;
+  // A view belongs to the source it was built for.
+  if (!v.chosen() || v.rows.size() != static_cast<std::size_t>(program.state.itemCount) + 1)
+    return nullptr;
+  return &v;
+}
+
+// The bytes of item k in the source: [begin, end).
+std::pair<std::int64_t, std::int64_t> itemBytes(const Program& program, std::int64_t k) {
+  const auto& offsets = program.itemOffsets;
+  const std::int64_t size = program.sourceFile ? program.sourceFile->size() : 0;
+  auto at = [&](std::int64_t i) {
+    return i < static_cast<std::int64_t>(offsets.size())
+               ? std::clamp<std::int64_t>(offsets[static_cast<std::size_t>(i)] - 1, 0, size)
+               : size;
+  };
+  const std::int64_t begin = k <= 1 ? 0 : at(k);
+  const std::int64_t end = k < program.state.itemCount ? at(k + 1) : size;
+  return {begin, std::max(begin, end)};
+}
+
+// The header fields of item k: from the item's first bytes, or more of
+// them when its header goes on past those.
+void readItemHeader(const Program& program, std::int64_t k, unsigned want,
+                    sources::SourceBytes& bytes, mail::HeaderKeys& keys) {
+  const auto [begin, end] = itemBytes(program, k);
+  for (std::size_t most = mail::headerBytes;; most = mail::longHeaderBytes) {
+    const auto size = static_cast<std::size_t>(
+        std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(most)));
+    std::string_view head = bytes.at(begin, size);
+    if (head.size() > size) head = head.substr(0, size);
+    mail::readHeaderKeys(head, want, keys);
+    if (keys.whole || size == static_cast<std::size_t>(end - begin) ||
+        most == mail::longHeaderBytes)
+      return;
+  }
+}
+
+// Runs `job(first, last)` over items 1 to `count` in runs on all cores.
+// Between rounds the bottom row shows "Reading:" with how far the work has
+// come (after half a second); Escape stops it (false).
+bool onAllCores(Program& program, std::int64_t count,
+                const std::function<void(std::int64_t, std::int64_t)>& job) {
+  constexpr std::int64_t runItems = 4096;
+  const int threads = count <= runItems ? 1 : workerThreads();
+  const std::int64_t total = program.sourceFile ? program.sourceFile->size() : 0;
+  PassProgress progress(program, std::max<std::int64_t>(total, 1), [&](std::string_view text) {
+    const std::string head = "Reading: " + fitTail(program.state.sourceName, 40);
+    showPrompt(program, head);
+    writeAtColumn(program, static_cast<int>(Screen::columns - 1 - text.size()), text);
+    program.console.setNormal();
+    program.console.present();
+  });
+  bool keyWaits = false;
+  for (std::int64_t done = 0; done < count;) {
+    const std::int64_t round = std::min<std::int64_t>(count - done, runItems * threads);
+    const int runs = static_cast<int>((round + runItems - 1) / runItems);
+    runJobs(runs, runs > 1, [&](int r) {
+      const std::int64_t first = done + 1 + runItems * r;
+      job(first, std::min(first + runItems - 1, count));
+    });
+    done += round;
+    progress.at(itemBytes(program, std::min(done, count)).second);
+    // Escape stops the work; another key waits for its end.
+    if (done < count && !keyWaits) {
+      const Key k = program.console.pollKey();
+      if (k == key::Escape) return false;
+      if (!k.empty()) {
+        program.console.putBack(k);
+        keyWaits = true;
+      }
+    }
+  }
+  return true;
+}
+
+// The threading fields of every item, read from each item's header.
+bool readThreadFields(Program& program, mail::ThreadFields& f) {
+  const std::int64_t n = program.state.itemCount;
+  f.resize(static_cast<std::size_t>(n));
+  std::vector<std::vector<std::uint64_t>> runRefs(static_cast<std::size_t>(n / 4096 + 1));
+  const mail::Fallback& fallback = program.reader.fallback;
+  const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
+    sources::SourceBytes buffer(program.sourceFile.get(), runBlock);
+    mail::HeaderKeys keys;
+    std::vector<std::uint64_t>& refs = runRefs[static_cast<std::size_t>((first - 1) / 4096)];
+    for (std::int64_t k = first; k <= last; ++k) {
+      readItemHeader(program, k, mail::wantThread | mail::wantDate | mail::wantSubject, buffer,
+                     keys);
+      const auto i = static_cast<std::size_t>(k - 1);
+      f.ids[i] = keys.id;
+      f.dates[i] = keys.date;
+      bool reply = false;
+      const std::string form =
+          mail::compareForm(keys.subject.find("=?") == std::string::npos
+                                ? keys.subject
+                                : mail::decodeHeaderText(keys.subject, fallback),
+                            &reply);
+      f.subjects[i] = form.empty() ? 0 : mail::textHash(form);
+      f.replies[i] = reply ? 1 : 0;
+      f.refEnd[i] = static_cast<std::int64_t>(keys.refs.size());
+      refs.insert(refs.end(), keys.refs.begin(), keys.refs.end());
+    }
+  });
+  if (!ok) return false;
+  std::int64_t end = 0;
+  for (std::size_t i = 0; i < f.refEnd.size(); ++i) f.refEnd[i] = end += f.refEnd[i];
+  f.refs.reserve(static_cast<std::size_t>(end));
+  for (auto& refs : runRefs) {
+    f.refs.insert(f.refs.end(), refs.begin(), refs.end());
+    std::vector<std::uint64_t>().swap(refs);
+  }
+  return true;
+}
+
+// The sort key of each item: its date, its sender or subject as compared,
+// or its size.
+struct SortKeys {
+  std::vector<std::int64_t> numbers;
+  std::vector<std::string> texts;
+};
+
+bool readSortKeys(Program& program, ViewOrder order, SortKeys& keys) {
+  const std::int64_t n = program.state.itemCount;
+  if (order == ViewOrder::Size) {
+    keys.numbers.resize(static_cast<std::size_t>(n));
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const auto [begin, end] = itemBytes(program, k);
+      keys.numbers[static_cast<std::size_t>(k - 1)] = end - begin;
+    }
+    return true;
+  }
+  const bool date = order == ViewOrder::Date;
+  (date ? keys.numbers.resize(static_cast<std::size_t>(n))
+        : keys.texts.resize(static_cast<std::size_t>(n)));
+  const unsigned want = date                         ? mail::wantDate
+                        : order == ViewOrder::Sender ? mail::wantFrom
+                                                     : mail::wantSubject;
+  const mail::Fallback& fallback = program.reader.fallback;
+  return onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
+    sources::SourceBytes buffer(program.sourceFile.get(), runBlock);
+    mail::HeaderKeys h;
+    for (std::int64_t k = first; k <= last; ++k) {
+      readItemHeader(program, k, want, buffer, h);
+      const auto i = static_cast<std::size_t>(k - 1);
+      if (date) {
+        keys.numbers[i] = h.date;
+        continue;
+      }
+      const std::string& raw = order == ViewOrder::Sender ? h.from : h.subject;
+      keys.texts[i] = mail::compareForm(
+          raw.find("=?") == std::string::npos ? raw : mail::decodeHeaderText(raw, fallback));
+    }
+  });
+}
+
+// The items in the order asked: ties, and missing dates (last), in the
+// file's order.
+std::vector<std::int64_t> sortedItems(std::int64_t n, ViewOrder order, bool reversed,
+                                      const SortKeys& keys) {
+  std::vector<std::int64_t> items(static_cast<std::size_t>(n));
+  std::iota(items.begin(), items.end(), 1);
+  if (order == ViewOrder::File) {
+    if (reversed) std::reverse(items.begin(), items.end());
+    return items;
+  }
+  auto at = [](std::int64_t k) { return static_cast<std::size_t>(k - 1); };
+  if (!keys.texts.empty()) {
+    std::stable_sort(items.begin(), items.end(), [&](std::int64_t a, std::int64_t b) {
+      const std::string &x = keys.texts[at(a)], &y = keys.texts[at(b)];
+      return reversed ? y < x : x < y;
+    });
+    return items;
+  }
+  const bool missingLast = order == ViewOrder::Date;
+  std::stable_sort(items.begin(), items.end(), [&](std::int64_t a, std::int64_t b) {
+    const std::int64_t x = keys.numbers[at(a)], y = keys.numbers[at(b)];
+    if (missingLast && (x == mail::noDate || y == mail::noDate)) return y == mail::noDate && x != y;
+    return reversed ? y < x : x < y;
+  });
+  return items;
+}
+
+// Whether an index line (after its number) holds the pattern.
+bool holds(const SearchPattern& pattern, std::string_view line) {
+  const std::size_t dot = line.find(". ");
+  if (dot != std::string_view::npos) line.remove_prefix(dot + 2);
+  if (isValidUtf8(line)) return pattern.occursIn(line);
+  std::string shown;
+  for (char32_t ch : decodeForDisplay(line, Charset::Cp437)) appendUtf8(shown, ch);
+  return pattern.occursIn(shown);
+}
+
+// The rows of `items` whose index lines hold the pattern.
+bool limitItems(Program& program, const SearchPattern& pattern, std::vector<std::int64_t>& items,
+                std::vector<std::uint32_t>& shapes) {
+  const auto n = static_cast<std::int64_t>(items.size());
+  std::vector<std::uint8_t> keep(items.size(), 0);
+  const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
+    sources::IndexLineMaker maker(program, std::size_t{256} << 10);
+    std::string line;
+    for (std::int64_t r = first; r <= last; ++r) {
+      maker.makeLine(items[static_cast<std::size_t>(r - 1)], line);
+      keep[static_cast<std::size_t>(r - 1)] = holds(pattern, line) ? 1 : 0;
+    }
+  });
+  if (!ok) return false;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (keep[i] != 0) items[out++] = items[i];
+  items.resize(out);
+  // The tree of a thread does not hold with rows left out.
+  shapes.clear();
+  return true;
+}
+
+std::string orderName(ViewOrder order) {
+  switch (order) {
+    case ViewOrder::File: return "file order";
+    case ViewOrder::Threads: return "threads";
+    case ViewOrder::Date: return "by date";
+    case ViewOrder::Sender: return "by sender";
+    case ViewOrder::Subject: return "by subject";
+    case ViewOrder::Size: return "by size";
+  }
+  return {};
+}
+
+void redrawBottom(Program& program) {
+  program.console.setNormal();
+}
+
+// The sort prompt: a letter for the order, its capital for the order
+// reversed; nothing on Escape or another key.
+std::optional<std::pair<ViewOrder, bool>> askOrder(Program& program) {
+  const Key k = askKey(
+      program, "Sort: d:date s:sender u:subject z:size f:file order (capital: reversed) [ESC]");
+  program.console.setNormal();
+  struct Answer {
+    const Key& lower;
+    const Key& upper;
+    ViewOrder order;
+  };
+  const Answer answers[] = {
+      {key::SmallD, key::CapitalD, ViewOrder::Date},
+      {key::SmallS, key::CapitalS, ViewOrder::Sender},
+      {key::SmallU, key::CapitalU, ViewOrder::Subject},
+      {key::SmallZ, key::CapitalZ, ViewOrder::Size},
+      {key::SmallF, key::CapitalF, ViewOrder::File},
+  };
+  for (const Answer& a : answers)
+    if (k == a.lower || k == a.upper) return std::pair{a.order, k == a.upper};
+  return std::nullopt;
+}
+
+// The limit prompt; nothing on Escape.
+std::optional<std::string> askLimit(Program& program) {
+  Console& c = program.console;
+  showPrompt(program, "Limit to items holding: ");
+  const int row = c.cursorRow(), column = c.cursorColumn();
+  LineEditOptions typing;
+  typing.appendOnly = true;
+  typing.maxBytes = 200;
+  LineEdit edit("", typing);
+  for (;;) {
+    const Key k = c.readKey();
+    if (k == key::Escape) {
+      c.setNormal();
+      return std::nullopt;
+    }
+    const LineEdit::Outcome outcome = edit.handle(k);
+    if (outcome == LineEdit::Outcome::Enter) break;
+    if (outcome == LineEdit::Outcome::Changed) {
+      c.moveTo(row, column);
+      const int room = Screen::columns + 1 - column;
+      c.write(lastColumns(edit.text(), static_cast<std::size_t>(std::max(room - 1, 0))));
+      const int end = c.cursorColumn();
+      c.write(std::string(static_cast<std::size_t>(std::max(room, 0)), ' '));
+      c.moveTo(row, end);
+    }
+  }
+  c.setNormal();
+  return edit.text();
+}
+
+bool threadsKey(Program& program) {
+  const IndexView& v = program.viewer.indexView;
+  const bool back = v.order == ViewOrder::Threads;
+  buildView(program, back ? ViewOrder::File : ViewOrder::Threads, false, v.limit);
+  return true;
+}
+
+bool sortKey(Program& program) {
+  const std::optional<std::pair<ViewOrder, bool>> answer = askOrder(program);
+  if (answer) buildView(program, answer->first, answer->second, program.viewer.indexView.limit);
+  redrawBottom(program);
+  return true;
+}
+
+bool limitKey(Program& program) {
+  const std::optional<std::string> typed = askLimit(program);
+  if (!typed) return true;
+  const IndexView& v = program.viewer.indexView;
+  const IndexView before = v;
+  if (!buildView(program, v.order, v.reversed, *typed)) return true;
+  if (!typed->empty() && viewRows(program) == 0) {
+    program.viewer.indexView = before;
+    showMessage(program, "No item holds: " + printableText(*typed), true);
+  }
+  return true;
+}
+
+struct ViewKey {
+  const Key& key;
+  std::string_view name;
+  bool (*act)(Program&);
+};
+
+const ViewKey viewKeys[] = {
+    {key::SmallT, "t", threadsKey},
+    {key::SmallS, "s", sortKey},
+    {key::SmallL, "l", limitKey},
+};
+
+}  // namespace
+
+std::int64_t viewRows(const Program& program) {
+  const IndexView* v = chosenView(program);
+  return v == nullptr ? program.state.itemCount : static_cast<std::int64_t>(v->items.size()) - 1;
+}
+
+std::int64_t viewItem(const Program& program, std::int64_t row) {
+  const IndexView* v = chosenView(program);
+  if (v == nullptr) return row;
+  if (row < 1 || row >= static_cast<std::int64_t>(v->items.size())) return 0;
+  return v->items[static_cast<std::size_t>(row)];
+}
+
+std::int64_t viewRow(const Program& program, std::int64_t item) {
+  const IndexView* v = chosenView(program);
+  if (v == nullptr) return item;
+  if (item < 1 || item >= static_cast<std::int64_t>(v->rows.size())) return 0;
+  return v->rows[static_cast<std::size_t>(item)];
+}
+
+std::string viewTitle(const Program& program) {
+  const IndexView* v = chosenView(program);
+  if (v == nullptr) return {};
+  std::string title;
+  if (v->order != ViewOrder::File || v->reversed) title += " - " + orderName(v->order);
+  if (v->reversed) title += ", reversed";
+  if (!v->limit.empty()) title += " - limited: " + v->limit;
+  return title;
+}
+
+std::string viewLine(const Program& program, std::int64_t row) {
+  const std::int64_t item = viewItem(program, row);
+  std::string line = sources::indexLineOf(program, item);
+  const IndexView* v = chosenView(program);
+  if (v == nullptr || v->shapes.empty() || line.empty()) return line;
+  const std::uint32_t shape = v->shapes[static_cast<std::size_t>(row)];
+  // The subject column starts after the number, the date and the sender.
+  const std::size_t dot = line.find(". ");
+  const std::size_t subjectAt = dot + 2 + 11 + 2 + 20 + 2;
+  const std::string tree = mail::treePrefix(shape);
+  if (dot == std::string::npos || subjectAt > line.size()) return line;
+  // The sender may hold wide or multi-byte characters: the column is
+  // found by width.
+  const std::string head = cutToWidth(line, subjectAt, Charset::Utf8);
+  std::string subject = line.substr(head.size());
+  if (mail::ThreadShape::repeatsSubject(shape)) subject.clear();
+  return cutToWidth(head + tree + subject, Screen::columns, Charset::Utf8);
+}
+
+std::optional<std::int64_t> stepInView(const Program& program, std::int64_t item, int step) {
+  const IndexView* v = chosenView(program);
+  if (v == nullptr) return std::nullopt;
+  const std::int64_t row = viewRow(program, item);
+  if (row == 0) return std::nullopt;
+  const std::int64_t next = std::clamp<std::int64_t>(row + step, 1, viewRows(program));
+  return viewItem(program, next);
+}
+
+bool buildView(Program& program, ViewOrder order, bool reversed, const std::string& limit) {
+  // The view needs every item: a pass still going on is waited for.
+  if (passGrowing(program) && !waitForItems(program, std::numeric_limits<std::int64_t>::max()))
+    return false;
+  showBusy(program);
+  const std::int64_t n = program.state.itemCount;
+  IndexView view;
+  view.order = order;
+  view.reversed = reversed;
+  view.limit = limit;
+  std::vector<std::int64_t> items;
+  if (order == ViewOrder::Threads) {
+    mail::ThreadFields fields;
+    if (!readThreadFields(program, fields)) return false;
+    const std::vector<mail::ThreadRow> rows = mail::threadMessages(fields);
+    items.reserve(rows.size());
+    view.shapes.reserve(rows.size() + 1);
+    view.shapes.push_back(0);
+    for (const mail::ThreadRow& r : rows) {
+      items.push_back(r.message + 1);
+      view.shapes.push_back(r.shape);
+    }
+  } else {
+    SortKeys keys;
+    if (order != ViewOrder::File && !readSortKeys(program, order, keys)) return false;
+    items = sortedItems(n, order, reversed, keys);
+  }
+  if (!limit.empty()) {
+    if (!limitItems(program, SearchPattern(limit), items, view.shapes)) return false;
+  }
+  if (order == ViewOrder::File && !reversed && limit.empty()) {
+    program.viewer.indexView = {};
+    return true;
+  }
+  view.items.reserve(items.size() + 1);
+  view.items.push_back(0);
+  view.items.insert(view.items.end(), items.begin(), items.end());
+  std::vector<std::int64_t>().swap(items);
+  view.rows.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (std::size_t r = 1; r < view.items.size(); ++r)
+    view.rows[static_cast<std::size_t>(view.items[r])] = static_cast<std::int64_t>(r);
+  program.viewer.indexView = std::move(view);
+  return true;
+}
+
+bool indexViewKey(Program& program, const Key& k) {
+  for (const ViewKey& v : viewKeys)
+    if (k == v.key) return v.act(program);
+  return false;
+}
+
+std::vector<std::string> indexViewKeyNames() {
+  std::vector<std::string> names;
+  for (const ViewKey& v : viewKeys) names.emplace_back(v.name);
+  return names;
+}
+
+}  // namespace mavrino::viewer
