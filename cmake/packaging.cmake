@@ -88,5 +88,52 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the binaries link are found by dpkg-shlibdeps; printing
 # goes through a spooler when one is there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# GMime and the decompressors are loaded with dlopen on first use
+# (src/platform/sharedLibrary.h), so dpkg-shlibdeps does not see them: each
+# dependency is the one its package's shlibs file gives for the soname, as
+# dpkg-shlibdeps would have written it, or the package's bare name.
+find_program(MAVRINO_DPKG_QUERY dpkg-query)
+function(mavrino_loaded_dependency soname package hints out)
+  set(depends ${package})
+  string(MAKE_C_IDENTIFIER "MAVRINO_FILE_${soname}" file_variable)
+  find_library(${file_variable} NAMES ${soname} HINTS ${hints})
+  string(REGEX MATCH "^(.+)\\.so\\.(.+)$" matched "${soname}")
+  set(key_name "${CMAKE_MATCH_1}")
+  set(key_version "${CMAKE_MATCH_2}")
+  if(${file_variable} AND MAVRINO_DPKG_QUERY)
+    # dpkg may know the file under /lib rather than /usr/lib (merged /usr).
+    file(REAL_PATH "${${file_variable}}" real_file)
+    string(REGEX REPLACE "^/usr/" "/" root_file "${real_file}")
+    execute_process(COMMAND ${MAVRINO_DPKG_QUERY} -S "${real_file}" OUTPUT_VARIABLE owner
+                    ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT owner)
+      execute_process(COMMAND ${MAVRINO_DPKG_QUERY} -S "${root_file}" OUTPUT_VARIABLE owner
+                      ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+    endif()
+    string(REGEX MATCH "^[^:,]+" owner_package "${owner}")
+    if(owner_package)
+      set(depends ${owner_package})
+      execute_process(COMMAND ${MAVRINO_DPKG_QUERY} --control-show ${owner_package} shlibs
+                      OUTPUT_VARIABLE shlibs ERROR_QUIET)
+      string(REPLACE "." "\\." key_name_pattern "${key_name}")
+      string(REPLACE "." "\\." key_version_pattern "${key_version}")
+      if(shlibs MATCHES "(^|\n)${key_name_pattern}[ \t]+${key_version_pattern}[ \t]+([^\n]+)")
+        set(depends "${CMAKE_MATCH_2}")
+      endif()
+    endif()
+  endif()
+  set(${out} "${depends}" PARENT_SCOPE)
+endfunction()
+set(MAVRINO_LOADED_DEPENDS)
+foreach(library "libgmime-3.0.so.0|libgmime-3.0-0|GMIME" "libz.so.1|zlib1g|ZLIB"
+        "libbz2.so.1.0|libbz2-1.0|BZIP2" "liblzma.so.5|liblzma5|LZMA" "libzstd.so.1|libzstd1|ZSTD")
+  string(REPLACE "|" ";" library "${library}")
+  list(GET library 0 soname)
+  list(GET library 1 package)
+  list(GET library 2 prefix)
+  mavrino_loaded_dependency(${soname} ${package} "${${prefix}_LIBRARY_DIRS}" depends)
+  list(APPEND MAVRINO_LOADED_DEPENDS "${depends}")
+endforeach()
+list(JOIN MAVRINO_LOADED_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-bsd | lpr")
 include(CPack)

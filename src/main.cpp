@@ -14,6 +14,7 @@
 #include "mainLoop.h"
 #include "platform/NcursesTerminal.h"
 #include "platform/environment.h"
+#include "platform/sharedLibrary.h"
 #include "program/Program.h"
 #include "program/commandLine.h"
 #include "program/helpScreen.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
   Shell shell;
   Printer printer(fs, shell, env);
   NcursesTerminal terminal;
+  // Some libraries are loaded when a file first needs them; without one the
+  // program ends with a message on a restored terminal.
+  platform::onLibraryMissing([&terminal] { terminal.restore(); });
   Screen screen(std::max(neededRows, terminal.rows()));
   Console console(screen, terminal, &terminal);
   Program program(console, fs, shell, printer, env);

@@ -1,6 +1,5 @@
 #include "mail/charsets.h"
 
-#include <gmime/gmime.h>
 #include <iconv.h>
 
 #include <cerrno>
@@ -9,7 +8,7 @@
 
 #include "core/namespaces.h"
 #include "core/text.h"
-#include "mail/gmimeLibrary.h"
+#include "mail/gmimeCalls.h"
 
 namespace mavrino::mail {
 

@@ -1,11 +1,9 @@
 #include "mail/encodedWords.h"
 
-#include <gmime/gmime.h>
-
 #include <memory>
 
 #include "core/namespaces.h"
-#include "mail/gmimeLibrary.h"
+#include "mail/gmimeCalls.h"
 
 namespace mavrino::mail {
 

@@ -1,8 +1,7 @@
 #include "mail/gmimeLibrary.h"
 
-#include <gmime/gmime.h>
-
 #include "core/namespaces.h"
+#include "mail/gmimeCalls.h"
 
 namespace mavrino::mail {
 

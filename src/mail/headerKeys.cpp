@@ -1,9 +1,7 @@
 #include "mail/headerKeys.h"
 
-#include <gmime/gmime.h>
-
 #include "core/namespaces.h"
-#include "mail/gmimeLibrary.h"
+#include "mail/gmimeCalls.h"
 #include "mail/threading.h"
 
 namespace mavrino::mail {

@@ -1,12 +1,10 @@
 #include "mail/mailDate.h"
 
-#include <gmime/gmime.h>
-
 #include <vector>
 
 #include "core/namespaces.h"
 #include "core/text.h"
-#include "mail/gmimeLibrary.h"
+#include "mail/gmimeCalls.h"
 
 namespace mavrino::mail {
 

@@ -1,8 +1,6 @@
 // One item parsed by GMime, and what its parts hold. Only the mail module
 // sees GMime's types.
 #pragma once
-#include <gmime/gmime.h>
-
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "core/namespaces.h"
+#include "mail/gmimeCalls.h"
 
 namespace mavrino::mail {
 

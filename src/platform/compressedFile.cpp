@@ -1,13 +1,9 @@
 #include "platform/compressedFile.h"
 
-#include <bzlib.h>
 #include <fcntl.h>
-#include <lzma.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#include <zlib.h>
-#include <zstd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +16,7 @@
 #include <vector>
 
 #include "core/namespaces.h"
+#include "platform/decompressorCalls.h"
 #include "platform/quietThread.h"
 
 namespace mavrino::platform {
@@ -79,7 +76,7 @@ class GzipDecoder : public Decoder {
     z_.next_out = reinterpret_cast<Bytef*>(out.data);
     z_.avail_out = static_cast<uInt>(std::min<std::size_t>(out.left, 1u << 30));
     const uInt inBefore = z_.avail_in, outBefore = z_.avail_out;
-    int r = ::inflate(&z_, Z_NO_FLUSH);
+    int r = inflate(&z_, Z_NO_FLUSH);
     in.advance(inBefore - z_.avail_in);
     out.advance(outBefore - z_.avail_out);
     if (r == Z_STREAM_END) return Step::StreamEnd;

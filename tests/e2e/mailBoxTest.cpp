@@ -65,3 +65,36 @@ TEST(MailBoxE2E, DecodedHeaderBodyIndexAndSavedAttachment) {
 }
 
 }  // namespace
+
+// GMime and the decompressors are loaded only when a file needs them. With
+// libraries by their names that cannot be loaded, a plain text file still
+// reads, and a mail or a gzip file ends the program with a message naming
+// the library on a restored terminal.
+TEST(MailBoxE2E, WithoutALoadedLibraryTextReadsAndTheFileNeedingItEndsWithAMessage) {
+  ScratchDir dir;
+  dir.write("lib/libgmime-3.0.so.0", "");
+  dir.write("lib/libz.so.1", "");
+  dir.write("plain.txt", "Only plain words here.\n");
+  dir.write("box.mbox", mbox);
+  dir.write("text.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10));
+  const std::map<std::string, std::string> env{{"LD_LIBRARY_PATH", dir.path() + "/lib"}};
+  {
+    PtySession s({.args = {"plain.txt"}, .env = env, .cwd = dir.path()});
+    ASSERT_TRUE(s.waitFor("Source file:")) << s.screenText();
+    s.key("Enter");
+    ASSERT_TRUE(s.waitFor("Only plain words here.")) << s.screenText();
+    EXPECT_FALSE(s.waitExit(std::chrono::milliseconds(200))) << s.screenText();
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"box.mbox", "cannot read MIME mail without the library libgmime-3.0.so.0"},
+      {"text.gz", "cannot read a gzip file without the library libz.so.1"},
+  };
+  for (const auto& [file, message] : cases) {
+    PtySession s({.args = {file}, .env = env, .cwd = dir.path()});
+    ASSERT_TRUE(s.waitFor("Source file:")) << s.screenText();
+    s.key("Enter");
+    EXPECT_EQ(s.waitExit(), 1) << file << s.screenText();
+    EXPECT_TRUE(s.terminalRestored()) << file;
+    EXPECT_NE(s.screenText().find(message), std::string::npos) << file << s.screenText();
+  }
+}
