@@ -82,6 +82,7 @@ void BackgroundPass::read() {
   longestLine_ = t.longestLine;
   linesInItem_ = t.linesInItem;
   failed_ = end == PassEnd::ReadError;
+  changed_ = file_.currentSize() < file_.size();
   ended_ = true;
   bytesRead_ = file_.size();
   waiting_ = true;
@@ -147,6 +148,11 @@ bool BackgroundPass::ended() {
 bool BackgroundPass::failed() {
   std::lock_guard lock(mutex_);
   return failed_;
+}
+
+bool BackgroundPass::changed() {
+  std::lock_guard lock(mutex_);
+  return changed_;
 }
 
 }  // namespace mavrino::sources
