@@ -28,7 +28,7 @@ void BackgroundPass::handOut(PassRun& run, std::int64_t position, bool all) {
   run.moveFinished(found_, handedOut_, all);
   mbox_ = run.mboxSource();
   leadText_ = run.tables.leadText;
-  bytesRead_ = position;
+  bytesRead_ = std::max(bytesRead_.load(), position);
   waiting_ = true;
   more_.notify_all();
 }
@@ -57,7 +57,11 @@ void BackgroundPass::read() {
     if (opensAsMbox(file_, rules_)) run.setMbox();
     LineReader reader(file_, 0, LineReader::defaultBlock, LineReader::defaultBlock);
     std::int64_t readUpTo = 0;
-    reader.watch([&](std::int64_t at) { readUpTo = at; });
+    // Every read counts, also those inside one long line.
+    reader.watch([&](std::int64_t at) {
+      readUpTo = at;
+      bytesRead_ = at;
+    });
     SourceLine line;
     std::int64_t handedAt = 0;
     while (!stop_.load(std::memory_order_relaxed) && reader.next(line)) {

@@ -541,6 +541,31 @@ TEST_F(BackgroundPassTest, AWholeSourceHasNotChanged) {
   }
 }
 
+// A source of one line with no end (a sparse file reads as zero bytes):
+// held in the middle, the pass counts the bytes it has read so far, on one
+// thread and on many, though no line has ended yet.
+TEST_F(BackgroundPassTest, BytesReadInsideOneLongLineCount) {
+  const std::string bytes(std::size_t{40} << 20, '\0');
+  const auto gate = static_cast<std::int64_t>(bytes.size() / 2);
+  for (bool parallel : {false, true}) {
+    GatedFile file(bytes, gate);
+    ParallelOptions options;
+    options.pieceBytes = std::int64_t{1} << 20;
+    options.threads = 3;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
+    file.waitUntilReached();
+    for (int i = 0; i < 100 && pass.bytesRead() < gate / 2; ++i) pass.waitForMore(50);
+    EXPECT_GE(pass.bytesRead(), gate / 2) << parallel;
+    EXPECT_LE(pass.bytesRead(), gate) << parallel;
+    file.open();
+    while (!pass.takeFound(program)) pass.waitForMore(50);
+    EXPECT_EQ(state.itemCount, 1) << parallel;
+  }
+}
+
 TEST_F(BackgroundPassTest, StopEndsTheThreadWithTheItemsSoFar) {
   std::string bytes = messages(9, false, 3000);
   BytesFile file(bytes);
