@@ -21,6 +21,9 @@ class GrowingPass {
   virtual void waitForMore(int ms) = 0;
   // Stops the pass and joins its thread; the items taken so far stay.
   virtual void stop() = 0;
+  // Whether the source was cut shorter while the pass read it; asked once
+  // takeFound() has returned true.
+  virtual bool changed() { return false; }
 };
 
 }  // namespace mavrino::program

@@ -47,14 +47,31 @@ bool statusLineShown(const Program& program) {
   return same;
 }
 
+// Takes the found items; once the pass has ended its thread is joined,
+// and what went wrong while it read (a source cut short, a damaged
+// compressed stream) is said on the bottom row: `noted` tells so.
+bool takeAndNote(Program& program, bool& noted) {
+  noted = false;
+  if (!program.growingPass) return true;
+  if (!program.growingPass->takeFound(program)) return false;
+  const bool changed = program.growingPass->changed();
+  stopGrowingPass(program);
+  std::string problem = program.sourceFile ? program.sourceFile->readProblem() : std::string();
+  if (changed) problem = fileChangedMessage;
+  noted = !problem.empty();
+  if (noted) showMessage(program, problem + "  [any key]", true);
+  return true;
+}
+
 void tick(Program& program, const std::function<void()>& onGrowth) {
   if (program.console.endSignal() != 0) endProgram(program);
   const bool shown = statusLineShown(program);
   const std::int64_t before = program.state.itemCount;
-  const bool ended = takeFoundItems(program);
+  bool noted = false;
+  const bool ended = takeAndNote(program, noted);
   if (ended) program.console.setIdleTick(nullptr);
   if (!ended && program.state.itemCount == before) return;
-  if (shown) {
+  if (shown && !noted) {
     const SavedCursor at = saveCursor(program.console);
     drawStatusLine(program);
     restoreCursor(program.console, at);
@@ -65,13 +82,8 @@ void tick(Program& program, const std::function<void()>& onGrowth) {
 }  // namespace
 
 bool takeFoundItems(Program& program) {
-  if (!program.growingPass) return true;
-  if (!program.growingPass->takeFound(program)) return false;
-  stopGrowingPass(program);
-  // A compressed source found damaged only now says so now.
-  std::string problem = program.sourceFile ? program.sourceFile->readProblem() : std::string();
-  if (!problem.empty()) showMessage(program, problem + "  [any key]", true);
-  return true;
+  bool noted = false;
+  return takeAndNote(program, noted);
 }
 
 void stopGrowingPass(Program& program) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "core/namespaces.h"
 #include "program/Program.h"
@@ -17,9 +18,14 @@ inline bool passGrowing(const Program& program) {
   return program.growingPass != nullptr;
 }
 
+// Said on the bottom row once when the source was cut shorter while the
+// pass read it.
+inline constexpr std::string_view fileChangedMessage =
+    "The file changed while it was read: the rest is left out";
+
 // Moves the items found so far into the tables; once the pass has ended
 // its thread is joined and the pass let go. True when it has ended (or
-// there was none).
+// there was none). What went wrong while it read is said then.
 bool takeFoundItems(Program& program);
 
 // Stops the pass and lets it go; the items taken so far stay.

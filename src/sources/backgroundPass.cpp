@@ -28,7 +28,7 @@ void BackgroundPass::handOut(PassRun& run, std::int64_t position, bool all) {
   run.moveFinished(found_, handedOut_, all);
   mbox_ = run.mboxSource();
   leadText_ = run.tables.leadText;
-  bytesRead_ = position;
+  bytesRead_ = std::max(bytesRead_.load(), position);
   waiting_ = true;
   more_.notify_all();
 }
@@ -57,7 +57,11 @@ void BackgroundPass::read() {
     if (opensAsMbox(file_, rules_)) run.setMbox();
     LineReader reader(file_, 0, LineReader::defaultBlock, LineReader::defaultBlock);
     std::int64_t readUpTo = 0;
-    reader.watch([&](std::int64_t at) { readUpTo = at; });
+    // Every read counts, also those inside one long line.
+    reader.watch([&](std::int64_t at) {
+      readUpTo = at;
+      bytesRead_ = at;
+    });
     SourceLine line;
     std::int64_t handedAt = 0;
     while (!stop_.load(std::memory_order_relaxed) && reader.next(line)) {
@@ -82,6 +86,7 @@ void BackgroundPass::read() {
   longestLine_ = t.longestLine;
   linesInItem_ = t.linesInItem;
   failed_ = end == PassEnd::ReadError;
+  changed_ = file_.currentSize() < file_.size();
   ended_ = true;
   bytesRead_ = file_.size();
   waiting_ = true;
@@ -147,6 +152,11 @@ bool BackgroundPass::ended() {
 bool BackgroundPass::failed() {
   std::lock_guard lock(mutex_);
   return failed_;
+}
+
+bool BackgroundPass::changed() {
+  std::lock_guard lock(mutex_);
+  return changed_;
 }
 
 }  // namespace mavrino::sources

@@ -32,6 +32,9 @@ class BackgroundPass final : public GrowingPass {
   // Whether the pass has ended, and then whether a read failed.
   bool ended();
   bool failed();
+  // Whether the source was cut shorter while it was read (once ended):
+  // what is left was read, nothing past the cut.
+  bool changed() override;
 
  private:
   void work();
@@ -49,6 +52,7 @@ class BackgroundPass final : public GrowingPass {
   bool waiting_ = false;        // found_ holds items not yet taken
   bool ended_ = false;
   bool failed_ = false;
+  bool changed_ = false;
   bool mbox_ = false;
   bool leadText_ = false;
   std::int64_t itemCount_ = 0;  // the final count, once ended

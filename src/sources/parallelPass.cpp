@@ -1,6 +1,7 @@
 #include "sources/parallelPass.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -98,8 +99,10 @@ struct Piece {
   std::vector<char> block;
 };
 
+// `reached` follows the position the piece's reader has read up to.
 Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
-                std::int64_t to, std::vector<char>&& block, Piece&& spare) {
+                std::int64_t to, std::vector<char>&& block, Piece&& spare,
+                std::atomic<std::int64_t>& reached) {
   Piece piece;
   // The kept lines of a piece joined before lend their room: no fresh pages
   // for every piece.
@@ -115,6 +118,7 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
   }
   LineReader reader(file, piece.firstLine, std::move(block), blockBytes);
   reader.setLimit(to);
+  reader.watch([&reached](std::int64_t at) { reached.store(at, std::memory_order_relaxed); });
   SourceLine line;
   if (rules.format == Format::FuzzyMail) {
     Counted counted;
@@ -238,6 +242,9 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   std::mutex mutex;
   std::condition_variable ready, room;
   std::vector<std::optional<Piece>> done(pieces);
+  // How far the reader of each piece has come: a piece inside one long
+  // line reads far past its end, and the join waiting on it shows so.
+  std::vector<std::atomic<std::int64_t>> reached(pieces);
   std::vector<std::vector<char>> spareBlocks;
   std::vector<Piece> spareKept;  // pieces joined, for their kept lines' room
   std::size_t nextPiece = 0, joinedPieces = 0;
@@ -267,7 +274,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       Piece piece;
       try {
         piece = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
-                          std::move(block), std::move(spare));
+                          std::move(block), std::move(spare), reached[k]);
       } catch (...) {
         // Out of memory, or any other fault of the piece: the join ends
         // there, as after a failed read.
@@ -324,11 +331,21 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       if (threads == 0) {
         std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
         done[k] = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
-                            std::vector<char>(blockBytes), Piece{});
+                            std::vector<char>(blockBytes), Piece{}, reached[k]);
       }
       {
         std::unique_lock lock(mutex);
-        ready.wait(lock, [&] { return done[k].has_value(); });
+        // While the piece is read, how far its reader has come is passed on.
+        std::int64_t told = 0;
+        while (!ready.wait_for(lock, std::chrono::milliseconds(100),
+                               [&] { return done[k].has_value(); })) {
+          const std::int64_t at = reached[k].load(std::memory_order_relaxed);
+          if (!joined || at <= told) continue;
+          told = at;
+          lock.unlock();
+          joined(at);
+          lock.lock();
+        }
         piece = std::move(*done[k]);
         done[k].reset();
       }

@@ -29,7 +29,8 @@ bool opensAsMbox(InputFile& file, const PassRules& rules);
 
 // Feeds the whole of `file` into `run` (a run at the source's start).
 // `joined` is called on the calling thread after each piece, with the
-// position up to which the source has been read; `stop`, when set, ends
+// position up to which the source has been read, and while a piece takes
+// long (a line across many pieces), with how far its reader has come; `stop`, when set, ends
 // the pass early with the pieces joined so far. A file that shrinks while
 // it is read gives the items of what was read.
 PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,

@@ -9,6 +9,7 @@
 #include "mail/mboxPass.h"
 #include "platform/memory.h"
 #include "program/bottomRow.h"
+#include "program/passGrowth.h"
 #include "program/passProgress.h"
 #include "sources/backgroundPass.h"
 #include "sources/bufferSizing.h"
@@ -103,6 +104,7 @@ bool passOverSource(Program& program) {
   }
   handOver(program, run);
   program.sources.openNote = file.readProblem();
+  if (file.currentSize() < file.size()) program.sources.openNote = fileChangedMessage;
   // A read that failed part-way leaves a cut index, not the source's.
   return !failed;
 }
@@ -172,7 +174,7 @@ bool readBehind(Program& program) {
     progress.at(growing ? file.sourceRead() : pass->bytesRead());
     pass->waitForMore(static_cast<int>(std::clamp<std::int64_t>(foregroundMs - waited, 20, 100)));
   }
-  program.sources.openNote = file.readProblem();
+  program.sources.openNote = pass->changed() ? std::string(fileChangedMessage) : file.readProblem();
   return !pass->failed();
 }
 

@@ -408,6 +408,164 @@ TEST_F(BackgroundPassTest, AStopEndsThePassLongBeforeItsEnd) {
   }
 }
 
+// A source cut short while the pass reads it: the first read that reaches
+// past `gate` finds the file cut at `cut` (at or after the gate), so no
+// byte past the cut is ever seen, as when the file is truncated at the
+// moment the pass gets there.
+class CuttingFile : public InputFile {
+ public:
+  CuttingFile(std::string bytes, std::int64_t gate, std::int64_t cut)
+      : bytes_(std::move(bytes)),
+        end_(static_cast<std::int64_t>(bytes_.size())),
+        gate_(gate),
+        cut_(cut) {}
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    if (position + n > gate_) {
+      std::int64_t whole = static_cast<std::int64_t>(bytes_.size());
+      end_.compare_exchange_strong(whole, cut_);
+    }
+    const std::int64_t end = end_.load();
+    if (position >= end) return 0;
+    const std::int64_t count = std::min(n, end - position);
+    bytes_.copy(buffer, static_cast<std::size_t>(count), static_cast<std::size_t>(position));
+    return count;
+  }
+  std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
+  std::int64_t currentSize() const override { return end_.load(); }
+  const std::string& hostPath() const override { return path_; }
+
+ private:
+  std::string bytes_;
+  std::atomic<std::int64_t> end_;
+  std::int64_t gate_, cut_;
+  std::string path_ = "(memory)";
+};
+
+// Cut while it runs, on one thread and on many, the pass keeps every item
+// of what is left, as a pass over the cut file has them (the cut item as
+// that pass has it too), nothing past the cut, and says the file changed.
+// Cut points: inside a line, right after a line end, and far past the gate.
+TEST_F(BackgroundPassTest, ASourceCutWhileReadKeepsEveryItemOfWhatIsLeft) {
+  for (const Case& c : cases) {
+    const std::string bytes = messages(21, c.mbox, 1500);
+    const PassRules rules{c.format, {}};
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const std::int64_t gate = size / 3;
+    const auto lineEnd =
+        static_cast<std::int64_t>(bytes.find('\n', static_cast<std::size_t>(size / 2)));
+    for (std::int64_t cut : {gate + 17, lineEnd + 1, size * 4 / 5 + 3}) {
+      const Outcome expected = oneThread(bytes.substr(0, static_cast<std::size_t>(cut)), rules);
+      for (bool parallel : {false, true}) {
+        CuttingFile file(bytes, gate, cut);
+        ParallelOptions options;
+        options.pieceBytes = 4096;
+        options.threads = 3;
+        options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+        program.itemOffsets.assign({0});
+        program.itemFields.assign(1, ItemFields::none());
+        program.reader.encodedItems.clear();
+        program.reader.mimeItems.clear();
+        BackgroundPass pass(file, rules, options);
+        while (!pass.takeFound(program)) pass.waitForMore(20);
+        const std::string where =
+            std::string(c.name) + " cut " + std::to_string(cut) + (parallel ? " parallel" : "");
+        EXPECT_FALSE(pass.failed()) << where;
+        EXPECT_TRUE(pass.changed()) << where;
+        EXPECT_EQ(state.itemCount, expected.count) << where;
+        ItemOffsets offsets = program.itemOffsets;
+        offsets.resize(static_cast<std::size_t>(expected.count) + 1);
+        EXPECT_EQ(offsets, expected.offsets) << where;
+        EXPECT_EQ(program.itemFields, expected.index) << where;
+        // The lists may name the cut item where it is not counted.
+        auto upToCount = [&](std::vector<std::int64_t> items) {
+          std::erase_if(items, [&](std::int64_t k) { return k > expected.count; });
+          return items;
+        };
+        EXPECT_EQ(upToCount(program.reader.encodedItems), upToCount(expected.encoded)) << where;
+        EXPECT_EQ(upToCount(program.reader.mimeItems), upToCount(expected.mime)) << where;
+      }
+    }
+  }
+}
+
+// Cut behind the pass, where it has read already (pieces read ahead on
+// many threads): the complete items before the cut are all kept as they
+// are, and the pass says the file changed.
+TEST_F(BackgroundPassTest, ASourceCutBehindThePassKeepsTheCompleteItemsBeforeTheCut) {
+  for (const Case& c : cases) {
+    const std::string bytes = messages(22, c.mbox, 1500);
+    const PassRules rules{c.format, {}};
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (std::int64_t cut : {size / 3 + 5, size / 2}) {
+      const Outcome expected = oneThread(bytes.substr(0, static_cast<std::size_t>(cut)), rules);
+      // The last item of an mbox or poor-format source counts though it is cut.
+      const std::int64_t complete = expected.count - (c.mbox || c.format == Format::FuzzyMail);
+      for (bool parallel : {false, true}) {
+        CuttingFile file(bytes, cut + 20000, cut);
+        ParallelOptions options;
+        options.pieceBytes = 4096;
+        options.threads = 3;
+        options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+        program.itemOffsets.assign({0});
+        program.itemFields.assign(1, ItemFields::none());
+        BackgroundPass pass(file, rules, options);
+        while (!pass.takeFound(program)) pass.waitForMore(20);
+        const std::string where =
+            std::string(c.name) + " cut " + std::to_string(cut) + (parallel ? " parallel" : "");
+        EXPECT_TRUE(pass.changed()) << where;
+        ASSERT_GE(state.itemCount, complete) << where;
+        const auto kept = static_cast<std::size_t>(complete) + 1;
+        EXPECT_TRUE(std::equal(expected.offsets.begin(), expected.offsets.begin() + kept,
+                               program.itemOffsets.begin()))
+            << where;
+        EXPECT_TRUE(std::equal(expected.index.begin(), expected.index.begin() + kept,
+                               program.itemFields.begin()))
+            << where;
+      }
+    }
+  }
+}
+
+// Read whole, a file that was not cut says nothing changed.
+TEST_F(BackgroundPassTest, AWholeSourceHasNotChanged) {
+  for (bool parallel : {false, true}) {
+    BytesFile file(messages(3, false, 200));
+    ParallelOptions options;
+    options.pieceBytes = 4096;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
+    while (!pass.takeFound(program)) pass.waitForMore(20);
+    EXPECT_FALSE(pass.changed()) << parallel;
+  }
+}
+
+// A source of one line with no end (a sparse file reads as zero bytes):
+// held in the middle, the pass counts the bytes it has read so far, on one
+// thread and on many, though no line has ended yet.
+TEST_F(BackgroundPassTest, BytesReadInsideOneLongLineCount) {
+  const std::string bytes(std::size_t{40} << 20, '\0');
+  const auto gate = static_cast<std::int64_t>(bytes.size() / 2);
+  for (bool parallel : {false, true}) {
+    GatedFile file(bytes, gate);
+    ParallelOptions options;
+    options.pieceBytes = std::int64_t{1} << 20;
+    options.threads = 3;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
+    file.waitUntilReached();
+    for (int i = 0; i < 100 && pass.bytesRead() < gate / 2; ++i) pass.waitForMore(50);
+    EXPECT_GE(pass.bytesRead(), gate / 2) << parallel;
+    EXPECT_LE(pass.bytesRead(), gate) << parallel;
+    file.open();
+    while (!pass.takeFound(program)) pass.waitForMore(50);
+    EXPECT_EQ(state.itemCount, 1) << parallel;
+  }
+}
+
 TEST_F(BackgroundPassTest, StopEndsTheThreadWithTheItemsSoFar) {
   std::string bytes = messages(9, false, 3000);
   BytesFile file(bytes);

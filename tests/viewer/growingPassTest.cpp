@@ -51,6 +51,8 @@ class TestPass : public GrowingPass {
     ++record_.waits;
   }
   void stop() override { ++record_.stops; }
+  bool changed() override { return cut; }
+  bool cut = false;  // the source was cut while it was read
 
   // The program knows the first `count` items, the start of the next among them.
   void show(Program& program, std::int64_t count) const {
@@ -72,13 +74,14 @@ class GrowingPassTest : public ViewerTest {
   // A source of `n` items read as far as `known` items, the pass going on
   // through `steps`; the viewer shows item 1 and takes `keys`.
   void showGrowing(int n, std::int64_t known, std::deque<std::int64_t> steps,
-                   std::initializer_list<std::string_view> keys = {}) {
+                   std::initializer_list<std::string_view> keys = {}, bool cut = false) {
     writeFile("C:\\MAIL\\NEWS.TXT", items(n));
     state.sourceName = "C:\\MAIL\\NEWS.TXT";
     ASSERT_TRUE(sources::readSource(program));
     WholeSource whole{program.itemOffsets, program.itemFields, state.itemCount};
     auto pass = std::make_unique<TestPass>(std::move(whole), std::move(steps), record);
     pass->show(program, known);
+    pass->cut = cut;
     program.growingPass = std::move(pass);
     add(keys);
     runFrom(Phase::Load);
@@ -115,6 +118,22 @@ TEST_F(GrowingPassTest, StatusLineCountGrowsAndLosesItsMarkAtTheEnd) {
   EXPECT_EQ(program.growingPass, nullptr);
   EXPECT_EQ(record.stops, 1);  // the ended pass is joined
   EXPECT_FALSE(console.hasIdleTick());
+}
+
+// A source cut while it was read says so once on the bottom row, where
+// the final count would have come; the next key takes the message away.
+// Read whole, the row is the status line with the final count.
+TEST_F(GrowingPassTest, ASourceCutWhileReadSaysSoOnceAtTheEnd) {
+  showGrowing(10, 3, {5, TestPass::ends}, {idle, idle}, true);
+  EXPECT_EQ(bottom(), " The file changed while it was read: the rest is left out  [any key]");
+  EXPECT_EQ(beeps().size(), 1U);
+  EXPECT_EQ(program.growingPass, nullptr);
+  then({"Right", idle});
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 2  of 10  Type: News/Mail ")) << bottom();
+  EXPECT_EQ(beeps().size(), 1U);
+
+  showGrowing(10, 3, {5, TestPass::ends}, {idle, idle}, false);
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 10  Type: News/Mail ")) << bottom();
 }
 
 // A message on the bottom row is not overwritten by the growing count.
