@@ -54,7 +54,9 @@ void guessHtml(Program& program) {
   ProgramState& s = program.state;
   std::optional<Format>& before = program.sources.beforeHtmlGuess;
   if (s.formatFromCommandLine || s.format == Format::None) return;
-  if (hasMarkup(program, s.sourceName)) {
+  // Only a guess: the head of a file of one huge line is enough for it.
+  constexpr std::int64_t guessBytes = 1 << 20;
+  if (hasMarkup(program, s.sourceName, guessBytes)) {
     if (s.format != Format::Html) before = s.format;
     selectFormat(s, Format::Html);
   } else if (before) {

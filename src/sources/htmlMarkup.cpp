@@ -1,5 +1,6 @@
 #include "sources/htmlMarkup.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -54,11 +55,12 @@ class MarkupScan {
 
 }  // namespace
 
-bool looksLikeHtml(InputFile& file) {
+bool looksLikeHtml(InputFile& file, std::int64_t limit) {
   MarkupScan scan;
   std::vector<char> block(blockSize);
-  for (std::int64_t position = 0;;) {
-    std::int64_t n = file.readAt(position, block.data(), static_cast<std::int64_t>(block.size()));
+  for (std::int64_t position = 0; position < limit;) {
+    const std::int64_t want = std::min(static_cast<std::int64_t>(block.size()), limit - position);
+    std::int64_t n = file.readAt(position, block.data(), want);
     if (n <= 0) return scan.found();
     // A UTF-8 byte order mark opens many saved pages; it is no text of the line.
     std::int64_t i = position == 0 && std::string_view(block.data(), static_cast<std::size_t>(n))
@@ -69,6 +71,7 @@ bool looksLikeHtml(InputFile& file) {
       if (!scan.take(block[static_cast<std::size_t>(i)])) return scan.found();
     position += n;
   }
+  return scan.found();
 }
 
 }  // namespace mavrino::sources

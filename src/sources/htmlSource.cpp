@@ -107,9 +107,9 @@ void convert(Program& program) {
 
 }  // namespace
 
-bool hasMarkup(const Program& program, const std::string& name) {
+bool hasMarkup(const Program& program, const std::string& name, std::int64_t limit) {
   auto file = program.fs.openRead(name);
-  return file && looksLikeHtml(*file);
+  return file && looksLikeHtml(*file, limit);
 }
 
 void detectHtml(Program& program) {

@@ -1,6 +1,8 @@
 // HTML pages: the mark-up test, the conversion to text and the clean-up
 // of the converted text when the viewer is left.
 #pragma once
+#include <cstdint>
+
 #include "core/namespaces.h"
 #include "program/Program.h"
 
@@ -13,7 +15,7 @@ Phase htmlCheckPhase(Program& program);
 // `sourceName` then names the converted text and `convertedText` is set.
 void detectHtml(Program& program);
 // Whether the HTML test finds the file to be mark-up.
-bool hasMarkup(const Program& program, const std::string& name);
+bool hasMarkup(const Program& program, const std::string& name, std::int64_t limit = INT64_MAX);
 // When the viewer is left with a converted page: offers to delete or rename
 // the text. False when the user is sent back to the page.
 bool offerHtmlCleanup(Program& program);

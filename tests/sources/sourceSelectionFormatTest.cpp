@@ -84,10 +84,17 @@ TEST_F(FormatChoiceTest, PageOfMarkupStartsAtHtml) {
     const std::string& prompt;
   };
   const Case cases[] = {
-      {"0000", false, page, htmlPrompt},  {"1000", false, page, htmlPrompt},
-      {"0100", false, page, htmlPrompt},  {"0010", false, page, htmlPrompt},
-      {"1000", true, page, mailPrompt},   {"0100", true, page, fuzzyPrompt},
-      {"1000", false, "x\n", mailPrompt}, {"0100", false, "plain\n", fuzzyPrompt},
+      {"0000", false, page, htmlPrompt},
+      {"1000", false, page, htmlPrompt},
+      {"0100", false, page, htmlPrompt},
+      {"0010", false, page, htmlPrompt},
+      {"1000", true, page, mailPrompt},
+      {"0100", true, page, fuzzyPrompt},
+      {"1000", false, "x\n", mailPrompt},
+      {"0100", false, "plain\n", fuzzyPrompt},
+      // The guess looks at the head of a file only: a first line of 2 MB
+      // is not read to its end.
+      {"1000", false, std::string(2 << 20, 'x') + "\n" + page, mailPrompt},
   };
   for (const Case& c : cases) {
     writeFile("C:\\MAIL\\NEWS.TXT", c.bytes);
@@ -95,7 +102,7 @@ TEST_F(FormatChoiceTest, PageOfMarkupStartsAtHtml) {
     state.formatFromCommandLine = c.fromSwitch;
     program.sources.beforeHtmlGuess.reset();
     EXPECT_EQ(choose(), Phase::End);
-    EXPECT_EQ(bottom(), c.prompt) << c.flags << " " << c.fromSwitch << " " << c.bytes;
+    EXPECT_EQ(bottom(), c.prompt) << c.flags << " " << c.fromSwitch << " " << c.bytes.substr(0, 80);
   }
   state.formatFromCommandLine = false;
   setFormat(state, "0100");
