@@ -145,6 +145,7 @@ class Forest {
     const std::size_t n = f_.size();
     IdNodes ids(f_);
     nodes_.assign(ids.nodes(), Node{});
+    threads_ = nodes_.size() < (1 << 16) ? 1 : platform::workerThreads();
     for (std::size_t k = 0; k < n; ++k) {
       const std::uint64_t id = f_.ids[k];
       const std::int64_t from = k == 0 ? 0 : f_.refEnd[k - 1];
@@ -172,63 +173,76 @@ class Forest {
   // Gaps without messages below go; a gap below a message gives its place
   // to its children, and so does a first gap of a thread with one child.
   void prune() {
-    std::vector<Index> order = preorder(roots());
-    std::vector<Index> kept;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      Node& p = nodes_[*it];
-      bool gaps = false;
-      for (Index ch = p.child; ch != none && !gaps; ch = nodes_[ch].next)
-        gaps = nodes_[ch].message == none;
-      if (!gaps) continue;
-      kept.clear();
-      for (Index ch = p.child; ch != none; ch = nodes_[ch].next) {
-        if (nodes_[ch].message != none) {
-          kept.push_back(ch);
-          continue;
+    const std::vector<Index> from = roots();
+    std::vector<std::vector<Index>> tops(runs());
+    // Each thread is pruned apart from the others, deepest nodes first.
+    spread(from.size(), [&](std::size_t begin, std::size_t end, std::size_t part) {
+      std::vector<Index> order, kept;
+      std::vector<Index>& top = tops[part];
+      for (std::size_t i = begin; i < end; ++i) {
+        preorder(from[i], order);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+          Node& p = nodes_[*it];
+          bool gaps = false;
+          for (Index ch = p.child; ch != none && !gaps; ch = nodes_[ch].next)
+            gaps = nodes_[ch].message == none;
+          if (!gaps) continue;
+          kept.clear();
+          for (Index ch = p.child; ch != none; ch = nodes_[ch].next) {
+            if (nodes_[ch].message != none) {
+              kept.push_back(ch);
+              continue;
+            }
+            for (Index g = nodes_[ch].child; g != none; g = nodes_[g].next) kept.push_back(g);
+          }
+          setChildren(*it, kept);
         }
-        for (Index g = nodes_[ch].child; g != none; g = nodes_[g].next) kept.push_back(g);
+        const Index r = from[i];
+        const Node& node = nodes_[r];
+        if (node.message != none) {
+          top.push_back(r);
+        } else if (node.child != none && nodes_[node.child].next == none) {
+          nodes_[node.child].parent = none;
+          top.push_back(node.child);
+        } else if (node.child != none) {
+          top.push_back(r);
+        }
       }
-      setChildren(*it, kept);
-    }
-    std::vector<Index> top;
-    for (Index r : roots()) {
-      const Node& node = nodes_[r];
-      if (node.message != none) {
-        top.push_back(r);
-      } else if (node.child != none && nodes_[node.child].next == none) {
-        nodes_[node.child].parent = none;
-        top.push_back(node.child);
-      } else if (node.child != none) {
-        top.push_back(r);
-      }
-    }
-    roots_ = std::move(top);
+    });
+    roots_.clear();
+    for (const std::vector<Index>& top : tops) roots_.insert(roots_.end(), top.begin(), top.end());
   }
 
   // A thread that starts with a reply without references goes under the
   // thread of the same subject: its first message that is no reply, else
   // its earliest.
   void gatherSubjects() {
-    std::vector<std::pair<std::uint64_t, Index>> bySubject;
+    // Each thread's subject, whether it starts with a lone reply, and its
+    // first message's key: the best head of a subject comes first.
+    struct Entry {
+      std::uint64_t subject;
+      bool lone;
+      Key key;
+      Index root;
+      bool operator<(const Entry& o) const {
+        if (subject != o.subject) return subject < o.subject;
+        if (lone != o.lone) return !lone;
+        return key < o.key;
+      }
+    };
+    std::vector<Entry> bySubject;
     for (Index r : roots_) {
       const std::uint64_t s = subjectOf(r);
-      if (s != 0) bySubject.emplace_back(s, r);
+      if (s != 0) bySubject.push_back({s, isLoneReply(r), keyOf(r), r});
     }
-    auto better = [&](Index a, Index b) {
-      const bool ra = isLoneReply(a), rb = isLoneReply(b);
-      if (ra != rb) return !ra;
-      return keyOf(a) < keyOf(b);
-    };
-    std::sort(bySubject.begin(), bySubject.end(), [&](const auto& x, const auto& y) {
-      return x.first != y.first ? x.first < y.first : better(x.second, y.second);
-    });
+    sortOnCores(bySubject);
     std::vector<std::uint8_t> moved(nodes_.size(), 0);
     for (std::size_t i = 0; i < bySubject.size();) {
       std::size_t j = i + 1;
-      const Index head = bySubject[i].second;
-      for (; j < bySubject.size() && bySubject[j].first == bySubject[i].first; ++j) {
-        const Index r = bySubject[j].second;
-        if (!isLoneReply(r)) continue;
+      const Index head = bySubject[i].root;
+      for (; j < bySubject.size() && bySubject[j].subject == bySubject[i].subject; ++j) {
+        const Index r = bySubject[j].root;
+        if (!bySubject[j].lone) continue;
         nodes_[r].next = nodes_[head].child;
         nodes_[head].child = r;
         nodes_[r].parent = head;
@@ -243,17 +257,6 @@ class Forest {
   // runs of them are ordered and written out on all cores.
   std::vector<ThreadRow> rows() {
     const std::size_t count = nodes_.size();
-    const int threads = count < (1 << 16) ? 1 : platform::workerThreads();
-    auto spread = [&](std::size_t total, const auto& job) {
-      const int runs = threads == 1 ? 1 : threads * 8;
-      platform::runJobs(threads, threads > 1, [&](int t) {
-        for (int r = t; r < runs; r += threads)
-          job(total * static_cast<std::size_t>(r) / static_cast<std::size_t>(runs),
-              total * static_cast<std::size_t>(r + 1) / static_cast<std::size_t>(runs),
-              static_cast<std::size_t>(r));
-      });
-      return static_cast<std::size_t>(runs);
-    };
     // Each node's key: its message's (date, place), a gap's its earliest child's.
     keys_.assign(count, {noDate, std::numeric_limits<std::int64_t>::max()});
     spread(count, [&](std::size_t from, std::size_t to, std::size_t) {
@@ -267,10 +270,16 @@ class Forest {
     auto byKey = [&](Index a, Index b) {
       return keys_[static_cast<std::size_t>(a)] < keys_[static_cast<std::size_t>(b)];
     };
-    std::sort(roots_.begin(), roots_.end(), byKey);
+    std::vector<std::pair<Key, Index>> byRootKey(roots_.size());
+    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i)
+        byRootKey[i] = {keys_[static_cast<std::size_t>(roots_[i])], roots_[i]};
+    });
+    sortOnCores(byRootKey);
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i] = byRootKey[i].second;
+    std::vector<std::pair<Key, Index>>().swap(byRootKey);
 
-    std::vector<std::vector<ThreadRow>> parts(threads == 1 ? 1
-                                                           : static_cast<std::size_t>(threads) * 8);
+    std::vector<std::vector<ThreadRow>> parts(runs());
     spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t part) {
       std::vector<ThreadRow>& out = parts[part];
       // Depth-first; the stack holds nodes with their depth and the levels
@@ -323,6 +332,41 @@ class Forest {
  private:
   using Key = std::pair<std::int64_t, std::int64_t>;
 
+  // Sorts `v` in runs on all cores, then merges the runs two by two.
+  template <typename T>
+  void sortOnCores(std::vector<T>& v) const {
+    std::vector<std::size_t> bounds;
+    const std::size_t count = static_cast<std::size_t>(threads_);
+    for (std::size_t i = 0; i <= count; ++i) bounds.push_back(v.size() * i / count);
+    platform::runJobs(threads_, threads_ > 1, [&](int t) {
+      std::sort(v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t)]),
+                v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t) + 1]));
+    });
+    for (std::size_t width = 1; width < count; width *= 2) {
+      const std::size_t pairs = (count + 2 * width - 1) / (2 * width);
+      platform::runJobs(static_cast<int>(pairs), pairs > 1, [&](int p) {
+        const std::size_t first = static_cast<std::size_t>(p) * 2 * width;
+        const std::size_t middle = std::min(first + width, count),
+                          last = std::min(first + 2 * width, count);
+        auto at = [&](std::size_t b) { return v.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
+        std::inplace_merge(at(first), at(middle), at(last));
+      });
+    }
+  }
+
+  // Runs `job(from, to, run)` over runs() even runs of 0 to `total`, on
+  // all cores when the forest is large.
+  std::size_t runs() const { return threads_ == 1 ? 1 : static_cast<std::size_t>(threads_) * 8; }
+  template <typename Job>
+  void spread(std::size_t total, const Job& job) const {
+    const std::size_t count = runs();
+    platform::runJobs(threads_, threads_ > 1, [&](int t) {
+      for (std::size_t r = static_cast<std::size_t>(t); r < count;
+           r += static_cast<std::size_t>(threads_))
+        job(total * r / count, total * (r + 1) / count, r);
+    });
+  }
+
   // Whether `a` is `b` or stands above it.
   bool isAbove(Index a, Index b) const {
     for (Index x = b; x != none; x = nodes_[x].parent)
@@ -360,16 +404,14 @@ class Forest {
       if (nodes_[i].parent == none) r.push_back(static_cast<Index>(i));
     return r;
   }
-  std::vector<Index> preorder(const std::vector<Index>& from) const {
-    std::vector<Index> order, stack(from.rbegin(), from.rend());
-    order.reserve(nodes_.size());
-    while (!stack.empty()) {
-      const Index x = stack.back();
-      stack.pop_back();
-      order.push_back(x);
-      for (Index ch = nodes_[x].child; ch != none; ch = nodes_[ch].next) stack.push_back(ch);
+  // The nodes of the tree of `root`, each before those below it.
+  void preorder(Index root, std::vector<Index>& order) const {
+    order.clear();
+    order.push_back(root);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Index x = order[i];
+      for (Index ch = nodes_[x].child; ch != none; ch = nodes_[ch].next) order.push_back(ch);
     }
-    return order;
   }
   // The subject of a thread's first message; a thread that starts with a
   // gap is held together by references and gathers nothing.
@@ -399,6 +441,7 @@ class Forest {
 
   const ThreadFields& f_;
   std::vector<Node> nodes_;
+  int threads_ = 1;
   std::vector<Index> roots_;
   std::vector<Key> keys_;
 };
