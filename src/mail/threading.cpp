@@ -50,7 +50,7 @@ class IdNodes {
         const std::uint64_t id = f.ids[k];
         const std::size_t at = k + refFrom;
         if (id == 0)
-          node_[at] = static_cast<Place>(at);
+          node_[at] = static_cast<Place>(at) | ownBit;
         else
           mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
         for (std::size_t r = refFrom; r < refTo; ++r) {
@@ -76,9 +76,9 @@ class IdNodes {
             Table::Slot& slot = table.find(l.id);
             if (slot.id == 0) {
               slot = {l.id, at, own};
-              node_[at] = at;
+              node_[at] = at | ownBit;
             } else if (own && slot.message) {
-              node_[at] = at;
+              node_[at] = at | ownBit;
             } else {
               slot.message = slot.message || own;
               node_[at] = slot.first;
@@ -88,17 +88,39 @@ class IdNodes {
         }
       }
     });
-    // The nodes in the order they are first met.
-    for (std::size_t at = 0; at < total; ++at) {
-      const Place to = node_[at];
-      if (to == skipped) continue;
-      node_[at] = to == at ? nodes_++ : node_[to];
-    }
+    // The lookups that make a node (marked) are numbered in the order they
+    // are met, each run of lookups from where the runs before it end; the
+    // others then take the number of the first lookup of their id.
+    std::vector<Place> made(chunks + 1, 0);
+    auto run = [&](int c, auto&& job) {
+      const std::size_t from = total * static_cast<std::size_t>(c) / chunks,
+                        to = total * (static_cast<std::size_t>(c) + 1) / chunks;
+      for (std::size_t at = from; at < to; ++at)
+        if (node_[at] != skipped) job(node_[at]);
+    };
+    platform::runJobs(threads, threads > 1, [&](int c) {
+      Place count = 0;
+      run(c, [&](Place to) { count += (to & ownBit) != 0 ? 1 : 0; });
+      made[static_cast<std::size_t>(c) + 1] = count;
+    });
+    for (std::size_t c = 0; c < chunks; ++c) made[c + 1] += made[c];
+    nodes_ = made[chunks];
+    platform::runJobs(threads, threads > 1, [&](int c) {
+      Place next = made[static_cast<std::size_t>(c)];
+      run(c, [&](Place& to) {
+        if ((to & ownBit) != 0) to = next++ | ownBit;
+      });
+    });
+    platform::runJobs(threads, threads > 1, [&](int c) {
+      run(c, [&](Place& to) {
+        if ((to & ownBit) == 0) to = node_[to];
+      });
+    });
   }
 
   std::size_t nodes() const { return nodes_; }
   // The node of lookup `at`.
-  std::int32_t at(std::size_t at) const { return static_cast<std::int32_t>(node_[at]); }
+  std::int32_t at(std::size_t at) const { return static_cast<std::int32_t>(node_[at] & ~ownBit); }
 
  private:
   using Place = std::uint32_t;
