@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/namespaces.h"
+#include "platform/memory.h"
+#include "platform/quietThread.h"
 
 namespace mavrino::mail {
 
@@ -21,88 +23,165 @@ struct Node {
   Index next = none;   // next sibling
 };
 
-// Ids to nodes: open addressing over the id hashes (which are never 0),
-// each id beside its node so that a lookup touches one place.
-class IdTable {
+// Every id lookup of the threading, in the order the messages are gone
+// through: message k's own id, then its references. Lookup k + refStart(k)
+// is message k's id (or a fresh node when it has none), lookup r + k + 1
+// is reference r of message k. The node each lookup comes to is worked out
+// ahead on all cores: the lookups are split by their id's hash into shards
+// with a small table each, and the nodes are then numbered in one pass in
+// the order a single table would have made them.
+class IdNodes {
  public:
-  explicit IdTable(std::size_t expected) {
-    rebuild(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
+  explicit IdNodes(const ThreadFields& f) {
+    const std::size_t n = f.size(), total = n + f.refs.size();
+    node_.assign(total, skipped);
+    constexpr std::size_t bigEnough = 1 << 16;
+    const int threads = total < bigEnough ? 1 : platform::workerThreads();
+    const auto chunks = static_cast<std::size_t>(threads);
+    // Each chunk of messages puts its lookups into the shards, in order.
+    std::vector<std::vector<Lookup>> parts(chunks * shards);
+    platform::runJobs(threads, threads > 1, [&](int c) {
+      const std::size_t from = n * static_cast<std::size_t>(c) / chunks,
+                        to = n * (static_cast<std::size_t>(c) + 1) / chunks;
+      std::vector<Lookup>* mine = parts.data() + static_cast<std::size_t>(c) * shards;
+      for (std::size_t k = from; k < to; ++k) {
+        const std::size_t refFrom = k == 0 ? 0 : static_cast<std::size_t>(f.refEnd[k - 1]),
+                          refTo = static_cast<std::size_t>(f.refEnd[k]);
+        const std::uint64_t id = f.ids[k];
+        const std::size_t at = k + refFrom;
+        if (id == 0)
+          node_[at] = static_cast<Place>(at) | ownBit;
+        else
+          mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
+        for (std::size_t r = refFrom; r < refTo; ++r) {
+          const std::uint64_t ref = f.refs[r];
+          if (ref == 0 || ref == id) continue;
+          mine[shardOf(ref)].push_back({ref, static_cast<Place>(r + k + 1)});
+        }
+      }
+    });
+    // Each shard marks the lookups that make a node (the first of an id,
+    // or a second message of an id) with their own place, and points the
+    // others at the first lookup of their id.
+    platform::runJobs(threads, threads > 1, [&](int t) {
+      for (std::size_t s = static_cast<std::size_t>(t); s < shards; s += chunks) {
+        std::size_t count = 0;
+        for (std::size_t c = 0; c < chunks; ++c) count += parts[c * shards + s].size();
+        Table table(count);
+        for (std::size_t c = 0; c < chunks; ++c) {
+          std::vector<Lookup>& part = parts[c * shards + s];
+          for (const Lookup& l : part) {
+            const Place at = l.place & ~ownBit;
+            const bool own = (l.place & ownBit) != 0;
+            Table::Slot& slot = table.find(l.id);
+            if (slot.id == 0) {
+              slot = {l.id, at, own};
+              node_[at] = at | ownBit;
+            } else if (own && slot.message) {
+              node_[at] = at | ownBit;
+            } else {
+              slot.message = slot.message || own;
+              node_[at] = slot.first;
+            }
+          }
+          std::vector<Lookup>().swap(part);
+        }
+      }
+    });
+    // The lookups that make a node (marked) are numbered in the order they
+    // are met, each run of lookups from where the runs before it end; the
+    // others then take the number of the first lookup of their id.
+    std::vector<Place> made(chunks + 1, 0);
+    auto run = [&](int c, auto&& job) {
+      const std::size_t from = total * static_cast<std::size_t>(c) / chunks,
+                        to = total * (static_cast<std::size_t>(c) + 1) / chunks;
+      for (std::size_t at = from; at < to; ++at)
+        if (node_[at] != skipped) job(node_[at]);
+    };
+    platform::runJobs(threads, threads > 1, [&](int c) {
+      Place count = 0;
+      run(c, [&](Place to) { count += (to & ownBit) != 0 ? 1 : 0; });
+      made[static_cast<std::size_t>(c) + 1] = count;
+    });
+    for (std::size_t c = 0; c < chunks; ++c) made[c + 1] += made[c];
+    nodes_ = made[chunks];
+    platform::runJobs(threads, threads > 1, [&](int c) {
+      Place next = made[static_cast<std::size_t>(c)];
+      run(c, [&](Place& to) {
+        if ((to & ownBit) != 0) to = next++ | ownBit;
+      });
+    });
+    platform::runJobs(threads, threads > 1, [&](int c) {
+      run(c, [&](Place& to) {
+        if ((to & ownBit) == 0) to = node_[to];
+      });
+    });
   }
 
-  // The node of `id`, made by `make` when the id is new.
-  template <typename Make>
-  Index find(std::uint64_t id, Make&& make) {
-    std::size_t at = slot(id);
-    while (slots_[at].id != 0) {
-      if (slots_[at].id == id) return slots_[at].node;
-      at = (at + 1) & (slots_.size() - 1);
-    }
-    if (++used_ * 10 > slots_.size() * 7) {
-      rebuild(slots_.size() * 2);
-      --used_;
-      return find(id, make);
-    }
-    slots_[at].id = id;
-    return slots_[at].node = make();
-  }
-
-  // The slot of `id` asked for from memory ahead of its lookup.
-  void prefetch(std::uint64_t id) const { __builtin_prefetch(slots_.data() + slot(id)); }
+  std::size_t nodes() const { return nodes_; }
+  // The node of lookup `at`.
+  std::int32_t at(std::size_t at) const { return static_cast<std::int32_t>(node_[at] & ~ownBit); }
 
  private:
-  struct Slot {
-    std::uint64_t id = 0;
-    Index node = none;
+  using Place = std::uint32_t;
+  static constexpr Place ownBit = 1u << 31, skipped = ~Place{0};
+  static constexpr std::size_t shards = 256;
+  struct Lookup {
+    std::uint64_t id;
+    Place place;  // with ownBit for a message's own id
   };
-  std::size_t slot(std::uint64_t id) const {
-    return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
+  static std::size_t shardOf(std::uint64_t id) {
+    return static_cast<std::size_t>((id * 0xD6E8FEB86659FD93ull) >> 56);
   }
-  void rebuild(std::size_t capacity) {
-    std::vector<Slot> old(capacity);
-    std::swap(old, slots_);
-    shift_ = 64 - std::countr_zero(capacity);
-    for (const Slot& s : old) {
-      if (s.id == 0) continue;
-      std::size_t at = slot(s.id);
-      while (slots_[at].id != 0) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = s;
+  // Ids to their first lookup: open addressing over the id hashes (which
+  // are never 0).
+  class Table {
+   public:
+    struct Slot {
+      std::uint64_t id = 0;
+      Place first = 0;
+      bool message = false;  // whether a message of this id has been met
+    };
+    explicit Table(std::size_t expected)
+        : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * expected))),
+          shift_(64 - std::countr_zero(slots_.size())) {}
+    Slot& find(std::uint64_t id) {
+      std::size_t at = static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
+      while (slots_[at].id != 0 && slots_[at].id != id) at = (at + 1) & (slots_.size() - 1);
+      return slots_[at];
     }
-  }
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
-  int shift_ = 60;
+
+   private:
+    std::vector<Slot> slots_;
+    int shift_;
+  };
+  std::vector<Place> node_;
+  Place nodes_ = 0;
 };
 
 class Forest {
  public:
-  explicit Forest(const ThreadFields& f) : f_(f), ids_(f.size()) { nodes_.reserve(f.size()); }
+  explicit Forest(const ThreadFields& f) : f_(f) {}
 
   void build() {
     const std::size_t n = f_.size();
-    // The lookups of a message a few ahead are started early: the table
-    // is far larger than the caches.
-    constexpr std::size_t ahead = 16;
-    auto prefetch = [&](std::size_t k) {
-      if (k >= n) return;
-      if (f_.ids[k] != 0) ids_.prefetch(f_.ids[k]);
-      for (std::int64_t r = k == 0 ? 0 : f_.refEnd[k - 1]; r < f_.refEnd[k]; ++r)
-        ids_.prefetch(f_.refs[static_cast<std::size_t>(r)]);
-    };
+    IdNodes ids(f_);
+    nodes_.assign(ids.nodes(), Node{});
+    threads_ = nodes_.size() < (1 << 16) ? 1 : platform::workerThreads();
     for (std::size_t k = 0; k < n; ++k) {
-      prefetch(k + ahead);
       const std::uint64_t id = f_.ids[k];
-      Index c = id == 0 ? none : nodeOf(id);
-      // A second message of the same id is a message of its own.
-      if (c == none || nodes_[c].message != none) c = newNode();
+      const std::int64_t from = k == 0 ? 0 : f_.refEnd[k - 1];
+      // Each lookup gives the node of its id; a second message of the same
+      // id, or one without an id, comes to a node of its own.
+      const Index c = ids.at(k + static_cast<std::size_t>(from));
       nodes_[c].message = static_cast<Index>(k);
       // The references link each to the next, where that makes no loop and
       // the next has no parent yet; the message goes under the last.
       Index before = none;
-      const std::int64_t from = k == 0 ? 0 : f_.refEnd[k - 1];
       for (std::int64_t r = from; r < f_.refEnd[k]; ++r) {
         const std::uint64_t ref = f_.refs[static_cast<std::size_t>(r)];
         if (ref == 0 || ref == id) continue;
-        const Index rc = nodeOf(ref);
+        const Index rc = ids.at(static_cast<std::size_t>(r) + k + 1);
         if (rc == c) continue;
         if (before != none && before != rc && nodes_[rc].parent == none && !isAbove(rc, before))
           link(before, rc);
@@ -116,63 +195,76 @@ class Forest {
   // Gaps without messages below go; a gap below a message gives its place
   // to its children, and so does a first gap of a thread with one child.
   void prune() {
-    std::vector<Index> order = preorder(roots());
-    std::vector<Index> kept;
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      Node& p = nodes_[*it];
-      bool gaps = false;
-      for (Index ch = p.child; ch != none && !gaps; ch = nodes_[ch].next)
-        gaps = nodes_[ch].message == none;
-      if (!gaps) continue;
-      kept.clear();
-      for (Index ch = p.child; ch != none; ch = nodes_[ch].next) {
-        if (nodes_[ch].message != none) {
-          kept.push_back(ch);
-          continue;
+    const std::vector<Index> from = roots();
+    std::vector<std::vector<Index>> tops(runs());
+    // Each thread is pruned apart from the others, deepest nodes first.
+    spread(from.size(), [&](std::size_t begin, std::size_t end, std::size_t part) {
+      std::vector<Index> order, kept;
+      std::vector<Index>& top = tops[part];
+      for (std::size_t i = begin; i < end; ++i) {
+        preorder(from[i], order);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+          Node& p = nodes_[*it];
+          bool gaps = false;
+          for (Index ch = p.child; ch != none && !gaps; ch = nodes_[ch].next)
+            gaps = nodes_[ch].message == none;
+          if (!gaps) continue;
+          kept.clear();
+          for (Index ch = p.child; ch != none; ch = nodes_[ch].next) {
+            if (nodes_[ch].message != none) {
+              kept.push_back(ch);
+              continue;
+            }
+            for (Index g = nodes_[ch].child; g != none; g = nodes_[g].next) kept.push_back(g);
+          }
+          setChildren(*it, kept);
         }
-        for (Index g = nodes_[ch].child; g != none; g = nodes_[g].next) kept.push_back(g);
+        const Index r = from[i];
+        const Node& node = nodes_[r];
+        if (node.message != none) {
+          top.push_back(r);
+        } else if (node.child != none && nodes_[node.child].next == none) {
+          nodes_[node.child].parent = none;
+          top.push_back(node.child);
+        } else if (node.child != none) {
+          top.push_back(r);
+        }
       }
-      setChildren(*it, kept);
-    }
-    std::vector<Index> top;
-    for (Index r : roots()) {
-      const Node& node = nodes_[r];
-      if (node.message != none) {
-        top.push_back(r);
-      } else if (node.child != none && nodes_[node.child].next == none) {
-        nodes_[node.child].parent = none;
-        top.push_back(node.child);
-      } else if (node.child != none) {
-        top.push_back(r);
-      }
-    }
-    roots_ = std::move(top);
+    });
+    roots_.clear();
+    for (const std::vector<Index>& top : tops) roots_.insert(roots_.end(), top.begin(), top.end());
   }
 
   // A thread that starts with a reply without references goes under the
   // thread of the same subject: its first message that is no reply, else
   // its earliest.
   void gatherSubjects() {
-    std::vector<std::pair<std::uint64_t, Index>> bySubject;
+    // Each thread's subject, whether it starts with a lone reply, and its
+    // first message's key: the best head of a subject comes first.
+    struct Entry {
+      std::uint64_t subject;
+      bool lone;
+      Key key;
+      Index root;
+      bool operator<(const Entry& o) const {
+        if (subject != o.subject) return subject < o.subject;
+        if (lone != o.lone) return !lone;
+        return key < o.key;
+      }
+    };
+    std::vector<Entry> bySubject;
     for (Index r : roots_) {
       const std::uint64_t s = subjectOf(r);
-      if (s != 0) bySubject.emplace_back(s, r);
+      if (s != 0) bySubject.push_back({s, isLoneReply(r), keyOf(r), r});
     }
-    auto better = [&](Index a, Index b) {
-      const bool ra = isLoneReply(a), rb = isLoneReply(b);
-      if (ra != rb) return !ra;
-      return keyOf(a) < keyOf(b);
-    };
-    std::sort(bySubject.begin(), bySubject.end(), [&](const auto& x, const auto& y) {
-      return x.first != y.first ? x.first < y.first : better(x.second, y.second);
-    });
+    sortOnCores(bySubject);
     std::vector<std::uint8_t> moved(nodes_.size(), 0);
     for (std::size_t i = 0; i < bySubject.size();) {
       std::size_t j = i + 1;
-      const Index head = bySubject[i].second;
-      for (; j < bySubject.size() && bySubject[j].first == bySubject[i].first; ++j) {
-        const Index r = bySubject[j].second;
-        if (!isLoneReply(r)) continue;
+      const Index head = bySubject[i].root;
+      for (; j < bySubject.size() && bySubject[j].subject == bySubject[i].subject; ++j) {
+        const Index r = bySubject[j].root;
+        if (!bySubject[j].lone) continue;
         nodes_[r].next = nodes_[head].child;
         nodes_[head].child = r;
         nodes_[r].parent = head;
@@ -183,68 +275,78 @@ class Forest {
     std::erase_if(roots_, [&](Index r) { return moved[static_cast<std::size_t>(r)] != 0; });
   }
 
+  // The rows, thread by thread. The threads are apart from each other, so
+  // runs of them are ordered and written out on all cores.
   std::vector<ThreadRow> rows() {
-    std::vector<Index> order = preorder(roots_);
+    const std::size_t count = nodes_.size();
     // Each node's key: its message's (date, place), a gap's its earliest child's.
-    keys_.assign(nodes_.size(), {noDate, std::numeric_limits<std::int64_t>::max()});
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      const Node& node = nodes_[*it];
-      Key& key = keys_[static_cast<std::size_t>(*it)];
-      if (node.message != none) {
-        key = {f_.dates[static_cast<std::size_t>(node.message)], node.message};
-      } else {
-        for (Index ch = node.child; ch != none; ch = nodes_[ch].next)
-          key = std::min(key, keys_[static_cast<std::size_t>(ch)]);
-      }
-    }
+    keys_.assign(count, {noDate, std::numeric_limits<std::int64_t>::max()});
+    spread(count, [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i)
+        if (nodes_[i].message != none) keys_[i] = keyOf(static_cast<Index>(i));
+    });
+    spread(count, [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i)
+        if (nodes_[i].message == none) keys_[i] = gapKey(static_cast<Index>(i));
+    });
     auto byKey = [&](Index a, Index b) {
       return keys_[static_cast<std::size_t>(a)] < keys_[static_cast<std::size_t>(b)];
     };
-    std::vector<Index> kids;
-    for (Index p : order) {
-      if (nodes_[p].child == none || nodes_[nodes_[p].child].next == none) continue;
-      kids.clear();
-      for (Index ch = nodes_[p].child; ch != none; ch = nodes_[ch].next) kids.push_back(ch);
-      std::sort(kids.begin(), kids.end(), byKey);
-      setChildren(p, kids);
-    }
-    std::sort(roots_.begin(), roots_.end(), byKey);
+    std::vector<std::pair<Key, Index>> byRootKey(roots_.size());
+    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i)
+        byRootKey[i] = {keys_[static_cast<std::size_t>(roots_[i])], roots_[i]};
+    });
+    sortOnCores(byRootKey);
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i] = byRootKey[i].second;
+    std::vector<std::pair<Key, Index>>().swap(byRootKey);
 
+    std::vector<std::vector<ThreadRow>> parts(runs());
+    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t part) {
+      std::vector<ThreadRow>& out = parts[part];
+      // Depth-first; the stack holds nodes with their depth and the levels
+      // above them that go on.
+      struct Step {
+        Index node;
+        unsigned depth;
+        std::uint32_t levelsOn;
+        bool last;
+        std::uint64_t parentSubject;
+      };
+      std::vector<Step> stack;
+      std::vector<Index> kids;
+      for (std::size_t root = from; root < to; ++root) {
+        stack.push_back({roots_[root], 0, 0, false, 0});
+        while (!stack.empty()) {
+          const Step s = stack.back();
+          stack.pop_back();
+          const Node& node = nodes_[s.node];
+          std::uint64_t subject = s.parentSubject;
+          if (node.message != none) {
+            std::uint32_t shape =
+                std::min(s.depth, ThreadShape::maxDepth) | (s.levelsOn << ThreadShape::levelShift);
+            if (s.last) shape |= ThreadShape::lastBit;
+            subject = f_.subjects[static_cast<std::size_t>(node.message)];
+            if (s.depth > 0 && subject == s.parentSubject) shape |= ThreadShape::repeatBit;
+            out.push_back({node.message, shape});
+          }
+          // Below this node the level of this node goes on when it is not last.
+          std::uint32_t levelsOn = s.levelsOn;
+          if (s.depth >= 1 && s.depth <= ThreadShape::levels && !s.last)
+            levelsOn |= 1u << (s.depth - 1);
+          kids.clear();
+          for (Index ch = node.child; ch != none; ch = nodes_[ch].next) kids.push_back(ch);
+          std::sort(kids.begin(), kids.end(), byKey);
+          for (std::size_t i = kids.size(); i-- > 0;)
+            stack.push_back({kids[i], s.depth + 1, levelsOn, i + 1 == kids.size(), subject});
+        }
+      }
+    });
     std::vector<ThreadRow> out;
     out.reserve(f_.size());
-    // Depth-first; the stack holds nodes with their depth and the levels
-    // above them that go on.
-    struct Step {
-      Index node;
-      unsigned depth;
-      std::uint32_t levelsOn;
-      bool last;
-      std::uint64_t parentSubject;
-    };
-    std::vector<Step> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
-      stack.push_back({*it, 0, 0, false, 0});
-    while (!stack.empty()) {
-      const Step s = stack.back();
-      stack.pop_back();
-      const Node& node = nodes_[s.node];
-      std::uint64_t subject = s.parentSubject;
-      if (node.message != none) {
-        std::uint32_t shape =
-            std::min(s.depth, ThreadShape::maxDepth) | (s.levelsOn << ThreadShape::levelShift);
-        if (s.last) shape |= ThreadShape::lastBit;
-        subject = f_.subjects[static_cast<std::size_t>(node.message)];
-        if (s.depth > 0 && subject == s.parentSubject) shape |= ThreadShape::repeatBit;
-        out.push_back({node.message, shape});
-      }
-      // Below this node the level of this node goes on when it is not last.
-      std::uint32_t levelsOn = s.levelsOn;
-      if (s.depth >= 1 && s.depth <= ThreadShape::levels && !s.last)
-        levelsOn |= 1u << (s.depth - 1);
-      kids.clear();
-      for (Index ch = node.child; ch != none; ch = nodes_[ch].next) kids.push_back(ch);
-      for (std::size_t i = kids.size(); i-- > 0;)
-        stack.push_back({kids[i], s.depth + 1, levelsOn, i + 1 == kids.size(), subject});
+    for (std::vector<ThreadRow>& part : parts) {
+      out.insert(out.end(), part.begin(), part.end());
+      std::vector<ThreadRow>().swap(part);
     }
     return out;
   }
@@ -252,13 +354,41 @@ class Forest {
  private:
   using Key = std::pair<std::int64_t, std::int64_t>;
 
-  Index newNode() {
-    nodes_.push_back({});
-    return static_cast<Index>(nodes_.size() - 1);
+  // Sorts `v` in runs on all cores, then merges the runs two by two.
+  template <typename T>
+  void sortOnCores(std::vector<T>& v) const {
+    std::vector<std::size_t> bounds;
+    const std::size_t count = static_cast<std::size_t>(threads_);
+    for (std::size_t i = 0; i <= count; ++i) bounds.push_back(v.size() * i / count);
+    platform::runJobs(threads_, threads_ > 1, [&](int t) {
+      std::sort(v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t)]),
+                v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t) + 1]));
+    });
+    for (std::size_t width = 1; width < count; width *= 2) {
+      const std::size_t pairs = (count + 2 * width - 1) / (2 * width);
+      platform::runJobs(static_cast<int>(pairs), pairs > 1, [&](int p) {
+        const std::size_t first = static_cast<std::size_t>(p) * 2 * width;
+        const std::size_t middle = std::min(first + width, count),
+                          last = std::min(first + 2 * width, count);
+        auto at = [&](std::size_t b) { return v.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
+        std::inplace_merge(at(first), at(middle), at(last));
+      });
+    }
   }
-  Index nodeOf(std::uint64_t id) {
-    return ids_.find(id, [this] { return newNode(); });
+
+  // Runs `job(from, to, run)` over runs() even runs of 0 to `total`, on
+  // all cores when the forest is large.
+  std::size_t runs() const { return threads_ == 1 ? 1 : static_cast<std::size_t>(threads_) * 8; }
+  template <typename Job>
+  void spread(std::size_t total, const Job& job) const {
+    const std::size_t count = runs();
+    platform::runJobs(threads_, threads_ > 1, [&](int t) {
+      for (std::size_t r = static_cast<std::size_t>(t); r < count;
+           r += static_cast<std::size_t>(threads_))
+        job(total * r / count, total * (r + 1) / count, r);
+    });
   }
+
   // Whether `a` is `b` or stands above it.
   bool isAbove(Index a, Index b) const {
     for (Index x = b; x != none; x = nodes_[x].parent)
@@ -296,16 +426,14 @@ class Forest {
       if (nodes_[i].parent == none) r.push_back(static_cast<Index>(i));
     return r;
   }
-  std::vector<Index> preorder(const std::vector<Index>& from) const {
-    std::vector<Index> order, stack(from.rbegin(), from.rend());
-    order.reserve(nodes_.size());
-    while (!stack.empty()) {
-      const Index x = stack.back();
-      stack.pop_back();
-      order.push_back(x);
-      for (Index ch = nodes_[x].child; ch != none; ch = nodes_[ch].next) stack.push_back(ch);
+  // The nodes of the tree of `root`, each before those below it.
+  void preorder(Index root, std::vector<Index>& order) const {
+    order.clear();
+    order.push_back(root);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Index x = order[i];
+      for (Index ch = nodes_[x].child; ch != none; ch = nodes_[ch].next) order.push_back(ch);
     }
-    return order;
   }
   // The subject of a thread's first message; a thread that starts with a
   // gap is held together by references and gathers nothing.
@@ -320,6 +448,13 @@ class Forest {
     const std::int64_t from = m == 0 ? 0 : f_.refEnd[static_cast<std::size_t>(m) - 1];
     return f_.refEnd[static_cast<std::size_t>(m)] == from;
   }
+  // The earliest key below a gap.
+  Key gapKey(Index g) const {
+    Key key{noDate, std::numeric_limits<std::int64_t>::max()};
+    for (Index ch = nodes_[g].child; ch != none; ch = nodes_[ch].next)
+      key = std::min(key, nodes_[ch].message != none ? keyOf(ch) : gapKey(ch));
+    return key;
+  }
   Key keyOf(Index r) const {
     const Index m = nodes_[r].message;
     if (m == none) return {noDate, std::numeric_limits<std::int64_t>::max()};
@@ -328,7 +463,7 @@ class Forest {
 
   const ThreadFields& f_;
   std::vector<Node> nodes_;
-  IdTable ids_;
+  int threads_ = 1;
   std::vector<Index> roots_;
   std::vector<Key> keys_;
 };

@@ -181,6 +181,22 @@ TEST(ThreadingTest, MatchesTheSlowModelOnGeneratedArchives) {
   }
 }
 
+// Archives large enough that the threading spreads over all cores: the
+// rows stay those of the slow model, thread for thread.
+TEST(ThreadingTest, MatchesTheSlowModelOnArchivesSpreadOverCores) {
+  std::mt19937 random(2026);
+  for (int round = 0; round < 3; ++round) {
+    const int n = 70000 + static_cast<int>(random() % 30000);
+    const mail::ThreadFields f = archive(random, n);
+    const std::vector<mail::ThreadRow> fast = mail::threadMessages(f), slow = slowThreads(f);
+    ASSERT_EQ(fast.size(), slow.size()) << "round " << round;
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      ASSERT_EQ(fast[i].message, slow[i].message) << "round " << round << " row " << i;
+      ASSERT_EQ(fast[i].shape, slow[i].shape) << "round " << round << " row " << i;
+    }
+  }
+}
+
 // A reference chain as long as a broken client writes: one line of ids
 // that never ends, each naming the one before as its parent.
 TEST(ThreadingTest, AThousandfoldChainAndALongReferencesLine) {
