@@ -20,9 +20,9 @@ bool isShortAscii(std::string_view line) {
   return true;
 }
 
-}  // namespace
-
-void appendDisplayLines(TextBuffer& lines, std::string_view line, Charset charset) {
+// Cuts a line into rows of the display's width. At words, a row that would
+// end inside a word ends at the blank before it, and blanks at a row's ends go.
+void appendRows(TextBuffer& lines, std::string_view line, Charset charset, bool atWords) {
   if (isShortAscii(line)) {
     lines.push_back(line);
     return;
@@ -32,9 +32,30 @@ void appendDisplayLines(TextBuffer& lines, std::string_view line, Charset charse
   do {
     std::string piece = cutToWidth(rest, displayColumns, charset);
     if (piece.empty()) piece = std::string(rest.substr(0, 1));  // never stall on a bad byte
-    rest.remove_prefix(piece.size());
+    std::size_t take = piece.size();
+    if (atWords) {
+      if (take < rest.size() && rest[take] != ' ') {
+        // The row ends inside a word: it goes to the next row, unless it
+        // is longer than a row.
+        std::size_t blank = piece.find_last_of(' ');
+        if (blank != std::string::npos && piece.find_first_not_of(' ') < blank) {
+          take = blank;
+          piece.resize(blank);
+        }
+      }
+      while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+    }
+    rest.remove_prefix(take);
     lines.push_back(piece);
+    if (atWords)
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
   } while (!rest.empty());
+}
+
+}  // namespace
+
+void appendDisplayLines(TextBuffer& lines, std::string_view line, Charset charset) {
+  appendRows(lines, line, charset, false);
 }
 
 namespace {
@@ -136,30 +157,7 @@ void DisplayLineCutter::cutRows(std::string_view text, bool last) {
 }
 
 void appendWrappedLines(TextBuffer& lines, std::string_view line, Charset charset) {
-  if (isShortAscii(line)) {
-    lines.push_back(line);
-    return;
-  }
-  std::string text = expandTabs(line, charset);
-  std::string_view rest = text;
-  do {
-    std::string piece = cutToWidth(rest, displayColumns, charset);
-    if (piece.empty()) piece = std::string(rest.substr(0, 1));  // never stall on a bad byte
-    std::size_t take = piece.size();
-    if (take < rest.size() && rest[take] != ' ') {
-      // The row ends inside a word: it goes to the next row, unless it
-      // is longer than a row.
-      std::size_t blank = piece.find_last_of(' ');
-      if (blank != std::string::npos && piece.find_first_not_of(' ') < blank) {
-        take = blank;
-        piece.resize(blank);
-      }
-    }
-    while (!piece.empty() && piece.back() == ' ') piece.pop_back();
-    rest.remove_prefix(take);
-    lines.push_back(piece);
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-  } while (!rest.empty());
+  appendRows(lines, line, charset, true);
 }
 
 std::string firstDisplayLine(std::string_view line, Charset charset) {
