@@ -82,7 +82,6 @@ bool passOverSource(Program& program) {
   InputFile& file = *program.sourceFile;
   PassRules rules{s.format, program.reader.fallback, &file.parts()};
   PassRun run(rules, file.size());
-  if (opensAsMbox(file, rules)) run.setMbox();
   PassProgress progress(program, file.size(),
                         [&](std::string_view text) { showReadingLine(program, text); });
   ParallelOptions options;
@@ -91,6 +90,8 @@ bool passOverSource(Program& program) {
     failed = runParallelPass(file, rules, run, options,
                              [&](std::int64_t at) { progress.at(at); }) == PassEnd::ReadError;
   } else {
+    // The parallel pass looks at the head itself.
+    if (opensAsMbox(file, rules)) run.setMbox();
     // A block no larger than the file: a small file starts at once, with
     // no pages of a full block to clear. No line is longer than the file,
     // so none is cut shorter than the full block would cut it.
