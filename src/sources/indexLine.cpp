@@ -241,17 +241,9 @@ std::string_view SourceBytes::at(std::int64_t position, std::size_t want) {
     from = position + static_cast<std::int64_t>(want) + margin - static_cast<std::int64_t>(size);
   from = std::clamp<std::int64_t>(from, 0, position);
   buf_.resize(size);
-  std::size_t got = 0;
-  atEnd_ = false;
-  while (got < size) {
-    std::int64_t n = file_->readAt(from + static_cast<std::int64_t>(got), buf_.data() + got,
-                                   static_cast<std::int64_t>(size - got));
-    if (n <= 0) {
-      atEnd_ = true;
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-  }
+  const auto got = static_cast<std::size_t>(
+      readBytesAt(*file_, from, buf_.data(), static_cast<std::int64_t>(size)));
+  atEnd_ = got < size;
   start_ = from;
   length_ = got;
   const auto offset = static_cast<std::size_t>(position - from);

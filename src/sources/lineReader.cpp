@@ -100,4 +100,14 @@ std::string readLineAt(InputFile& file, std::int64_t position, std::size_t limit
   return bytes;
 }
 
+std::int64_t readBytesAt(InputFile& file, std::int64_t position, char* to, std::int64_t n) {
+  std::int64_t got = 0;
+  while (got < n) {
+    std::int64_t read = file.readAt(position + got, to + got, n - got);
+    if (read <= 0) break;
+    got += read;
+  }
+  return got;
+}
+
 }  // namespace mavrino::sources

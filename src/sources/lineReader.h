@@ -163,4 +163,8 @@ class LineReader {
 // Reads one line at a position, at most `limit` bytes of it.
 std::string readLineAt(InputFile& file, std::int64_t position, std::size_t limit = 4096);
 
+// Reads `n` bytes at a position into `to`, in as many reads as the file
+// needs; the count read, fewer at the file's end or after a failed read.
+std::int64_t readBytesAt(InputFile& file, std::int64_t position, char* to, std::int64_t n);
+
 }  // namespace mavrino::sources

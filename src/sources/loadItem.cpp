@@ -161,12 +161,8 @@ constexpr std::int64_t headerProbe = 64 * 1024;
 
 std::optional<std::string> readSpan(Program& program, std::int64_t begin, std::int64_t end) {
   std::string bytes(static_cast<std::size_t>(end - begin), '\0');
-  std::int64_t at = 0;
-  while (at < end - begin) {
-    std::int64_t got = program.sourceFile->readAt(begin + at, bytes.data() + at, end - begin - at);
-    if (got <= 0) return std::nullopt;
-    at += got;
-  }
+  if (readBytesAt(*program.sourceFile, begin, bytes.data(), end - begin) < end - begin)
+    return std::nullopt;
   return bytes;
 }
 
