@@ -186,6 +186,22 @@ Iconv* converterFrom(std::string_view charset) {
   return cd;
 }
 
+// What `find` says of a charset name, kept per thread, as the converters
+// are; a file naming ever new charsets only makes the memory start over.
+template <typename Find>
+bool remembered(std::unordered_map<std::string, bool>& memory, std::string_view charset,
+                Find find) {
+  auto [entry, added] = memory.try_emplace(std::string(charset), false);
+  if (added) {
+    if (memory.size() >= 256) {
+      memory.clear();
+      entry = memory.try_emplace(std::string(charset), false).first;
+    }
+    entry->second = find();
+  }
+  return entry->second;
+}
+
 }  // namespace
 
 bool knownCharset(std::string_view charset) {
@@ -194,15 +210,7 @@ bool knownCharset(std::string_view charset) {
 
 bool gmimeKnowsCharset(std::string_view charset) {
   thread_local std::unordered_map<std::string, bool> known;
-  auto [entry, added] = known.try_emplace(std::string(charset), false);
-  if (added) {
-    if (known.size() >= 256) {
-      known.clear();
-      entry = known.try_emplace(std::string(charset), false).first;
-    }
-    entry->second = iconvKnows(gmimeName(std::string(charset)));
-  }
-  return entry->second;
+  return remembered(known, charset, [&] { return iconvKnows(gmimeName(std::string(charset))); });
 }
 
 Fallback declaredFallback(std::string_view charset, const Fallback& otherwise) {
@@ -213,16 +221,11 @@ Fallback declaredFallback(std::string_view charset, const Fallback& otherwise) {
 Converted convertToUtf8(std::string_view bytes, std::string_view charset) {
   Converted result;
   thread_local std::unordered_map<std::string, bool> utf8Names;
-  auto [known, added] = utf8Names.try_emplace(std::string(charset), false);
-  if (added) {
-    if (utf8Names.size() >= 256) {
-      utf8Names.clear();
-      known = utf8Names.try_emplace(std::string(charset), false).first;
-    }
+  const bool utf8 = remembered(utf8Names, charset, [&] {
     std::string name = iconvName(charset);
-    known->second = equalsIgnoreCase(name, "utf-8") || equalsIgnoreCase(name, "utf8");
-  }
-  if (known->second) {
+    return equalsIgnoreCase(name, "utf-8") || equalsIgnoreCase(name, "utf8");
+  });
+  if (utf8) {
     result.status = isValidUtf8(bytes) ? Conversion::Done : Conversion::BadBytes;
     if (result.status == Conversion::Done) result.text.assign(bytes);
     return result;
