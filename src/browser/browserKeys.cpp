@@ -156,13 +156,12 @@ BrowseStep handleEvent(BrowserSession& s, const Key& k) {
     if (cursor < 0) moveToDirectoryLine(s);
     return BrowseStep::Keys;
   }
-  constexpr std::int64_t notch = 3;
   switch (k.mouseAction()) {
     case Key::Mouse::WheelUp:
-      if (s.cursor > 0) moveCursorTo(s, std::max<std::int64_t>(s.cursor - notch, 0));
+      if (s.cursor > 0) moveCursorTo(s, std::max<std::int64_t>(s.cursor - wheelNotch, 0));
       return BrowseStep::Keys;
     case Key::Mouse::WheelDown:
-      if (s.cursor >= 0) moveCursorTo(s, s.cursor + notch);
+      if (s.cursor >= 0) moveCursorTo(s, s.cursor + wheelNotch);
       return BrowseStep::Keys;
     case Key::Mouse::Click:
     case Key::Mouse::DoubleClick: {
