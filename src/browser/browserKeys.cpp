@@ -133,16 +133,6 @@ const std::array<Binding, 20> bindings{{
     {key::F9, onFile<printEntry>, beep},
 }};
 
-// The listing entry at a place on the screen, -1 for none.
-std::int64_t entryAt(const BrowserSession& s, int row, int column) {
-  const int rows = s.rowsPerColumn();
-  if (row < 4 || row >= 4 + rows || column < 1) return -1;
-  const int col = (column - 1) / 27;
-  if (col > 2) return -1;
-  const std::int64_t k = (s.firstColumn + col) * rows + (row - 4);
-  return k < s.count() ? k : -1;
-}
-
 // The wheel moves the cursor three entries a notch; a click puts it on an
 // entry, a double click opens it as Enter does; a resize lays the listing
 // out again with the cursor where it was.
@@ -156,13 +146,12 @@ BrowseStep handleEvent(BrowserSession& s, const Key& k) {
     if (cursor < 0) moveToDirectoryLine(s);
     return BrowseStep::Keys;
   }
-  constexpr std::int64_t notch = 3;
   switch (k.mouseAction()) {
     case Key::Mouse::WheelUp:
-      if (s.cursor > 0) moveCursorTo(s, std::max<std::int64_t>(s.cursor - notch, 0));
+      if (s.cursor > 0) moveCursorTo(s, std::max<std::int64_t>(s.cursor - wheelNotch, 0));
       return BrowseStep::Keys;
     case Key::Mouse::WheelDown:
-      if (s.cursor >= 0) moveCursorTo(s, s.cursor + notch);
+      if (s.cursor >= 0) moveCursorTo(s, s.cursor + wheelNotch);
       return BrowseStep::Keys;
     case Key::Mouse::Click:
     case Key::Mouse::DoubleClick: {

@@ -13,6 +13,9 @@ namespace {
 constexpr const char* fKeyBar =
     "F4:copy    F5:edit    F6:kill    F7:rename    F8:sort    F9:print   [ESC]:exit";
 
+// The listing's first row, the width of a column and the columns shown.
+constexpr int listTop = 4, columnWidth = 27, shownColumns = 3;
+
 struct Place {
   int row;
   int column;
@@ -20,13 +23,13 @@ struct Place {
 
 Place placeOf(const BrowserSession& s, std::int64_t k) {
   std::int64_t r = k - s.firstColumn * s.rowsPerColumn();
-  return Place{4 + static_cast<int>(r % s.rowsPerColumn()),
-               27 * static_cast<int>(r / s.rowsPerColumn()) + 1};
+  return Place{listTop + static_cast<int>(r % s.rowsPerColumn()),
+               columnWidth * static_cast<int>(r / s.rowsPerColumn()) + 1};
 }
 
 bool visible(const BrowserSession& s, std::int64_t k) {
   std::int64_t start = s.firstColumn * s.rowsPerColumn();
-  return k >= start && k < start + 3 * s.rowsPerColumn() && k < s.count();
+  return k >= start && k < start + shownColumns * s.rowsPerColumn() && k < s.count();
 }
 
 // An entry in the normal pair: its field blanked, then its line.
@@ -94,6 +97,15 @@ void drawOptionLine(const Program& program) {
 }
 
 }  // namespace
+
+std::int64_t entryAt(const BrowserSession& s, int row, int column) {
+  const int rows = s.rowsPerColumn();
+  if (row < listTop || row >= listTop + rows || column < 1) return -1;
+  const int col = (column - 1) / columnWidth;
+  if (col >= shownColumns) return -1;
+  const std::int64_t k = (s.firstColumn + col) * rows + (row - listTop);
+  return k < s.count() ? k : -1;
+}
 
 std::string seriesPattern(const PathParts& parts) {
   bool anyRoot = parts.root.empty() || parts.root == "*";

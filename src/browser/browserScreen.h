@@ -31,6 +31,9 @@ void moveToDirectoryLine(BrowserSession& session);
 // presses of Down from entry 0.
 void placeCursor(BrowserSession& session, std::int64_t t);
 
+// The listing entry at a place on the screen (a click), -1 for none.
+std::int64_t entryAt(const BrowserSession& session, int row, int column);
+
 // The series pattern of the option line, from `root` and `ext`.
 std::string seriesPattern(const PathParts& parts);
 

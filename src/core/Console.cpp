@@ -134,6 +134,16 @@ Key Console::answerKey() {
 }
 
 std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
+  return *editLine(prompt, maxLength, false);
+}
+
+std::optional<std::string> Console::lineInputOrEscape(std::string_view prompt,
+                                                      std::size_t maxLength) {
+  return editLine(prompt, maxLength, true);
+}
+
+std::optional<std::string> Console::editLine(std::string_view prompt, std::size_t maxLength,
+                                             bool escapeEnds) {
   write(prompt);
   int row = screen_.cursorRow;
   int startColumn = screen_.cursorColumn;
@@ -142,7 +152,9 @@ std::string Console::lineInput(std::string_view prompt, std::size_t maxLength) {
   typing.maxBytes = maxLength;
   LineEdit edit("", typing);
   for (;;) {
-    LineEdit::Outcome outcome = edit.handle(readKey());
+    const Key k = readKey();
+    if (escapeEnds && k == key::Escape) return std::nullopt;
+    LineEdit::Outcome outcome = edit.handle(k);
     if (outcome == LineEdit::Outcome::Enter) break;
     if (outcome == LineEdit::Outcome::Unchanged) continue;
     const std::string typed = edit.text();

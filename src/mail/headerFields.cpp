@@ -35,7 +35,8 @@ bool needsDecoding(std::string_view raw) {
   return equals && raw.find("=?") != std::string_view::npos;
 }
 
-// Header names in any case, without the copies of a general case fold.
+}  // namespace
+
 bool sameName(std::string_view name, std::string_view lower) {
   if (name.size() != lower.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
@@ -45,8 +46,6 @@ bool sameName(std::string_view name, std::string_view lower) {
   }
   return true;
 }
-
-}  // namespace
 
 void appendFold(std::string& field, std::string_view line) {
   auto capped = [&](std::string_view more) {

@@ -13,6 +13,9 @@ namespace mavrino::mail {
 
 // "Name: value": a name of printable ASCII without blanks or colons.
 bool isFieldLine(std::string_view line);
+// A header name (or another ASCII word) in any case against its
+// lower-case form, without the copies of a general case fold.
+bool sameName(std::string_view name, std::string_view lower);
 // A folded line goes on with the field above it.
 inline bool isContinuation(std::string_view line) {
   return !line.empty() && (line.front() == ' ' || line.front() == '\t');

@@ -2,33 +2,12 @@
 
 #include "core/namespaces.h"
 #include "mail/gmimeCalls.h"
+#include "mail/headerFields.h"
 #include "mail/threading.h"
 
 namespace mavrino::mail {
 
 namespace {
-
-bool isBlank(char ch) {
-  return ch == ' ' || ch == '\t';
-}
-
-// The field name of a header line, empty when the line is none.
-std::string_view fieldName(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && line[i] > ' ' && line[i] < 127 && line[i] != ':') ++i;
-  if (i == 0 || i >= line.size() || line[i] != ':') return {};
-  return line.substr(0, i);
-}
-
-bool nameIs(std::string_view name, std::string_view lowerName) {
-  if (name.size() != lowerName.size()) return false;
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    char ch = name[i];
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch != lowerName[i]) return false;
-  }
-  return true;
-}
 
 std::string_view withoutEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
@@ -145,15 +124,14 @@ void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
       }
       continue;
     }
-    if (isBlank(line.front())) {
+    if (isContinuation(line)) {
       if (current != nullptr) {
         *current += ' ';
         *current += line;
       }
       continue;
     }
-    const std::string_view name = fieldName(line);
-    if (name.empty()) {
+    if (!isFieldLine(line)) {
       if (seen) {
         out.whole = true;
         break;
@@ -162,23 +140,24 @@ void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
     }
     seen = true;
     current = nullptr;
+    const std::string_view name = line.substr(0, line.find(':'));
     std::string_view rest = line.substr(name.size() + 1);
-    if ((want & wantThread) != 0 && nameIs(name, "message-id"))
+    if ((want & wantThread) != 0 && sameName(name, "message-id"))
       current = &messageId;
-    else if ((want & wantThread) != 0 && nameIs(name, "references"))
+    else if ((want & wantThread) != 0 && sameName(name, "references"))
       current = &references;
-    else if ((want & wantThread) != 0 && nameIs(name, "in-reply-to"))
+    else if ((want & wantThread) != 0 && sameName(name, "in-reply-to"))
       current = &inReplyTo;
-    else if ((want & wantDate) != 0 && nameIs(name, "date"))
+    else if ((want & wantDate) != 0 && sameName(name, "date"))
       current = &date;
-    else if ((want & wantFrom) != 0 && nameIs(name, "from"))
+    else if ((want & wantFrom) != 0 && sameName(name, "from"))
       current = &out.from;
-    else if ((want & wantSubject) != 0 && nameIs(name, "subject"))
+    else if ((want & wantSubject) != 0 && sameName(name, "subject"))
       current = &out.subject;
     // The first of a field counts.
     if (current != nullptr && !current->empty()) current = nullptr;
     if (current != nullptr) {
-      while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+      while (isContinuation(rest)) rest.remove_prefix(1);
       current->assign(rest);
       if (current->empty()) *current = " ";
     }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/namespaces.h"
+#include "mail/headerFields.h"
 #include "platform/memory.h"
 #include "platform/quietThread.h"
 
@@ -499,12 +500,7 @@ std::size_t prefixAt(std::string_view t) {
   std::size_t i = 0;
   while (i < t.size() && i < 4 && t[i] != ':' && t[i] != '[') ++i;
   const std::string_view word = t.substr(0, i);
-  auto is = [&](std::string_view w) {
-    if (word.size() != w.size()) return false;
-    for (std::size_t k = 0; k < w.size(); ++k)
-      if (lower(word[k]) != w[k]) return false;
-    return true;
-  };
+  auto is = [&](std::string_view w) { return sameName(word, w); };
   if (!is("re") && !is("fwd") && !is("fw")) return 0;
   if (i < t.size() && t[i] == '[') {
     while (i < t.size() && t[i] != ']') ++i;

@@ -7,7 +7,6 @@
 #include <numeric>
 #include <string_view>
 
-#include "core/LineEdit.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -258,10 +257,6 @@ std::string orderName(ViewOrder order) {
   return {};
 }
 
-void redrawBottom(Program& program) {
-  program.console.setNormal();
-}
-
 // The sort prompt: a letter for the order, its capital for the order
 // reversed; nothing on Escape or another key.
 std::optional<std::pair<ViewOrder, bool>> askOrder(Program& program) {
@@ -287,32 +282,10 @@ std::optional<std::pair<ViewOrder, bool>> askOrder(Program& program) {
 
 // The limit prompt; nothing on Escape.
 std::optional<std::string> askLimit(Program& program) {
-  Console& c = program.console;
   showPrompt(program, "Limit to items holding: ");
-  const int row = c.cursorRow(), column = c.cursorColumn();
-  LineEditOptions typing;
-  typing.appendOnly = true;
-  typing.maxBytes = 200;
-  LineEdit edit("", typing);
-  for (;;) {
-    const Key k = c.readKey();
-    if (k == key::Escape) {
-      c.setNormal();
-      return std::nullopt;
-    }
-    const LineEdit::Outcome outcome = edit.handle(k);
-    if (outcome == LineEdit::Outcome::Enter) break;
-    if (outcome == LineEdit::Outcome::Changed) {
-      c.moveTo(row, column);
-      const int room = Screen::columns + 1 - column;
-      c.write(lastColumns(edit.text(), static_cast<std::size_t>(std::max(room - 1, 0))));
-      const int end = c.cursorColumn();
-      c.write(std::string(static_cast<std::size_t>(std::max(room, 0)), ' '));
-      c.moveTo(row, end);
-    }
-  }
-  c.setNormal();
-  return edit.text();
+  std::optional<std::string> typed = program.console.lineInputOrEscape("");
+  program.console.setNormal();
+  return typed;
 }
 
 bool threadsKey(Program& program) {
@@ -325,7 +298,7 @@ bool threadsKey(Program& program) {
 bool sortKey(Program& program) {
   const std::optional<std::pair<ViewOrder, bool>> answer = askOrder(program);
   if (answer) buildView(program, answer->first, answer->second, program.viewer.indexView.limit);
-  redrawBottom(program);
+  program.console.setNormal();
   return true;
 }
 

@@ -47,9 +47,8 @@ void drawFrame(const Program& program) {
   constexpr std::size_t nameColumns = 12, titleColumns = Screen::columns - 2;
   const std::string view =
       cutToWidth(viewTitle(program), titleColumns - head.size() - nameColumns, Charset::Utf8);
-  const std::size_t room = titleColumns - head.size() - displayWidth(view, Charset::Utf8);
   const std::string& name = program.state.sourceName;
-  c.write(head + (view.empty() ? name : fitTail(name, room)) + view);
+  c.write(view.empty() ? head + name : withFittedName(head, name, view, titleColumns));
   c.setNormal();
   c.moveTo(3, 1);
   c.write(columnRule);
@@ -282,13 +281,12 @@ std::int64_t indexEvent(Program& program, const Key& k, std::int64_t& top,
     showFrom(program, top, top, entry);
     return 0;
   }
-  constexpr std::int64_t notch = 3;
   switch (k.mouseAction()) {
     case Key::Mouse::WheelUp:
-      showFrom(program, top, std::max<std::int64_t>(top - notch, 1), entry);
+      showFrom(program, top, std::max<std::int64_t>(top - wheelNotch, 1), entry);
       return 0;
     case Key::Mouse::WheelDown:
-      showFrom(program, top, std::max(top, std::min(top + notch, count - rows + 1)), entry);
+      showFrom(program, top, std::max(top, std::min(top + wheelNotch, count - rows + 1)), entry);
       return 0;
     case Key::Mouse::Click:
     case Key::Mouse::DoubleClick: {

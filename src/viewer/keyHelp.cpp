@@ -1,4 +1,4 @@
-// The five key-help pages on the bottom row; a command key picks that
+// The six key-help pages on the bottom row; a command key picks that
 // command for the viewer through `commandCode`.
 #include "viewer/keyHelp.h"
 

@@ -220,16 +220,15 @@ KeyResult handleEvent(Program& program, const Key& k) {
     drawStatusLine(program);
     return redraw();
   }
-  constexpr std::int64_t notch = 3;
   switch (k.mouseAction()) {
     case Key::Mouse::WheelUp:
       v.viewerRow = c.cursorRow();
-      v.pageOffset = std::max<std::int64_t>(v.pageOffset - notch, 0);
+      v.pageOffset = std::max<std::int64_t>(v.pageOffset - wheelNotch, 0);
       return redraw();
     case Key::Mouse::WheelDown: {
       v.viewerRow = c.cursorRow();
       const std::int64_t last = std::max(v.pageOffset, s.itemLineCount - s.pageRows);
-      v.pageOffset = std::min(v.pageOffset + notch, last);
+      v.pageOffset = std::min(v.pageOffset + wheelNotch, last);
       return redraw();
     }
     case Key::Mouse::Click:
