@@ -53,14 +53,14 @@ std::string endingOf(const std::string& fileName) {
 // its host path, or nothing when it cannot be written.
 std::optional<std::string> writePartFile(Program& program, int part, const std::string& fileName,
                                          const std::string& bytes) {
-  auto dir = privateDirectory(program.env);
-  if (!dir) return std::nullopt;
   for (int n = 0; n < 100; ++n) {
-    std::string host = *dir + "/part" + std::to_string(part) + "-" +
-                       std::to_string(program.steadyMs() % 1000000 + n) + endingOf(fileName);
-    auto dos = program.fs.toDos(host);
-    if (!dos || program.fs.kind(*dos) != FileKind::Missing) continue;
-    if (program.fs.replaceFile(*dos, bytes, WriteRules::temporaryFile())) return host;
+    auto dos = privateTemporary(program, "part" + std::to_string(part) + "-" +
+                                             std::to_string(program.steadyMs() % 1000000 + n) +
+                                             endingOf(fileName));
+    if (!dos) return std::nullopt;
+    if (program.fs.kind(*dos) != FileKind::Missing) continue;
+    if (program.fs.replaceFile(*dos, bytes, WriteRules::temporaryFile()))
+      return program.fs.hostPath(*dos);
   }
   return std::nullopt;
 }

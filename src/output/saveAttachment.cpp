@@ -80,8 +80,7 @@ std::optional<std::string> attachmentBytes(Program& program, int part) {
 void saveAttachment(Program& program, int part) {
   std::string target = proposedName(program, part);
   if (chooseSaveTarget(program, target) && mayWriteTo(program, target)) {
-    auto item = itemBytes(program);
-    auto bytes = item ? mail::partBytes(*item, part) : std::nullopt;
+    auto bytes = attachmentBytes(program, part);
     if (!bytes) {
       reportFailure(program, "The attachment cannot be read from the source");
     } else if (WriteResult written = program.fs.replaceFile(target, *bytes, WriteRules::userFile());

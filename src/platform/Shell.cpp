@@ -36,9 +36,18 @@ bool isProgramFile(const std::string& hostPath) {
 
 namespace {
 
-// An ending signal stops and reaps the child noted here before the program ends.
-ShellResult waitFor(pid_t pid, bool ownGroup = false) {
-  noteRunningChild(pid, ownGroup);
+// Forks; in the parent the child is noted at once, so an ending signal stops
+// and reaps it whatever the parent is doing. With `ownGroup` the child leads
+// a group of its own (both sides set it, so it holds before either goes on).
+pid_t forkNoted(bool ownGroup = false) {
+  pid_t pid = ::fork();
+  if (ownGroup && pid == 0) ::setpgid(0, 0);
+  if (ownGroup && pid > 0) ::setpgid(pid, pid);
+  if (pid > 0) noteRunningChild(pid, ownGroup);
+  return pid;
+}
+
+ShellResult waitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -75,6 +84,59 @@ void handOnInterrupt(int) {
   if (interruptedGroup > 0) ::kill(-interruptedGroup, SIGINT);
 }
 
+// How a command whose output is read runs.
+struct Reading {
+  std::size_t limit;  // bytes of output kept; the rest is read and dropped
+  bool messages;      // its standard error goes with its output, else to /dev/null
+  bool ownGroup;      // away from the terminal: a group of its own, Ctrl+C handed on
+};
+
+// Runs the command with no input, its output (at most `how.limit` bytes)
+// into `output`.
+ShellResult runReading(const std::string& commandLine, std::string& output, Reading how) {
+  output.clear();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
+  struct sigaction oldInt {};
+  if (how.ownGroup) {
+    struct sigaction handOn {};
+    handOn.sa_handler = handOnInterrupt;
+    handOn.sa_flags = SA_RESTART;
+    ::sigemptyset(&handOn.sa_mask);
+    ::sigaction(SIGINT, &handOn, &oldInt);
+  }
+  pid_t pid = forkNoted(how.ownGroup);
+  if (pid == 0) {
+    int devnull = ::open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      ::dup2(devnull, 0);
+      if (!how.messages) ::dup2(devnull, 2);
+      if (devnull > 2) ::close(devnull);
+    }
+    ::dup2(fds[1], 1);
+    if (how.messages) ::dup2(fds[1], 2);
+    execShell(commandLine);
+  }
+  ::close(fds[1]);
+  ShellResult result;
+  if (pid > 0) {
+    if (how.ownGroup) interruptedGroup = pid;
+    char block[65536];
+    for (;;) {
+      ssize_t n = ::read(fds[0], block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      output.append(block, std::min(static_cast<std::size_t>(n),
+                                    how.limit - std::min(how.limit, output.size())));
+    }
+    result = waitFor(pid);
+    interruptedGroup = 0;
+  }
+  ::close(fds[0]);
+  if (how.ownGroup) ::sigaction(SIGINT, &oldInt, nullptr);
+  return result;
+}
+
 }  // namespace
 
 ShellResult Shell::run(const std::string& commandLine) {
@@ -87,7 +149,7 @@ ShellResult Shell::run(const std::string& commandLine) {
   ::sigaction(SIGINT, &ignore, &oldInt);
   ::sigaction(SIGQUIT, &ignore, &oldQuit);
   ShellResult result;
-  pid_t pid = ::fork();
+  pid_t pid = forkNoted();
   if (pid == 0) {
     ::sigaction(SIGQUIT, &oldQuit, nullptr);
     execShell(commandLine);
@@ -101,7 +163,7 @@ ShellResult Shell::run(const std::string& commandLine) {
 ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view input) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-  pid_t pid = ::fork();
+  pid_t pid = forkNoted();
   if (pid < 0) {
     ::close(fds[0]);
     ::close(fds[1]);
@@ -135,79 +197,12 @@ ShellResult Shell::runWithInput(const std::string& commandLine, std::string_view
 
 ShellResult Shell::runForOutput(const std::string& commandLine, std::string& output,
                                 std::size_t limit) {
-  output.clear();
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    return {};
-  }
-  if (pid == 0) {
-    int devnull = ::open("/dev/null", O_RDWR);
-    if (devnull >= 0) {
-      ::dup2(devnull, 0);
-      ::dup2(devnull, 2);
-      if (devnull > 2) ::close(devnull);
-    }
-    ::dup2(fds[1], 1);
-    execShell(commandLine);
-  }
-  ::close(fds[1]);
-  char block[65536];
-  for (;;) {
-    ssize_t n = ::read(fds[0], block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    output.append(block,
-                  std::min(static_cast<std::size_t>(n), limit - std::min(limit, output.size())));
-  }
-  ::close(fds[0]);
-  return waitFor(pid);
+  return runReading(commandLine, output, {.limit = limit, .messages = false, .ownGroup = false});
 }
 
 ShellResult Shell::runCapturing(const std::string& commandLine, std::string& output) {
-  output.clear();
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return {};
-  struct sigaction handOn {};
-  struct sigaction oldInt {};
-  handOn.sa_handler = handOnInterrupt;
-  handOn.sa_flags = SA_RESTART;
-  ::sigemptyset(&handOn.sa_mask);
-  ::sigaction(SIGINT, &handOn, &oldInt);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    // A group of its own: the shell and what it starts are stopped together.
-    ::setpgid(0, 0);
-    int devnull = ::open("/dev/null", O_RDONLY);
-    if (devnull >= 0) ::dup2(devnull, 0);
-    ::dup2(fds[1], 1);
-    ::dup2(fds[1], 2);
-    execShell(commandLine);
-  }
-  ::close(fds[1]);
-  ShellResult result;
-  if (pid > 0) {
-    ::setpgid(pid, pid);
-    interruptedGroup = pid;
-    noteRunningChild(pid, true);
-    char buffer[4096];
-    for (;;) {
-      ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      if (output.size() < (std::size_t{64} << 10))
-        output.append(buffer, static_cast<std::size_t>(n));
-    }
-    result = waitFor(pid, true);
-    interruptedGroup = 0;
-  }
-  ::close(fds[0]);
-  ::sigaction(SIGINT, &oldInt, nullptr);
-  return result;
+  return runReading(commandLine, output,
+                    {.limit = std::size_t{64} << 10, .messages = true, .ownGroup = true});
 }
 
 bool Shell::onPath(std::string_view program) const {

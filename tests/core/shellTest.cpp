@@ -1,10 +1,17 @@
+#include <signal.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/Printer.h"
 #include "platform/Shell.h"
+#include "platform/pendingWork.h"
 #include "support/TestProgram.h"
 
 namespace {
@@ -81,6 +88,47 @@ TEST_F(ShellTest, PrintQueuesPipeToTheirCommandAndOtherDevicesAreFiles) {
   EXPECT_EQ(p.print("C:\\nodir\\x", "x"), PrintStatus::NotReady);
   EXPECT_EQ(Printer::queueName("prn"), "PRN");
   EXPECT_FALSE(Printer::queueName("LPT3").has_value());
+}
+
+// A command the program talks to (its output read, its input written) is
+// noted for the ending signal from the start, not only once it is waited for:
+// an ending signal while the talk goes on stops it too.
+TEST_F(ShellTest, AnEndingSignalStopsACommandWhileItsOutputIsReadOrItsInputWritten) {
+  struct Case {
+    const char* name;
+    std::function<ShellResult(const std::string&)> run;
+  };
+  std::string ignored;
+  const std::string input(std::size_t{1} << 20, 'x');  // more than a pipe holds
+  const Case cases[] = {
+      {"output read", [&](const std::string& c) { return shell.runForOutput(c, ignored); }},
+      {"messages read", [&](const std::string& c) { return shell.runCapturing(c, ignored); }},
+      {"input written", [&](const std::string& c) { return shell.runWithInput(c, input); }},
+  };
+  const std::string pidFile = host("C:\\pid");
+  for (const Case& c : cases) {
+    std::filesystem::remove(pidFile);
+    bool noted = false;
+    std::thread ending([&] {
+      const timespec tick{0, 10 * 1000 * 1000};
+      for (int i = 0; i < 1000 && !noted; ++i) {
+        noted = workPending();
+        if (!noted) ::nanosleep(&tick, nullptr);
+      }
+      if (noted) {
+        undoPendingWork();
+        return;
+      }
+      // Not noted: end the command here so the test goes on.
+      for (int i = 0; i < 1000 && !std::filesystem::exists(pidFile); ++i)
+        ::nanosleep(&tick, nullptr);
+      ::kill(std::stoi(readFile("C:\\pid")), SIGKILL);
+    });
+    c.run("echo $$ > " + shellQuote(pidFile) + "; exec sleep 30");
+    ending.join();
+    EXPECT_TRUE(noted) << c.name;
+    EXPECT_FALSE(workPending()) << c.name;
+  }
 }
 
 }  // namespace
