@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <new>
@@ -557,7 +558,11 @@ TEST_F(BackgroundPassTest, BytesReadInsideOneLongLineCount) {
     program.itemFields.assign(1, ItemFields::none());
     BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
     file.waitUntilReached();
-    for (int i = 0; i < 100 && pass.bytesRead() < gate / 2; ++i) pass.waitForMore(50);
+    // The pass may be waiting to hand over what it found, so waitForMore can
+    // return at once: give the other readers a while by the clock instead.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pass.bytesRead() < gate / 2 && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(pass.bytesRead(), gate / 2) << parallel;
     EXPECT_LE(pass.bytesRead(), gate) << parallel;
     file.open();
