@@ -19,7 +19,7 @@
 #include "program/commandLine.h"
 #include "program/helpScreen.h"
 #include "program/keyTest.h"
-#include "sources/readSource.h"
+#include "reading/readSource.h"
 
 using namespace mavrino;
 using namespace mavrino::layers;

@@ -7,9 +7,9 @@
 #include "program/commandLine.h"
 #include "program/helpScreen.h"
 #include "program/startUp.h"
+#include "reading/loadItem.h"
+#include "reading/readSource.h"
 #include "sources/htmlSource.h"
-#include "sources/loadItem.h"
-#include "sources/readSource.h"
 #include "sources/sourceSelection.h"
 #include "viewer/viewer.h"
 

@@ -15,12 +15,12 @@
 
 #include "mail/mboxPass.h"
 #include "mail/showItem.h"
-#include "sources/displayLines.h"
-#include "sources/headlessProgram.h"
-#include "sources/indexLine.h"
-#include "sources/lineReader.h"
-#include "sources/loadItem.h"
-#include "sources/readSource.h"
+#include "reading/displayLines.h"
+#include "reading/headlessProgram.h"
+#include "reading/indexLine.h"
+#include "reading/lineReader.h"
+#include "reading/loadItem.h"
+#include "reading/readSource.h"
 
 using namespace mavrino;
 using namespace mavrino::program;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/namespaces.h"
-#include "sources/headlessProgram.h"
-#include "sources/loadItem.h"
-#include "sources/readSource.h"
+#include "reading/headlessProgram.h"
+#include "reading/loadItem.h"
+#include "reading/readSource.h"
 #include "viewer/viewer.h"
 
 using namespace mavrino;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/namespaces.h"
-#include "sources/headlessProgram.h"
-#include "sources/readSource.h"
+#include "reading/headlessProgram.h"
+#include "reading/readSource.h"
 #include "viewer/indexViews.h"
 
 using namespace mavrino;

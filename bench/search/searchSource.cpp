@@ -12,8 +12,8 @@
 
 #include "core/namespaces.h"
 #include "core/textSearch.h"
-#include "sources/headlessProgram.h"
-#include "sources/readSource.h"
+#include "reading/headlessProgram.h"
+#include "reading/readSource.h"
 #include "viewer/search.h"
 #include "viewer/viewer.h"
 

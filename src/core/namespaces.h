@@ -25,11 +25,18 @@ using namespace mavrino::platform;
 using namespace mavrino::program;
 }  // namespace mavrino::browser
 
+namespace mavrino::reading {
+using namespace mavrino::core;
+using namespace mavrino::platform;
+using namespace mavrino::program;
+}  // namespace mavrino::reading
+
 namespace mavrino::sources {
 using namespace mavrino::core;
 using namespace mavrino::platform;
 using namespace mavrino::program;
 using namespace mavrino::browser;
+using namespace mavrino::reading;
 }  // namespace mavrino::sources
 
 namespace mavrino::page {
@@ -37,6 +44,7 @@ using namespace mavrino::core;
 using namespace mavrino::platform;
 using namespace mavrino::program;
 using namespace mavrino::browser;
+using namespace mavrino::reading;
 using namespace mavrino::sources;
 }  // namespace mavrino::page
 
@@ -45,6 +53,7 @@ using namespace mavrino::core;
 using namespace mavrino::platform;
 using namespace mavrino::program;
 using namespace mavrino::browser;
+using namespace mavrino::reading;
 using namespace mavrino::sources;
 using namespace mavrino::page;
 }  // namespace mavrino::output
@@ -54,6 +63,7 @@ using namespace mavrino::core;
 using namespace mavrino::platform;
 using namespace mavrino::program;
 using namespace mavrino::browser;
+using namespace mavrino::reading;
 using namespace mavrino::sources;
 using namespace mavrino::page;
 using namespace mavrino::output;
@@ -64,6 +74,7 @@ using namespace mavrino::core;
 using namespace mavrino::platform;
 using namespace mavrino::program;
 using namespace mavrino::browser;
+using namespace mavrino::reading;
 using namespace mavrino::sources;
 using namespace mavrino::page;
 using namespace mavrino::output;

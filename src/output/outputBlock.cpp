@@ -7,8 +7,8 @@
 #include "core/text.h"
 #include "page/drawPage.h"
 #include "page/marks.h"
-#include "sources/lineReader.h"
-#include "sources/loadItem.h"
+#include "reading/lineReader.h"
+#include "reading/loadItem.h"
 
 namespace mavrino::output {
 

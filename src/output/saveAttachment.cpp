@@ -8,7 +8,7 @@
 #include "output/outputMessage.h"
 #include "output/targetDialog.h"
 #include "program/bottomRow.h"
-#include "sources/loadItem.h"
+#include "reading/loadItem.h"
 
 namespace mavrino::output {
 

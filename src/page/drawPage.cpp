@@ -2,8 +2,8 @@
 
 #include "core/namespaces.h"
 #include "core/text.h"
-#include "sources/displayLines.h"
-#include "sources/lineReader.h"
+#include "reading/displayLines.h"
+#include "reading/lineReader.h"
 
 namespace mavrino::page {
 

@@ -80,7 +80,7 @@ struct Program {
   ItemOffsets itemOffsets{0, 1};
   TextBuffer textBuffer;
   LineOffsets lineOffsets;
-  // Where each item's index line is made from (sources/indexLine.h makes it).
+  // Where each item's index line is made from (reading/indexLine.h makes it).
   ItemFieldsTable itemFields;
   mutable IndexLineCache indexLineCache;
   SeriesList seriesList;

@@ -6,7 +6,7 @@
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
 #include "program/splitPath.h"
-#include "sources/openSource.h"
+#include "reading/openSource.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 

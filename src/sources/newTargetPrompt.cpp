@@ -8,7 +8,7 @@
 #include "core/text.h"
 #include "program/bottomRow.h"
 #include "program/splitPath.h"
-#include "sources/openSource.h"
+#include "reading/openSource.h"
 #include "sources/sourceSteps.h"
 
 namespace mavrino::sources {

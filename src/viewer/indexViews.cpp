@@ -18,7 +18,7 @@
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
 #include "program/passProgress.h"
-#include "sources/indexLine.h"
+#include "reading/indexLine.h"
 
 namespace mavrino::viewer {
 
@@ -53,7 +53,7 @@ std::pair<std::int64_t, std::int64_t> itemBytes(const Program& program, std::int
 // The header fields of item k: from the item's first bytes, or more of
 // them when its header goes on past those.
 void readItemHeader(const Program& program, std::int64_t k, unsigned want,
-                    sources::SourceBytes& bytes, mail::HeaderKeys& keys) {
+                    reading::SourceBytes& bytes, mail::HeaderKeys& keys) {
   const auto [begin, end] = itemBytes(program, k);
   for (std::size_t most = mail::headerBytes;; most = mail::longHeaderBytes) {
     const auto size = static_cast<std::size_t>(
@@ -112,7 +112,7 @@ bool readThreadFields(Program& program, mail::ThreadFields& f) {
   std::vector<std::vector<std::uint64_t>> runRefs(static_cast<std::size_t>(n / 4096 + 1));
   const mail::Fallback& fallback = program.reader.fallback;
   const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    sources::SourceBytes buffer(program.sourceFile.get(), runBlock);
+    reading::SourceBytes buffer(program.sourceFile.get(), runBlock);
     mail::HeaderKeys keys;
     std::vector<std::uint64_t>& refs = runRefs[static_cast<std::size_t>((first - 1) / 4096)];
     for (std::int64_t k = first; k <= last; ++k) {
@@ -169,7 +169,7 @@ bool readSortKeys(Program& program, ViewOrder order, SortKeys& keys) {
                                                      : mail::wantSubject;
   const mail::Fallback& fallback = program.reader.fallback;
   return onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    sources::SourceBytes buffer(program.sourceFile.get(), runBlock);
+    reading::SourceBytes buffer(program.sourceFile.get(), runBlock);
     mail::HeaderKeys h;
     for (std::int64_t k = first; k <= last; ++k) {
       readItemHeader(program, k, want, buffer, h);
@@ -228,7 +228,7 @@ bool limitItems(Program& program, const SearchPattern& pattern, std::vector<std:
   const auto n = static_cast<std::int64_t>(items.size());
   std::vector<std::uint8_t> keep(items.size(), 0);
   const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    sources::IndexLineMaker maker(program, std::size_t{256} << 10);
+    reading::IndexLineMaker maker(program, std::size_t{256} << 10);
     std::string line;
     for (std::int64_t r = first; r <= last; ++r) {
       maker.makeLine(items[static_cast<std::size_t>(r - 1)], line);
@@ -360,7 +360,7 @@ std::string viewTitle(const Program& program) {
 
 std::string viewLine(const Program& program, std::int64_t row) {
   const std::int64_t item = viewItem(program, row);
-  std::string line = sources::indexLineOf(program, item);
+  std::string line = reading::indexLineOf(program, item);
   const IndexView* v = chosenView(program);
   if (v == nullptr || v->shapes.empty() || line.empty()) return line;
   const std::uint32_t shape = v->shapes[static_cast<std::size_t>(row)];

@@ -12,7 +12,7 @@
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
 #include "program/windowRows.h"
-#include "sources/indexLine.h"
+#include "reading/indexLine.h"
 #include "viewer/indexViews.h"
 #include "viewer/search.h"
 

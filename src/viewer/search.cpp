@@ -15,8 +15,8 @@
 #include "page/drawPage.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
-#include "sources/indexLine.h"
-#include "sources/loadItem.h"
+#include "reading/indexLine.h"
+#include "reading/loadItem.h"
 #include "viewer/headerFilter.h"
 #include "viewer/viewer.h"
 

@@ -15,7 +15,7 @@
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
 #include "program/windowRows.h"
-#include "sources/loadItem.h"
+#include "reading/loadItem.h"
 #include "sources/sourceSelection.h"
 #include "sources/sourceSteps.h"
 #include "viewer/gotoPrompt.h"

@@ -9,10 +9,10 @@
 #include <stdexcept>
 
 #include "program/startUp.h"
-#include "sources/bufferSizing.h"
-#include "sources/displayLines.h"
-#include "sources/loadItem.h"
-#include "sources/readSource.h"
+#include "reading/bufferSizing.h"
+#include "reading/displayLines.h"
+#include "reading/loadItem.h"
+#include "reading/readSource.h"
 #include "viewer/viewer.h"
 
 namespace fuzzing {

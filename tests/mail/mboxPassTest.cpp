@@ -106,7 +106,7 @@ TEST(MboxPass, IndexFieldsComeFromTheOwnHeaderBlockOnly) {
 }  // namespace
 
 #include "core/text.h"
-#include "sources/indexLine.h"
+#include "reading/indexLine.h"
 
 namespace {
 

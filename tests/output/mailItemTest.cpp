@@ -9,7 +9,7 @@
 
 #include "core/namespaces.h"
 #include "output/OutputTest.h"
-#include "sources/indexLine.h"
+#include "reading/indexLine.h"
 #include "support/FullDisk.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // series and picking a file by number.
 #include <algorithm>
 
+#include "reading/loadItem.h"
+#include "reading/readSource.h"
 #include "sources/fileSeries.h"
-#include "sources/loadItem.h"
-#include "sources/readSource.h"
 #include "sources/sourceSelection.h"
 #include "support/TestProgram.h"
 

@@ -7,7 +7,7 @@
 
 #include "mainLoop.h"
 #include "program/startUp.h"
-#include "sources/indexLine.h"
+#include "reading/indexLine.h"
 
 namespace fsys = std::filesystem;
 
@@ -137,6 +137,6 @@ void setFormat(ProgramState& state, std::string_view flags) {
 std::vector<std::string> indexLines(const Program& program) {
   std::vector<std::string> lines(std::max<std::size_t>(program.itemFields.size(), 1));
   for (std::size_t k = 1; k < lines.size(); ++k)
-    lines[k] = sources::indexLineOf(program, static_cast<std::int64_t>(k));
+    lines[k] = reading::indexLineOf(program, static_cast<std::int64_t>(k));
   return lines;
 }

@@ -7,7 +7,7 @@
 
 #include "core/namespaces.h"
 #include "program/passGrowth.h"
-#include "sources/readSource.h"
+#include "reading/readSource.h"
 #include "viewer/ViewerTest.h"
 
 using namespace mavrino;
@@ -77,7 +77,7 @@ class GrowingPassTest : public ViewerTest {
                    std::initializer_list<std::string_view> keys = {}, bool cut = false) {
     writeFile("C:\\MAIL\\NEWS.TXT", items(n));
     state.sourceName = "C:\\MAIL\\NEWS.TXT";
-    ASSERT_TRUE(sources::readSource(program));
+    ASSERT_TRUE(reading::readSource(program));
     WholeSource whole{program.itemOffsets, program.itemFields, state.itemCount};
     auto pass = std::make_unique<TestPass>(std::move(whole), std::move(steps), record);
     pass->show(program, known);

@@ -1,7 +1,7 @@
 // The line reader against a plain split of the same bytes: a line ends at
 // CR LF, CR or LF. Input: block size, line limit, read size and the start
 // position as choices, then the file.
-#include "sources/lineReader.h"
+#include "reading/lineReader.h"
 
 #include <algorithm>
 #include <string>

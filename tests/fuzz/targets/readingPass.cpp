@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "fuzzSupport.h"
-#include "sources/indexLine.h"
+#include "reading/indexLine.h"
 
 using namespace fuzzing;
 

@@ -1,0 +1,133 @@
+// `mavrino --index [/m] FILE`: the reading pass without a screen, the index
+// lines on standard output. Handy in scripts and as the pass's benchmark.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "core/text.h"
+#include "platform/memory.h"
+#include "platform/quietThread.h"
+#include "program/startUp.h"
+#include "reading/headlessProgram.h"
+#include "reading/indexLine.h"
+#include "reading/readSource.h"
+
+namespace mavrino::reading {
+
+namespace {
+
+struct IndexRequest {
+  std::string file;
+  bool poorFormat = false;
+  std::string error;
+};
+
+bool isSwitch(const std::string& a) {
+  return a.size() == 2 && (a[0] == '/' || a[0] == '-');
+}
+
+IndexRequest parseRequest(const std::vector<std::string>& args) {
+  IndexRequest r;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (isSwitch(a) && (a[1] == 'm' || a[1] == 'M')) {
+      r.poorFormat = true;
+    } else if (isSwitch(a) && (a[1] == 'n' || a[1] == 'N')) {
+      r.poorFormat = false;
+    } else if (r.file.empty() && !a.empty() && a[0] != '-') {
+      r.file = a;
+    } else {
+      r.error = "unexpected argument \"" + a + "\"";
+    }
+  }
+  if (r.error.empty() && r.file.empty()) r.error = "no file named";
+  return r;
+}
+
+std::string unreadableReason(const HostFs& fs, const std::string& dosName) {
+  switch (fs.kind(dosName)) {
+    case FileKind::Missing: return "no such file";
+    case FileKind::Directory: return "is a directory";
+    case FileKind::Other: return "not a regular file";
+    case FileKind::Regular: break;
+  }
+  return "cannot be read";
+}
+
+// A message on standard error, each of its lines filtered as the screen would.
+void tell(const std::string& message) {
+  std::size_t start = 0;
+  std::string out = "mavrino: ";
+  for (;;) {
+    std::size_t end = message.find('\n', start);
+    out += printableText(message.substr(start, end - start)) + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  std::fputs(out.c_str(), stderr);
+}
+
+int fail(const std::string& message) {
+  tell(message);
+  return 1;
+}
+
+// The printed lines of items first to last into `out`.
+void makeLines(const Program& program, std::int64_t first, std::int64_t last, std::string& out) {
+  IndexLineMaker lines(program, std::size_t{256} << 10);
+  std::string made;
+  out.clear();
+  for (std::int64_t k = first; k <= last; ++k) {
+    lines.makeLine(k, made);
+    std::string_view line = made;
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    out += printableText(line);
+    out += '\n';
+  }
+}
+
+// The lines are made from the source (the pass keeps only where they
+// stand): runs of items are made on all cores and printed in order.
+bool printIndex(const Program& program) {
+  const auto count = static_cast<std::int64_t>(program.itemFields.size()) - 1;
+  constexpr std::int64_t runItems = 16384;
+  const int threads = count <= runItems ? 1 : workerThreads();
+  std::vector<std::string> outs(static_cast<std::size_t>(threads));
+  for (std::int64_t first = 1; first <= count; first += runItems * threads) {
+    runJobs(threads, threads > 1, [&](int t) {
+      const std::int64_t from = first + runItems * t;
+      const std::int64_t to = std::min(from + runItems - 1, count);
+      std::string& out = outs[static_cast<std::size_t>(t)];
+      out.clear();
+      if (from <= to) makeLines(program, from, to, out);
+    });
+    for (const std::string& out : outs)
+      if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;
+  }
+  return std::fflush(stdout) == 0;
+}
+
+}  // namespace
+
+int runIndexCommand(const std::vector<std::string>& args) {
+  IndexRequest request = parseRequest(args);
+  if (!request.error.empty()) return fail(request.error + "\nusage: mavrino --index [/m] FILE");
+  HeadlessProgram headless;
+  Program& program = headless.program;
+  HostFs& fs = headless.fs;
+  ProgramState& s = program.state;
+  s.sourceName = fs.fromUserInput(request.file);
+  s.format = request.poorFormat ? Format::FuzzyMail : Format::NewsMail;
+  if (std::string message = chooseCharset(program); !message.empty()) tell(message);
+  if (!runReadingPass(program))
+    return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
+  if (!printIndex(program)) return fail("cannot write the index to standard output");
+  // The lines of a source read in part are printed, and then why.
+  if (!program.sources.openNote.empty())
+    return fail(request.file + ": " + program.sources.openNote);
+  return 0;
+}
+
+}  // namespace mavrino::reading

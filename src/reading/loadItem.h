@@ -1,0 +1,20 @@
+// Loading one item of the open source into the text buffer, or as the
+// positions of its lines when memory is short.
+#pragma once
+#include "core/namespaces.h"
+#include "program/Program.h"
+
+namespace mavrino::reading {
+
+// The bytes of item `itemNo` in the open source, [begin, end) from 0: from
+// its start to the start of the next item (the last item runs to the end
+// of the file).
+struct ItemRange {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+};
+ItemRange itemRange(const Program& program);
+// Loads item `itemNo` of the open source into `textBuffer` or `lineOffsets`.
+void loadItem(Program& program);
+
+}  // namespace mavrino::reading

@@ -1,0 +1,395 @@
+#include "reading/parallelPass.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "core/namespaces.h"
+#include "mail/mboxPass.h"
+#include "platform/memory.h"
+#include "platform/quietThread.h"
+#include "reading/indexLine.h"
+
+namespace mavrino::reading {
+
+namespace {
+
+// Every reader of the pass has the one-thread pass's block and line limit,
+// so an overlong line is cut to the same first bytes wherever it is read.
+constexpr std::size_t blockBytes = LineReader::defaultBlock;
+
+// Where the first line beginning in [from, to) begins, or -1 when none
+// does: the line that `from` lies in belongs to the piece before.
+std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
+  if (from == 0) return 0;
+  // Large reads and a library scan: a piece inside one long line is
+  // looked through whole.
+  constexpr std::int64_t step = 256 << 10;
+  std::vector<char> bytes(static_cast<std::size_t>(step));
+  for (std::int64_t at = from - 1; at < to;) {
+    std::int64_t n = file.readAt(at, bytes.data(), std::min(step, to + 1 - at));
+    if (n <= 0) return -1;
+    const std::size_t size = static_cast<std::size_t>(std::min(n, to - at));
+    const char* begin = bytes.data();
+    const void* lf = std::memchr(begin, '\n', size);
+    const void* cr =
+        std::memchr(begin, '\r', lf != nullptr ? static_cast<const char*>(lf) - begin : size);
+    const char* end = static_cast<const char*>(cr != nullptr ? cr : lf);
+    if (end != nullptr) {
+      std::int64_t next = at + (end - begin) + 1;
+      char after = 0;
+      if (*end == '\r' && file.readAt(next, &after, 1) == 1 && after == '\n') ++next;
+      return next < to ? next : -1;
+    }
+    at += n;
+  }
+  return -1;
+}
+
+// Lines that do not matter, between two that do (fewer than 2^32 in a
+// piece, which is far smaller).
+struct Counted {
+  std::int64_t displayLines = 0;
+  std::uint32_t lines = 0;
+};
+
+// A line that matters, kept for the join; its splitter text follows the
+// text of the kept line before it in the piece's store of texts.
+struct KeptLine {
+  std::int64_t start, length, next;
+  std::int64_t extraLines;
+  std::int64_t displayLinesBefore;
+  std::uint32_t linesBefore;
+  std::uint32_t textLength;  // at most the reader's block
+  bool empty;
+  HeaderSigns signs;
+  std::int8_t plain;
+};
+
+// Whether a sender or subject line has nothing to decode, worked out on
+// the piece's thread: the join compares later lines with its forms.
+std::int8_t plainness(std::string_view text) {
+  if (!text.starts_with("From:") && !text.starts_with("Subject:")) return -1;
+  return mayNeedDecoding(text) ? 0 : 1;
+}
+
+// What the thread of one piece found.
+struct Piece {
+  std::int64_t firstLine = -1;  // -1: no line begins in the piece
+  // Lines from firstLine up to here go through the joined pass one by one;
+  // after it the piece's own run goes on.
+  std::int64_t ownFrom = -1;
+  std::optional<PassRun> run;
+  // Where no line begins an item anyway: the lines that matter, and the
+  // count of the rest after the last of them.
+  bool replay = false;  // the join replays `kept`
+  std::vector<KeptLine> kept;
+  std::string texts;
+  Counted after;
+  std::int64_t longest = 0;
+  bool cut = false;  // the file ended before the piece did
+  bool failed = false;
+  std::vector<char> block;
+};
+
+// `reached` follows the position the piece's reader has read up to.
+Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
+                std::int64_t to, std::vector<char>&& block, Piece&& spare,
+                std::atomic<std::int64_t>& reached) {
+  Piece piece;
+  // The kept lines of a piece joined before lend their room: no fresh pages
+  // for every piece.
+  piece.kept = std::move(spare.kept);
+  piece.kept.clear();
+  piece.texts = std::move(spare.texts);
+  piece.texts.clear();
+  piece.firstLine = firstLineIn(file, from, to);
+  if (piece.firstLine < 0) {
+    piece.cut = from < to && file.readAt(to - 1, block.data(), 1) != 1;
+    piece.block = std::move(block);
+    return piece;
+  }
+  LineReader reader(file, piece.firstLine, std::move(block), blockBytes);
+  reader.setLimit(to);
+  reader.watch([&reached](std::int64_t at) { reached.store(at, std::memory_order_relaxed); });
+  SourceLine line;
+  if (rules.format == Format::FuzzyMail) {
+    Counted counted;
+    while (reader.next(line)) {
+      piece.longest = std::max(piece.longest, line.length);
+      PreparedLine prepared = PassRun::prepare(line);
+      if (!PassRun::matters(rules, prepared)) {
+        ++counted.lines;
+        counted.displayLines += 1 + prepared.extraLines;
+        continue;
+      }
+      piece.kept.push_back({line.start, line.length, line.next, prepared.extraLines,
+                            counted.displayLines, counted.lines,
+                            static_cast<std::uint32_t>(prepared.text.size()), prepared.empty,
+                            prepared.signs, plainness(prepared.text)});
+      piece.texts.append(prepared.text);
+      counted = {};
+    }
+    piece.after = counted;
+    piece.replay = true;
+  }
+  bool first = true;
+  bool beforeEmpty = false;
+  while (reader.next(line)) {
+    if (piece.run) {
+      piece.run->feed(line);
+      continue;
+    }
+    // An mbox postmark needs the empty line before it in this piece.
+    if ((!mbox || !first) && PassRun::beginsItemAnyway(rules, mbox, beforeEmpty ? "" : "x", line)) {
+      piece.run.emplace(rules, 0);
+      if (mbox) piece.run->setMbox();
+      piece.run->startAfter(line);
+      piece.ownFrom = line.next;
+    }
+    first = false;
+    beforeEmpty = line.text.empty() && line.length == 0;
+  }
+  piece.cut = reader.endedBefore(to);
+  piece.failed = reader.failed();
+  piece.block = reader.releaseBlock();
+  return piece;
+}
+
+// The kept lines and counts of a piece into the joined run.
+void feedKept(PassRun& run, const Piece& piece) {
+  PreparedLine line;
+  std::size_t textAt = 0;
+  for (const KeptLine& k : piece.kept) {
+    run.count(k.linesBefore, k.displayLinesBefore, 0);
+    line.text = std::string_view(piece.texts).substr(textAt, k.textLength);
+    line.raw = line.text;
+    textAt += k.textLength;
+    line.extraLines = k.extraLines;
+    line.start = k.start;
+    line.length = k.length;
+    line.next = k.next;
+    line.empty = k.empty;
+    line.signs = k.signs;
+    line.plain = k.plain;
+    run.feed(line);
+  }
+  run.count(piece.after.lines, piece.after.displayLines, piece.longest);
+}
+
+// Feeds the lines of [from, upTo) into the joined run; false when the file
+// gave out before.
+bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t upTo,
+               std::vector<char>& block, bool& failed) {
+  LineReader reader(file, from, std::move(block), blockBytes);
+  reader.setLimit(upTo);
+  SourceLine line;
+  std::int64_t reached = from;
+  while (reader.next(line)) {
+    run.feed(line);
+    reached = line.next;
+  }
+  failed = reader.failed();
+  block = reader.releaseBlock();
+  return reached >= upTo || !reader.endedBefore(upTo);
+}
+
+}  // namespace
+
+bool opensAsMbox(InputFile& file, const PassRules& rules) {
+  if (rules.format != Format::NewsMail) return false;
+  constexpr std::int64_t head = 64 * 1024;
+  std::string bytes(static_cast<std::size_t>(std::min(head, file.size())), '\0');
+  std::int64_t got = 0;
+  while (got < static_cast<std::int64_t>(bytes.size())) {
+    std::int64_t n = 0;
+    try {
+      n = file.readAt(got, bytes.data() + got, static_cast<std::int64_t>(bytes.size()) - got);
+    } catch (...) {
+      // The pass reads these bytes again, and reports the fault there.
+      break;
+    }
+    if (n <= 0) break;
+    got += n;
+  }
+  bytes.resize(static_cast<std::size_t>(got));
+  return mail::isMboxSource(bytes);
+}
+
+PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
+                        const ParallelOptions& options,
+                        const std::function<void(std::int64_t)>& joined,
+                        const std::atomic<bool>* stop) {
+  const std::int64_t size = file.size();
+  const std::int64_t pieceBytes = std::max<std::int64_t>(options.pieceBytes, 1);
+  const auto pieces = static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes);
+  int threads = options.threads > 0 ? options.threads : workerThreads();
+  const bool mbox = opensAsMbox(file, rules);
+  if (mbox) run.setMbox();
+  // Pieces are read at most this far ahead of the join: their results wait
+  // in memory.
+  // Poor-format pieces keep many lines each: fewer of them wait.
+  const std::size_t ahead =
+      static_cast<std::size_t>(threads) * (rules.format == Format::FuzzyMail ? 1 : 2) + 1;
+
+  std::mutex mutex;
+  std::condition_variable ready, room;
+  std::vector<std::optional<Piece>> done(pieces);
+  // How far the reader of each piece has come: a piece inside one long
+  // line reads far past its end, and the join waiting on it shows so.
+  std::vector<std::atomic<std::int64_t>> reached(pieces);
+  std::vector<std::vector<char>> spareBlocks;
+  std::vector<Piece> spareKept;  // pieces joined, for their kept lines' room
+  std::size_t nextPiece = 0, joinedPieces = 0;
+  bool ending = false;
+
+  auto work = [&] {
+    for (;;) {
+      std::size_t k;
+      std::vector<char> block;
+      Piece spare;
+      {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return ending || nextPiece < joinedPieces + ahead; });
+        if (ending || nextPiece >= pieces) return;
+        k = nextPiece++;
+        if (!spareBlocks.empty()) {
+          block = std::move(spareBlocks.back());
+          spareBlocks.pop_back();
+        }
+        if (!spareKept.empty()) {
+          spare = std::move(spareKept.back());
+          spareKept.pop_back();
+        }
+      }
+      if (block.size() < blockBytes) block.assign(blockBytes, '\0');
+      std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
+      Piece piece;
+      try {
+        piece = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
+                          std::move(block), std::move(spare), reached[k]);
+      } catch (...) {
+        // Out of memory, or any other fault of the piece: the join ends
+        // there, as after a failed read.
+        piece = Piece{};
+        piece.failed = true;
+      }
+      std::lock_guard lock(mutex);
+      try {
+        spareBlocks.push_back(std::move(piece.block));
+      } catch (...) {
+        // No room to keep the block for another piece: it is made again.
+      }
+      done[k] = std::move(piece);
+      ready.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  // However the join ends (done, stopped, an exception), the threads are
+  // told to end and joined before the pass returns.
+  struct JoinAll {
+    std::mutex& mutex;
+    std::condition_variable& room;
+    bool& ending;
+    std::vector<std::thread>& pool;
+    ~JoinAll() {
+      {
+        std::lock_guard lock(mutex);
+        ending = true;
+        room.notify_all();
+      }
+      for (std::thread& t : pool) t.join();
+    }
+  } joinAll{mutex, room, ending, pool};
+  for (int i = 0; i < threads; ++i) {
+    try {
+      pool.push_back(quietThread(work));
+    } catch (const std::system_error&) {
+      break;  // as many as there could be
+    }
+  }
+  // Without a thread the join reads each piece itself.
+  if (pool.empty()) threads = 0;
+
+  // The pieces joined in order; the join itself may run out of memory.
+  auto joinPieces = [&] {
+    std::vector<char> block(blockBytes);
+    PassEnd end = PassEnd::Done;
+    for (std::size_t k = 0; k < pieces; ++k) {
+      if (stop != nullptr && stop->load()) {
+        end = PassEnd::Stopped;
+        break;
+      }
+      Piece piece;
+      if (threads == 0) {
+        std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
+        done[k] = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
+                            std::vector<char>(blockBytes), Piece{}, reached[k]);
+      }
+      {
+        std::unique_lock lock(mutex);
+        // While the piece is read, how far its reader has come is passed on.
+        std::int64_t told = 0;
+        while (!ready.wait_for(lock, std::chrono::milliseconds(100),
+                               [&] { return done[k].has_value(); })) {
+          const std::int64_t at = reached[k].load(std::memory_order_relaxed);
+          if (!joined || at <= told) continue;
+          told = at;
+          lock.unlock();
+          joined(at);
+          lock.lock();
+        }
+        piece = std::move(*done[k]);
+        done[k].reset();
+      }
+      bool whole = true, failed = piece.failed;
+      if (piece.replay) {
+        feedKept(run, piece);
+      } else if (piece.firstLine >= 0) {
+        std::int64_t upTo = piece.run
+                                ? piece.ownFrom
+                                : std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size);
+        bool feedFailed = false;
+        whole = feedLines(file, run, piece.firstLine, upTo, block, feedFailed);
+        failed = failed || feedFailed;
+        if (whole && piece.run) run.append(std::move(*piece.run));
+      }
+      {
+        std::lock_guard lock(mutex);
+        ++joinedPieces;
+        if (piece.replay) {
+          Piece spare;
+          spare.kept = std::move(piece.kept);
+          spare.texts = std::move(piece.texts);
+          spareKept.push_back(std::move(spare));
+        }
+        room.notify_all();
+      }
+      if (joined) joined(std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size));
+      if (failed) {
+        end = PassEnd::ReadError;
+        break;
+      }
+      if (piece.cut || !whole) break;
+    }
+    return end;
+  };
+  PassEnd end = PassEnd::Done;
+  try {
+    end = joinPieces();
+  } catch (const std::exception&) {
+    // Out of memory in the join or the hand-over: the items joined so far
+    // are the pass's, which ends as after a failed read.
+    end = PassEnd::ReadError;
+  }
+  return end;
+}
+
+}  // namespace mavrino::reading
