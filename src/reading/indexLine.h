@@ -14,6 +14,7 @@
 #include "mail/charsets.h"
 #include "program/ItemFields.h"
 #include "program/Program.h"
+#include "reading/items.h"
 #include "reading/passTables.h"
 
 namespace mavrino::reading {
@@ -54,23 +55,7 @@ struct HeaderLines {
 bool keptLineIs(HeaderLines& header, std::string& kept, std::string_view line,
                 const mail::Fallback& fallback);
 
-// The 11-column date, the 20-column sender and the 39-column subject.
-std::string dateField(std::string_view dateLine);
-std::string senderField(std::string_view fromLine);
-std::string subjectField(std::string_view subjectLine);
-// The date of an mbox item: dateField(), or where that does not give a
-// date in the index's form ("2 Apr 101 0"), the date the field's text
-// gives when it can be read.
-std::string mboxDateField(std::string_view dateLine);
-void appendMboxDate(std::string& out, std::string_view dateLine);
-
-// An encoded word, a fold or an 8-bit byte: a kept line that decoding may
-// change. Most lines have none; checked eight bytes at a time.
-bool mayNeedDecoding(std::string_view line);
-
-// Encoded words, folds and 8-bit bytes of a kept line in UTF-8 (the
-// period-line and poor formats keep them raw).
-void decodeHeaderLine(std::string& line, const mail::Fallback& fallback);
+// The date, sender and subject lines of the header in UTF-8.
 void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback);
 
 // The record of item `itemNo` from the kept lines (decoded here): their
@@ -90,25 +75,6 @@ void writeMboxRecord(PassTables& tables, std::int64_t dateAt, std::int64_t fromA
 // item without a record. Keeps the last few lines made.
 std::string indexLineOf(const Program& program, std::int64_t item);
 
-// The bytes of the source at any position, read in blocks of `block`
-// bytes: one read serves the many lines that follow (or, going backwards,
-// come before).
-class SourceBytes {
- public:
-  SourceBytes(InputFile* file, std::size_t block);
-  // The bytes from `position` (from 0) on, at least `want` of them unless
-  // the file ends first; valid until the next call.
-  std::string_view at(std::int64_t position, std::size_t want);
-
- private:
-  InputFile* file_;
-  std::size_t block_;
-  std::vector<char> buf_;
-  std::int64_t start_ = 0;
-  std::size_t length_ = 0;
-  bool atEnd_ = false;  // buf_ reaches the end of the file
-};
-
 // Index lines of many items (the index search, `mavrino --index`): the
 // source is read in large blocks, in whatever order the items come.
 class IndexLineMaker {
@@ -118,13 +84,10 @@ class IndexLineMaker {
   std::string line(std::int64_t item);
   // The same into `out`, whose room is kept from line to line.
   void makeLine(std::int64_t item, std::string& out);
-  // Strings that keep their room from line to line.
-  struct Scratch;
 
  private:
   const Program& program_;
-  SourceBytes bytes_;
-  std::unique_ptr<Scratch> scratch_;
+  ItemReader reader_;
 };
 
 // The first item from `first` to `last` (down to it when `backward`)

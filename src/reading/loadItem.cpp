@@ -257,18 +257,7 @@ bool loadAsMail(Program& program, const ItemRange& span) {
 }  // namespace
 
 ItemRange itemRange(const Program& program) {
-  const ProgramState& s = program.state;
-  const auto& offsets = program.itemOffsets;
-  const std::int64_t size = program.sourceFile->size();
-  auto at = [&](std::int64_t k) { return offsets[static_cast<std::size_t>(k)] - 1; };
-  std::int64_t begin =
-      s.itemNo >= 1 && s.itemNo < static_cast<std::int64_t>(offsets.size()) ? at(s.itemNo) : 0;
-  std::int64_t end = size;
-  // While the pass goes on, the last item found ends where the next begins.
-  const bool before = s.itemNo < s.itemCount || passGrowing(program);
-  if (before && s.itemNo + 1 < static_cast<std::int64_t>(offsets.size())) end = at(s.itemNo + 1);
-  begin = std::clamp<std::int64_t>(begin, 0, size);
-  return {begin, std::clamp<std::int64_t>(end, begin, size)};
+  return itemRange(program, program.state.itemNo);
 }
 
 void loadItem(Program& program) {

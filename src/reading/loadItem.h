@@ -3,16 +3,11 @@
 #pragma once
 #include "core/namespaces.h"
 #include "program/Program.h"
+#include "reading/items.h"
 
 namespace mavrino::reading {
 
-// The bytes of item `itemNo` in the open source, [begin, end) from 0: from
-// its start to the start of the next item (the last item runs to the end
-// of the file).
-struct ItemRange {
-  std::int64_t begin = 0;
-  std::int64_t end = 0;
-};
+// The bytes of item `itemNo`, the item on screen (see items.h).
 ItemRange itemRange(const Program& program);
 // Loads item `itemNo` of the open source into `textBuffer` or `lineOffsets`.
 void loadItem(Program& program);

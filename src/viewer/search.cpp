@@ -16,6 +16,7 @@
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
 #include "reading/indexLine.h"
+#include "reading/items.h"
 #include "reading/loadItem.h"
 #include "viewer/headerFilter.h"
 #include "viewer/viewer.h"
@@ -124,28 +125,9 @@ class SourceSearch {
  private:
   static constexpr std::int64_t chunk = 4 << 20;
 
-  std::int64_t offsetOf(std::int64_t k) const {
-    const auto& offsets = program_.itemOffsets;
-    const std::int64_t size = program_.sourceFile->size();
-    if (k < 1 || k >= static_cast<std::int64_t>(offsets.size())) return size;
-    return std::clamp<std::int64_t>(offsets[static_cast<std::size_t>(k)] - 1, 0, size);
-  }
-  std::int64_t beginOf(std::int64_t k) const { return k <= 1 ? 0 : offsetOf(k); }
-  // While the pass goes on, the last item found ends where the next begins.
-  std::int64_t endOf(std::int64_t k) const {
-    return k >= program_.state.itemCount && !passGrowing(program_)
-               ? program_.sourceFile->size()
-               : std::max(offsetOf(k + 1), beginOf(k));
-  }
-  // The item that holds byte x.
-  std::int64_t itemAt(std::int64_t x) const {
-    const auto& offsets = program_.itemOffsets;
-    const std::int64_t count = std::min<std::int64_t>(
-        program_.state.itemCount, static_cast<std::int64_t>(offsets.size()) - 1);
-    auto first = offsets.begin() + 1, last = offsets.begin() + 1 + std::max<std::int64_t>(count, 0);
-    auto at = std::upper_bound(first, last, x + 1);
-    return std::clamp<std::int64_t>(at - offsets.begin() - 1, 1, std::max<std::int64_t>(count, 1));
-  }
+  std::int64_t beginOf(std::int64_t k) const { return reading::itemRange(program_, k).begin; }
+  std::int64_t endOf(std::int64_t k) const { return reading::itemRange(program_, k).end; }
+  std::int64_t itemAt(std::int64_t x) const { return reading::itemHolding(program_, x); }
 
   bool read(std::int64_t from, std::int64_t to) {
     const auto n = static_cast<std::size_t>(to - from);

@@ -1,0 +1,102 @@
+// Any item of the open source: where its bytes stand, and its date, sender
+// and subject both as they stand in its header and as the index shows them.
+// A screen that needs another item than the one on screen asks here.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/namespaces.h"
+#include "mail/charsets.h"
+#include "program/ItemFields.h"
+#include "program/Program.h"
+#include "reading/sourceBytes.h"
+
+namespace mavrino::reading {
+
+// The bytes of an item in the source, [begin, end) from 0.
+struct ItemRange {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+};
+
+// Item `item` (from 1) runs from its start to the start of the next item.
+// The last item runs to the end of the file; while the pass goes on, the
+// last item found ends where the next one will begin.
+ItemRange itemRange(const Program& program, std::int64_t item);
+// The item that holds byte `position` (from 0), between 1 and the count.
+std::int64_t itemHolding(const Program& program, std::int64_t position);
+
+// The three header fields an index line shows.
+enum class HeaderField { Date, Sender, Subject };
+
+// The record of item `item`, or nullptr when there is no such item yet.
+// A record may be ItemFields::none(): the item has no index line.
+const ItemFields* recordOf(const Program& program, std::int64_t item);
+
+// The flag column of a folder's message in the index: 'N' for a message in
+// new/, ' ' for another one. 0 when the item's line has no flag column.
+char flagOf(const Program& program, std::int64_t item);
+
+// Reads the fields of any items, in any order, through one SourceBytes.
+// A reader serves one thread; make one per thread.
+class ItemReader {
+ public:
+  ItemReader(const Program& program, std::size_t block);
+
+  // The field's header text as it stands in the source ("Subject: ..."):
+  // its first line and the folded lines after it, joined by '\n', within
+  // mail::maxFieldLine bytes. Empty when the item has no such field.
+  std::string raw(std::int64_t item, HeaderField field);
+  // The field as the item's index line shows it: decoded, then cut or
+  // padded to its columns (11 for the date, 20 for the sender, 39 for the
+  // subject, 38 beside a flag). Empty when the item has no index line.
+  std::string shown(std::int64_t item, HeaderField field);
+  // The same appended to `out`; false (nothing appended) when the item has
+  // no index line.
+  bool appendShown(std::string& out, std::int64_t item, HeaderField field);
+
+ private:
+  const mail::Fallback& charsetFor(std::int64_t item, std::string_view line);
+
+  const Program& program_;
+  SourceBytes bytes_;
+  // The fallback for the undeclared 8-bit text of one item, found once.
+  std::int64_t charsetItem_ = 0;
+  std::optional<mail::Fallback> charset_;
+  // Strings that keep their room from field to field.
+  std::string kept_, decoded_;
+};
+
+// One field of one item: for a screen that needs a few. A search through
+// many items makes one ItemReader instead.
+std::string rawField(const Program& program, std::int64_t item, HeaderField field);
+std::string shownField(const Program& program, std::int64_t item, HeaderField field);
+
+// The 11-column date, the 20-column sender and the 39-column subject of a
+// field line ("Date: ...", "From: ...", "Subject: ..."), taken as it is.
+std::string dateField(std::string_view dateLine);
+std::string senderField(std::string_view fromLine);
+std::string subjectField(std::string_view subjectLine);
+// The date of an mbox item: dateField(), or where that does not give a
+// date in the index's form ("2 Apr 101 0"), the date the field's text
+// gives when it can be read.
+std::string mboxDateField(std::string_view dateLine);
+void appendMboxDate(std::string& out, std::string_view dateLine);
+
+// An encoded word, a fold or an 8-bit byte: a kept line that decoding may
+// change. Most lines have none; checked eight bytes at a time.
+bool mayNeedDecoding(std::string_view line);
+
+// Encoded words, folds and 8-bit bytes of a kept line in UTF-8 (the
+// period-line and poor formats keep them raw).
+void decodeHeaderLine(std::string& line, const mail::Fallback& fallback);
+
+// One of dateField, senderField, subjectField.
+using FieldForm = std::string (*)(std::string_view);
+// The form a kept line takes in the record: decoded, then formatted.
+std::string formOf(std::string_view line, FieldForm form, const mail::Fallback& fallback);
+
+}  // namespace mavrino::reading
