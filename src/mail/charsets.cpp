@@ -30,8 +30,8 @@ class Iconv {
 };
 
 // The name iconv knows for a charset a mail declares ("latin1", "x-sjis").
-// GMime fills a table of the names it has mapped as it goes, without a
-// lock: the index lines are made on several threads.
+// GMime adds each name it maps to a table of its own and takes no lock for
+// it. Index lines are made on several threads, so the call is locked here.
 std::string gmimeName(const std::string& name) {
   initGmime();
   static std::mutex table;
@@ -86,8 +86,8 @@ void appendCp437(std::string& out, unsigned char byte) {
   }
 }
 
-// Runs the conversion; a byte it refuses goes to `refused` (which may say
-// stop by returning false) and the conversion goes on after it.
+// Runs the conversion. Each byte iconv refuses is handed to `refused`, and
+// the conversion goes on after that byte; `refused` returns false to stop.
 template <typename Refused>
 bool convert(iconv_t cd, std::string_view bytes, std::string& out, Refused refused) {
   out.clear();
@@ -166,11 +166,11 @@ std::string unitToUtf8(std::string_view bytes, const Fallback& fallback) {
 
 namespace {
 
-// An open converter from a declared charset, kept per thread: every
-// encoded word and every part asks, and opening one costs more than the
-// conversion (and takes a lock all threads share). Null for a charset
-// iconv does not know. A file naming ever new charsets only makes the
-// memory start over.
+// An open converter from a declared charset, or null when iconv does not
+// know the charset. Each thread keeps the converters it opened: every
+// encoded word and every part asks for one, and opening one costs more
+// than the conversion (it takes a lock that all threads share). The cache
+// holds at most 64; a file that names ever new charsets only empties it.
 Iconv* converterFrom(std::string_view charset) {
   thread_local std::unordered_map<std::string, std::unique_ptr<Iconv>> open;
   std::string key(charset);
@@ -186,8 +186,9 @@ Iconv* converterFrom(std::string_view charset) {
   return cd;
 }
 
-// What `find` says of a charset name, kept per thread, as the converters
-// are; a file naming ever new charsets only makes the memory start over.
+// What `find` says of a charset name. Each thread keeps the answers, as it
+// keeps the converters; a file that names ever new charsets only empties
+// the cache.
 template <typename Find>
 bool remembered(std::unordered_map<std::string, bool>& memory, std::string_view charset,
                 Find find) {

@@ -9,8 +9,8 @@
 
 namespace mavrino::mail {
 
-// The 8-bit charset of text that is not UTF-8 and declares none; an empty
-// name is code page 437.
+// The 8-bit charset taken for text that is not UTF-8 and declares no
+// charset. An empty name stands for code page 437.
 struct Fallback {
   std::string name;
 };
@@ -26,7 +26,8 @@ FallbackChoice chooseFallback(std::optional<std::string_view> setting);
 // Every byte through the fallback; a byte it cannot map keeps its code page
 // 437 glyph. Bytes below 128 stay as they are.
 std::string fallbackToUtf8(std::string_view bytes, const Fallback& fallback);
-// One unit of text: as it is when it is all valid UTF-8, else the fallback.
+// One unit of text in UTF-8. A unit that is valid UTF-8 stays as it is;
+// any other unit goes through the fallback byte by byte.
 std::string unitToUtf8(std::string_view bytes, const Fallback& fallback);
 
 enum class Conversion { Done, UnknownCharset, BadBytes };
@@ -38,12 +39,12 @@ struct Converted {
 Converted convertToUtf8(std::string_view bytes, std::string_view charset);
 // Whether iconv can convert from the charset.
 bool knownCharset(std::string_view charset);
-// Whether the charset is known by the name GMime gives it (its decoders
-// then take it); knownCharset() may know more spellings.
+// Whether GMime knows the charset by this name, so that its decoders take
+// it. knownCharset() may know more spellings.
 bool gmimeKnowsCharset(std::string_view charset);
-// A declared charset as the fallback of a unit that declares none (the
-// header of a MIME message takes its first text part's); `otherwise` when
-// iconv does not know it.
+// A declared charset used as the fallback of a unit that declares none.
+// The header of a MIME message, for one, takes the charset of its first
+// text part. Gives `otherwise` when iconv does not know the charset.
 Fallback declaredFallback(std::string_view charset, const Fallback& otherwise);
 
 }  // namespace mavrino::mail

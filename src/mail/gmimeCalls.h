@@ -1,8 +1,8 @@
-// GMime's declarations, with every GMime and GObject function the mail
-// module calls turned into a call through the address looked up once at
-// each place. A function missing here fails to link, since the
-// program is not linked with either library. Only the mail module includes
-// this header.
+// GMime's declarations for the mail module. The program is not linked with
+// GMime or GObject: each function the module calls is defined here as a
+// call through its address, which is looked up once where it is called. A
+// function the module calls that is missing here fails to link. Only the
+// mail module includes this header.
 #pragma once
 #include <gmime/gmime.h>
 

@@ -13,20 +13,22 @@ namespace mavrino::mail {
 
 // "Name: value": a name of printable ASCII without blanks or colons.
 bool isFieldLine(std::string_view line);
-// A header name (or another ASCII word) in any case against its
-// lower-case form, without the copies of a general case fold.
+// Whether `name` (a header name or another ASCII word), in any case, is
+// `lower`, which is given in lower case. It copies nothing, as a general
+// case fold would.
 bool sameName(std::string_view name, std::string_view lower);
 // A folded line goes on with the field above it.
 inline bool isContinuation(std::string_view line) {
   return !line.empty() && (line.front() == ' ' || line.front() == '\t');
 }
 
-// A giant folded field would otherwise grow without end.
+// The most bytes a field keeps with its folds. Without a cap, a giant
+// folded field would grow without end.
 constexpr std::size_t maxFieldLine = 4096;
 // A folded line joined to the field above it, the whole within maxFieldLine.
 void appendFold(std::string& field, std::string_view line);
-// A kept field line (the first line cut to maxFieldLine, its folds joined)
-// in its shown form "Name: value": unfolded and decoded.
+// Turns a kept field line (its first line cut to maxFieldLine, with its
+// folds joined) into its shown form "Name: value", unfolded and decoded.
 void finishFieldLine(std::string& line, std::string_view name, const Fallback& fallback);
 
 // The lines an index line is made of, decoded and unfolded, in the form
@@ -72,8 +74,8 @@ class HeaderCollector {
   void skipPostmark() { first_ = false; }
   // The fields, decoded in place on the first call after the block.
   IndexFields& fields(const Fallback& fallback);
-  // The fields as they stand, decoded only if fields() was called; their
-  // positions are all a reading pass keeps.
+  // The fields as they stand; they are decoded only if fields() was
+  // called. A reading pass keeps nothing of them but their positions.
   IndexFields& lines() { return lines_; }
   bool decoded() const { return decoded_; }
 

@@ -12,8 +12,8 @@ struct HtmlText {
   std::string text;  // UTF-8, lines ended by LF
 };
 
-// `charset` is the part's declared one, empty when it declares none (the
-// page's own <meta> or its bytes then decide).
+// `charset` is the one the part declares, empty when it declares none;
+// the page's own <meta> or its bytes then decide.
 HtmlText htmlPartText(std::string_view bytes, std::string_view charset);
 
 }  // namespace mavrino::mail

@@ -1,5 +1,5 @@
-// The date of a Date: field in the index's form ("3 Apr 2002"), for a
-// field the index cannot take as it stands.
+// The date of a Date: field in the index's form ("3 Apr 2002"). It is
+// made for a field that the index cannot show as it stands.
 #pragma once
 #include <optional>
 #include <string>

@@ -27,16 +27,17 @@ std::vector<MailcapEntry> parseMailcap(std::string_view text);
 // it is set, else ~/.mailcap and /etc/mailcap.
 std::vector<std::string> mailcapFiles(const platform::Env& env, const std::string& home);
 
-// The first entry for the type (its case ignored; "image/*" and "image"
-// take every image type) whose test, if it has one, `passes`.
+// The first entry for the type whose test, if it has one, `passes`. The
+// type's case is ignored, and "image/*" or "image" takes every image type.
 const MailcapEntry* findMailcapEntry(const std::vector<MailcapEntry>& entries,
                                      std::string_view mimeType,
                                      const std::function<bool(const MailcapEntry&)>& passes);
 
-// The command line of a view or test command: %s the file and %t the type,
-// each quoted for the shell (quotes the entry put around them are dropped
-// first, so the name is never unquoted), %{name} and %n, %F empty, %% one
-// percent sign. A command without %s reads the file on its input.
+// The command line of a view or test command. %s becomes the file and %t
+// the type, each quoted for the shell; quotes the entry put around them
+// are dropped first, so the name is never left unquoted. %{name}, %n and
+// %F become empty, %% one percent sign. A command without %s reads the
+// file on its input.
 std::string mailcapCommand(std::string_view command, std::string_view mimeType,
                            const std::string& file);
 

@@ -10,10 +10,11 @@
 
 namespace mavrino::mail {
 
-// Whether a source is an mbox file, from its first bytes (64 KB do; its
-// first line alone when that is a postmark): its first line other than
-// empty ones is a postmark, or it opens with lines of text (not a header
-// field, no period line) that an empty line and a postmark end.
+// Whether a source is an mbox file, told from its first bytes: 64 KB are
+// enough, and the first line alone when that line is a postmark. It is one
+// when its first line that is not empty is a postmark, or when it opens
+// with lines of text (no header field, no period line) that end at an
+// empty line followed by a postmark.
 bool isMboxSource(std::string_view head);
 
 // A message begins at a postmark line at the start of the file or after an
@@ -24,9 +25,10 @@ class MboxPass {
  public:
   explicit MboxPass(Fallback fallback = {}) : fallback_(std::move(fallback)) {}
 
-  // One line without its line end; `start` is the position of its first
-  // byte (from 1). True when a new message begins with this line or, late,
-  // with the line before it: see itemStart() and linesInItem().
+  // Takes one line without its line end; `start` is the position of its
+  // first byte (from 1). Returns true when a new message begins with this
+  // line, or with the line before it when only this line told (see
+  // itemStart() and linesInItem()).
   bool feed(std::string_view line, std::int64_t start) {
     // Most lines are body text that can begin nothing: kept inline and short.
     if (!line.empty() && line.front() != 'F' && line.front() != '\r' && pendingStart_ == 0 &&
@@ -37,9 +39,10 @@ class MboxPass {
     }
     return feedLine(line, start);
   }
-  // A line of a source whose messages begin where it says (a folder of
-  // message files): `begins` says a message begins with this line, and no
-  // postmark of the text begins one. True when it ends a message before it.
+  // Takes a line of a source that says itself where its messages begin (a
+  // folder of message files). `begins` is true when a message begins with
+  // this line; a postmark in the text begins none. Returns true when the
+  // line ends the message before it.
   bool feedGiven(std::string_view line, std::int64_t start, bool begins) {
     const bool opened = begins && !first_;
     if (opened) open(start, 1);
@@ -52,16 +55,16 @@ class MboxPass {
   // Lines fed so far that belong to that message: 1, or 2 when its
   // postmark was only known by the line after it.
   int linesInItem() const { return linesInItem_; }
-  // The index fields of the message that the new one ended (valid right
-  // after feed() returned true), decoded on the first call.
+  // The index fields of the message that the new one ended. They are valid
+  // right after feed() returned true, and decoded on the first call.
   IndexFields& finishedItem();
   // Whether the source began with text before its first postmark, which
   // is then a message of its own with no fields.
   bool leadText() const { return lead_; }
   // The index fields of the message being read, for the last one at the end.
   IndexFields& currentItem() { return header_.fields(fallback_); }
-  // The same undecoded: where the fields' lines stand is all a reading
-  // pass keeps, and it is spared decoding them.
+  // The same fields not decoded. A reading pass keeps only where their
+  // lines stand, so it need not decode them.
   const IndexFields& finishedLines() const { return finished_; }
   const IndexFields& currentLines() { return header_.lines(); }
 

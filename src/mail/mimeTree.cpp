@@ -45,8 +45,9 @@ struct Base64Count {
   bool foreign = false;  // a byte that base64 does not use
 };
 
-// An attachment's size comes from this count, so it runs over every byte
-// of a large part each time its item is shown: sixteen bytes at a time.
+// This count gives an attachment's size. It runs over every byte of a
+// large part each time the item is shown, so it takes sixteen bytes at a
+// time.
 Base64Count countBase64(std::string_view raw) {
   Base64Count n;
   std::size_t i = 0;
@@ -141,8 +142,9 @@ bool base64AtStart(std::string_view raw) {
   return line.size() % 4 == 0 && line.find(' ') == std::string_view::npos;
 }
 
-// The padding that base64 text without its own needs to give up its last
-// whole bytes: two or three characters of a last group hold one or two.
+// The padding to add to base64 text that has none, so that its last group
+// gives its bytes: a last group of two characters holds one byte, one of
+// three holds two.
 std::string_view missingPadding(const Base64Count& n) {
   if (n.padding != 0) return {};
   switch (n.symbols % 4) {
@@ -165,8 +167,9 @@ MimeTree::MimeTree(std::string_view item) {
   }
   item_ = item;
   if (item.size() <= G_MAXUINT) {
-    // GMime reads the item where it lies: a large attachment is not copied.
-    // The stream only reads, and the array hands the bytes back unfreed.
+    // GMime reads the item where it lies, so a large attachment is not
+    // copied. The stream only reads, and the array gives the bytes back
+    // without freeing them.
     borrowed_ = g_byte_array_new_take(reinterpret_cast<guint8*>(const_cast<char*>(item.data())),
                                       item.size());
     stream_ = g_mime_stream_mem_new_with_byte_array(borrowed_);

@@ -34,8 +34,9 @@ bool allDigits(std::string_view s) {
   return true;
 }
 
-// Three-letter names, first letter capital as every writer puts them,
-// compared as numbers: a pass tests one postmark per message.
+// Three-letter names with a capital first letter, as every writer puts
+// them. They are compared as numbers, since a pass tests one postmark per
+// message.
 constexpr std::uint32_t key(std::string_view t) {
   return static_cast<std::uint32_t>(static_cast<unsigned char>(t[0])) << 16 |
          static_cast<std::uint32_t>(static_cast<unsigned char>(t[1])) << 8 |

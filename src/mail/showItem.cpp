@@ -143,8 +143,8 @@ int alternativeRank(GMimeObject* object) {
   return 0;
 }
 
-// A multipart's parts go on the stack (in reverse, so the first comes
-// next); of alternatives only the plainest one.
+// A multipart puts its parts on the stack, in reverse so that the first
+// comes next. Of a multipart/alternative only the plainest part goes.
 void ItemWriter::multipart(GMimeMultipart* multipart, std::vector<GMimeObject*>& stack) {
   int count = g_mime_multipart_get_count(multipart);
   if (count == 0) {

@@ -45,18 +45,18 @@ struct ShownItem {
 // Content-Type: or Content-Transfer-Encoding: field).
 bool hasMimeHeader(std::string_view item);
 
-// The fallback for undeclared 8-bit header text of the item: the charset
-// of its first text part when it is a MIME message, else `fallback`.
-// Enough of a large item's start will do.
+// The fallback for 8-bit header text of the item that declares no
+// charset: the charset of its first text part when the item is a MIME
+// message, else `fallback`. The start of a large item is enough.
 Fallback headerFallback(std::string_view item, const Fallback& fallback);
 
-// The item's bytes, from its first line (an mbox postmark or a header
-// field) to its end. Never fails: what cannot be decoded is shown as it
-// stands with a line that says why.
+// The item decoded for showing. `item` holds its bytes from its first line
+// (an mbox postmark or a header field) to its end. It never fails: what
+// cannot be decoded is shown as it stands, with a line that says why.
 ShownItem showItem(std::string_view item, const ShowOptions& options);
 
-// format=flowed text (RFC 3676) with its flowed lines joined: a line that
-// ends in a blank goes on in the next one of the same quote depth;
+// Joins the flowed lines of format=flowed text (RFC 3676). A line that
+// ends in a blank goes on in the next line of the same quote depth, and
 // `delsp` drops that blank. Space-stuffing is undone; "-- " stays a line.
 std::string unflow(std::string_view text, bool delsp);
 

@@ -22,8 +22,8 @@ struct IndexView {
   std::vector<std::int64_t> items;
   // Item to row, 0 for an item the view leaves out.
   std::vector<std::int64_t> rows;
-  // Per row the thread tree's shape (mail::ThreadShape); empty but in the
-  // thread view.
+  // The shape of the thread tree on each row (mail::ThreadShape); empty
+  // except in the thread view.
   std::vector<std::uint32_t> shapes;
 
   bool chosen() const { return !items.empty(); }

@@ -14,10 +14,10 @@
 namespace mavrino::program {
 
 struct ItemFields {
-  // Per field: 0 when the item has no such line; else the position (from 1)
-  // of the line in its low bits and, above them, how many times more its
-  // form was made again (poor-format mail carries a field's formatted form
-  // into a later record, which formats it once more).
+  // One word per field, 0 when the item has no such line. Otherwise the
+  // low bits hold the position (from 1) of the line, and the bits above
+  // them how many more times its form is made. Poor-format mail carries a
+  // field's formatted form into a later record, which formats it again.
   std::uint64_t date = 0, sender = 0, subject = 0;
 
   static constexpr int positionBits = 48;
@@ -49,8 +49,8 @@ struct ItemFields {
 // One entry per item; entry 0 unused.
 using ItemFieldsTable = std::vector<ItemFields>;
 
-// Index lines made lately, without their numbers (whose width follows the
-// item count): a page of the index drawn again reads nothing.
+// The index lines made last, without their numbers (the numbers' width
+// follows the item count). A page of the index drawn again reads nothing.
 class IndexLineCache {
  public:
   const std::string* find(std::int64_t item, const ItemFields& fields) const {

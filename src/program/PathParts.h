@@ -1,5 +1,5 @@
-// The result of splitting a DOS path, shared by every screen that builds
-// file names from a path; `spec` doubles as the working path.
+// The parts of a DOS path, which every screen that builds file names from
+// a path shares. `spec` also serves as the path being worked on.
 #pragma once
 #include <string>
 

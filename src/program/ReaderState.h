@@ -17,8 +17,8 @@ struct ReaderState {
   // How the bytes of the loaded item are shown: decided for the whole item.
   Charset itemCharset = Charset::Utf8;
 
-  // While the source's first item is loaded under the Reading row: told
-  // how far each read of the source has come.
+  // Told how far each read of the source has come while the first item is
+  // loaded under the Reading row.
   std::function<void(std::int64_t)> onRead;
   // The 8-bit charset of undeclared text that is not UTF-8 (MAVRINO_CHARSET).
   mail::Fallback fallback;

@@ -14,8 +14,8 @@ struct SourceState {
   std::string convertedPage;
   // The directory of the file series being read.
   std::string seriesDir;
-  // The format in use before the format prompt started at Html for a page
-  // of mark-up; a source without mark-up after it starts there again.
+  // The format in use before a page of mark-up started the format prompt
+  // at Html. The next source without mark-up starts the prompt there again.
   std::optional<Format> beforeHtmlGuess;
   // A source read only in part (a damaged compressed file, decompression
   // stopped): the message shown once its pass is done; empty otherwise.

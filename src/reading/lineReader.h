@@ -66,8 +66,8 @@ class LineReader {
   }
 
   bool failed() const { return failed_; }
-  // Lines beginning at or after `limit` are not handed out, and the file is
-  // read past it only as far as the last line needs.
+  // Lines that begin at or after `limit` are not handed out. The file is
+  // read past the limit only as far as the last line before it needs.
   void setLimit(std::int64_t limit) { limit_ = limit; }
   // The file ended (a read gave nothing) at this position.
   bool endedBefore(std::int64_t position) const {
@@ -78,9 +78,9 @@ class LineReader {
   std::vector<char> releaseBlock() { return std::move(buf_); }
   // Called after each read of a block with the file position reached.
   void watch(std::function<void(std::int64_t)> onRead) { onRead_ = std::move(onRead); }
-  // With a line limit: every byte of an overlong line goes to `piece` in
+  // With a line limit, every byte of an overlong line goes to `piece` in
   // order, a block at a time, before the line is handed out (as its first
-  // bytes and its full length). A line of any length is so taken whole
+  // bytes and its full length). So a line of any length is taken whole
   // with no more memory than the block.
   void streamLongLines(std::function<void(std::string_view)> piece) {
     onLongPiece_ = std::move(piece);

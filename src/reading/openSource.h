@@ -15,15 +15,15 @@ namespace mavrino::reading {
 // A directory that is a Maildir or an MH folder, read as one source.
 bool isMailFolder(const Program& program, const std::string& name);
 
-// Sets `program.sourceFile` from `sourceName`; false when nothing can be
-// read. A compressed source is decompressed behind the stream as the
-// pass reads it; the pass sets `program.sources.openNote` from its
-// `readProblem()` once it is done.
+// Opens `sourceName` as `program.sourceFile`; false when nothing can be
+// read. A compressed source is decompressed while the pass reads the
+// stream. Once the pass is done, it sets `program.sources.openNote` from
+// the stream's `readProblem()`.
 bool openSource(Program& program);
 
-// Whether Escape was pressed, asked of the keyboard a few times a second
-// while a long read goes on; the first other key is kept for the screen
-// that follows, and no key is asked for after it.
+// Tells whether Escape was pressed while a long read goes on, asking the
+// keyboard a few times a second. The first other key is kept for the
+// screen that follows, and no key is asked for after it.
 class KeyWatch {
  public:
   explicit KeyWatch(Program& program) : program_(program), next_(program.steadyMs()) {}

@@ -18,8 +18,8 @@ bool hasWildcard(const std::string& name) {
   return name.find('*') != std::string::npos;
 }
 
-// Outside a series: lets the browser pick a source where a pattern asks
-// for one. Phase::Browse again for a wildcard source.
+// Lets the browser pick a source where a pattern asks for one (outside a
+// series). Gives Phase::Browse again for a wildcard source.
 std::optional<Phase> pickSource(Program& program) {
   ProgramState& s = program.state;
   PathParts& parts = s.pathParts;

@@ -17,8 +17,8 @@ std::string baseName(const std::string& name) {
   return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-// Beside the program (a build tree), then in libexec beside its bin
-// directory (an installed program).
+// The places to look for the converter: beside the program (in a build
+// tree), then in libexec beside its bin directory (when installed).
 std::vector<std::string> converterPlaces(std::string directory) {
   if (!directory.ends_with('/')) directory += '/';
   std::string parent = directory.substr(0, directory.find_last_of('/', directory.size() - 2) + 1);

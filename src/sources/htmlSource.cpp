@@ -71,16 +71,17 @@ void reportNoText(Program& program, const std::string& messages) {
   readAsPlainText(program);
 }
 
-// Beside the page; in the user's private directory when the page's own
-// cannot be written (system documentation, a mounted archive).
+// Where the converted text goes: beside the page, or in the user's private
+// directory when the page's own cannot be written (system documentation,
+// a mounted archive).
 std::string convertedTextPlace(Program& program) {
   const std::string& dir = program.state.pathParts.driveDir;
   if (program.fs.canCreateIn(dir.empty() ? "." : dir)) return dir + convertedTextName;
   return privateTemporary(program, convertedTextName).value_or(dir + convertedTextName);
 }
 
-// The converted text is read in place of the page; PathParts go on
-// describing the page.
+// Converts the page; its text is then read in place of the page, while
+// PathParts go on describing the page.
 void convert(Program& program) {
   ProgramState& s = program.state;
   std::string page = s.sourceName;
