@@ -251,16 +251,13 @@ void poorFieldLine(SourceBytes& bytes, std::int64_t at, std::string& kept) {
 mail::Fallback itemFallback(const Program& program, std::int64_t item, SourceBytes& bytes) {
   // Enough of an item to reach its first text part's header.
   constexpr std::int64_t headBytes = 64 * 1024;
-  const auto& offsets = program.itemOffsets;
   const mail::Fallback& fallback = program.reader.fallback;
-  if (item < 1 || item >= static_cast<std::int64_t>(offsets.size())) return fallback;
-  const std::int64_t begin = offsets[static_cast<std::size_t>(item)] - 1;
-  std::int64_t end = begin + headBytes;
-  if (item + 1 < static_cast<std::int64_t>(offsets.size()))
-    end = std::min(end, offsets[static_cast<std::size_t>(item) + 1] - 1);
-  if (end <= begin) return fallback;
-  std::string_view head = bytes.at(begin, static_cast<std::size_t>(end - begin));
-  return mail::headerFallback(head.substr(0, static_cast<std::size_t>(end - begin)), fallback);
+  if (item < 1 || item >= static_cast<std::int64_t>(program.itemOffsets.size())) return fallback;
+  const ItemRange range = itemRange(program, item);
+  const auto size = static_cast<std::size_t>(std::min(range.end - range.begin, headBytes));
+  if (size == 0) return fallback;
+  std::string_view head = bytes.at(range.begin, size);
+  return mail::headerFallback(head.substr(0, size), fallback);
 }
 
 // A field as it stands: its first line with its folds, within the cap.
