@@ -27,17 +27,20 @@
 namespace mavrino::program {
 
 // Byte positions (from 1) where the items of the source begin; entry 0 unused.
+// reading/items.h turns them into any item's range of bytes.
 using ItemOffsets = std::vector<std::int64_t>;
 // The loaded item is a TextBuffer (core/TextBuffer.h): display lines of at
 // most 80 columns; entry 0 stays empty.
-// Line-position mode: byte positions (from 1) of the item's lines; entry 0 unused.
+// When memory is short the item is shown by the positions of its lines
+// instead: byte positions (from 1) of the item's lines; entry 0 unused.
 using LineOffsets = std::vector<std::int64_t>;
 // The names (no directory) of the files of a series, in directory order; entry 0 unused.
 using SeriesList = std::vector<std::string>;
 
-// The program's own temporary files (NAME.$$$) are always their exact
-// names: the editor's "mvr-temp.$$$" and a converted page's "MVR-TEMP.$$$"
-// in one directory are two files and must never be taken for each other.
+// The program's own temporary files (NAME.$$$) are always looked up by
+// their exact names. The editor's "mvr-temp.$$$" and a converted page's
+// "MVR-TEMP.$$$" in one directory are two files, never to be taken for
+// each other.
 inline bool isTemporaryName(std::string_view name) {
   return name.ends_with(".$$$");
 }
@@ -80,7 +83,8 @@ struct Program {
   ItemOffsets itemOffsets{0, 1};
   TextBuffer textBuffer;
   LineOffsets lineOffsets;
-  // Where each item's index line is made from (reading/indexLine.h makes it).
+  // Where the header lines of each item's index line stand; reading/items.h
+  // reads the fields there and reading/indexLine.h makes the line.
   ItemFieldsTable itemFields;
   mutable IndexLineCache indexLineCache;
   SeriesList seriesList;
