@@ -120,6 +120,17 @@ TEST_F(GrowingPassTest, StatusLineCountGrowsAndLosesItsMarkAtTheEnd) {
   EXPECT_FALSE(console.hasIdleTick());
 }
 
+// A pass that ends with no item found since the last count still takes
+// the "+" off: the count was final all along.
+TEST_F(GrowingPassTest, APassEndingWithoutNewItemsLosesItsMark) {
+  showGrowing(10, 10, {10, TestPass::ends}, {"End", idle});
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 10+ Type: News/Mail ")) << bottom();
+  then({idle});
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 10  Type: News/Mail ")) << bottom();
+  EXPECT_EQ(cursorRow(), 2);
+  EXPECT_EQ(program.growingPass, nullptr);
+}
+
 // A source cut while it was read says so once on the bottom row, where
 // the final count would have come; the next key takes the message away.
 // Read whole, the row is the status line with the final count.
