@@ -545,3 +545,45 @@ TEST_F(MailItemTest, ANewsIndexLineReadsRawHeaderTextInTheTextPartsCharset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A news file of multipart items, each ended by its period line and not
+// by a closing boundary: the item is what the period line ends, its last
+// part stops before that line, and the line shows after the decoded text.
+const std::string periodItems =
+    "From: a@example.org\nSubject: parts\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/mixed; boundary=p1\n\n"
+    "--p1\nContent-Type: text/plain\n\nfirst part\n"
+    "--p1\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+    "c2Vjb25kIHBhcnQ=\n"
+    "--p1\nContent-Type: text/plain; name=notes.txt\nContent-Disposition: attachment; "
+    "filename=notes.txt\n\nline a\nline b\n"
+    ".\n"
+    "From: b@example.org\nSubject: next\n\nnext item\n.\n";
+
+TEST_F(MailItemTest, AMultipartItemEndedByItsPeriodLine) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", periodItems);
+  readMail({});
+  ASSERT_EQ(state.itemCount, 2);
+  const std::string text = screen.text();
+  EXPECT_NE(text.find("first part"), std::string::npos) << text;
+  EXPECT_NE(text.find("second part"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Attachment 3: notes.txt, text/plain, 14 B  (Enter: save)]"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(row(state.itemLineCount > 24 ? 24 : static_cast<int>(state.itemLineCount)), ".")
+      << text;
+  // The attachment is its own lines, without the period line.
+  int attachmentRow = 0;
+  for (int r = 1; r <= 24; ++r)
+    if (row(r).starts_with("[Attachment 3")) attachmentRow = r;
+  ASSERT_GT(attachmentRow, 0);
+  readMail(parseKeys(toRow(attachmentRow) + " Enter Enter"));
+  EXPECT_EQ(readFile("C:\\MAIL\\notes.txt"), "line a\nline b\n");
+  readMail(parseKeys("Right"));
+  EXPECT_EQ(row(6), "next item") << screen.text();
+}
+
+}  // namespace
