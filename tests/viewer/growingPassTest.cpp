@@ -75,7 +75,7 @@ class GrowingPassTest : public ViewerTest {
   // through `steps`; the viewer shows item 1 and takes `keys`.
   void showGrowing(int n, std::int64_t known, std::deque<std::int64_t> steps,
                    std::initializer_list<std::string_view> keys = {}, bool cut = false) {
-    writeFile("C:\\MAIL\\NEWS.TXT", items(n));
+    writeFile("C:\\MAIL\\NEWS.TXT", source.empty() ? items(n) : source);
     state.sourceName = "C:\\MAIL\\NEWS.TXT";
     ASSERT_TRUE(reading::readSource(program));
     WholeSource whole{program.itemOffsets, program.itemFields, state.itemCount};
@@ -102,6 +102,7 @@ class GrowingPassTest : public ViewerTest {
   std::string statusStart() const { return bottom().substr(0, 32); }
 
   PassRecord record;
+  std::string source;  // the source's bytes, when not items(n)
 };
 
 TEST_F(GrowingPassTest, StatusLineCountGrowsAndLosesItsMarkAtTheEnd) {
@@ -242,6 +243,16 @@ TEST_F(GrowingPassTest, SearchGoesOnIntoTheItemsFoundWhileItWaits) {
   showGrowing(10, 3, {5, 8}, {"/", "item 7", "Enter"});
   EXPECT_EQ(row(1), "item 7");
   EXPECT_EQ(statusStart(), " Msg.# 7  of 8+ Type: News/Mail ");
+}
+
+// Backward round the index while the pass goes on: the items to its end
+// are waited for, and the top line itself is the last one looked at.
+TEST_F(GrowingPassTest, BackwardIndexSearchWrapsToTheTopLine) {
+  for (int k = 1; k <= 10; ++k) source += "Subject: item " + std::to_string(k) + "\n\nbody\n.\n";
+  showGrowing(10, 5, {TestPass::ends}, {"F6", "/", "item 3", "Enter", "N"});
+  EXPECT_TRUE(row(4).starts_with("  3.")) << screen.text();
+  EXPECT_EQ(bottom().find("Not found"), std::string::npos) << bottom();
+  EXPECT_EQ(program.growingPass, nullptr);
 }
 
 // Ctrl+C or SIGTERM while the pass goes on: only noted by the terminal, so
