@@ -45,8 +45,10 @@ bool writeTempFile(Program& program) {
   std::string& name = program.output.replyText;
   name = replyTempName;
   WriteResult written = program.fs.replaceFile(name, *text, WriteRules::temporaryFile());
+  std::string notHere;
   if (!written) {
     if (auto own = privateTemporary(program, replyTempName)) {
+      notHere = whyNotThere(std::string(replyTempName) + " here", written.error);
       name = *own;
       written = program.fs.replaceFile(name, *text, WriteRules::temporaryFile());
     }
@@ -55,6 +57,10 @@ bool writeTempFile(Program& program) {
     reportFailure(program, "", name, " cannot be written: " + written.error);
     return false;
   }
+  // The editor shows the text, but not why it is not here: that is said first.
+  if (!notHere.empty())
+    showMessage(program,
+                withFittedName(notHere + ": in ", name, "  [any key]", Screen::columns - 1));
   if (block.marked) {
     s.markTop = 0;
     s.markEnd = 0;

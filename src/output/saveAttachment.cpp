@@ -74,7 +74,7 @@ int attachmentPartAt(const Program& program, std::int64_t n) {
 
 std::optional<std::string> attachmentBytes(Program& program, int part) {
   auto item = itemBytes(program);
-  return item ? mail::partBytes(*item, part) : std::nullopt;
+  return item ? mail::partBytes(mailBytes(program, *item), part) : std::nullopt;
 }
 
 void saveAttachment(Program& program, int part) {

@@ -21,6 +21,11 @@ struct WriteResult {
   explicit operator bool() const { return ok; }
 };
 
+// The reasons a write gives when the rules refuse its target.
+inline constexpr std::string_view refusedLink = "it is a symbolic link";
+inline constexpr std::string_view refusedOwner = "it belongs to another user";
+inline constexpr std::string_view refusedKind = "it is not a plain file";
+
 // What a write may do at its target.
 struct WriteRules {
   // A symbolic link at the target: the file it points at is written and

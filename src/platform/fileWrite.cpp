@@ -109,10 +109,6 @@ std::optional<std::string> linkTarget(const std::string& link) {
   return held[0] == '/' ? held : directoryOf(link) + "/" + held;
 }
 
-const char* refusedLink = "it is a symbolic link";
-const char* refusedOwner = "it belongs to another user";
-const char* refusedKind = "it is not a plain file";
-
 }  // namespace
 
 FileWrite::FileWrite(WriteResult failed) : status_(std::move(failed)) {}
@@ -262,14 +258,16 @@ FileWrite HostFs::replaceWith(std::string_view dosPath, WriteRules rules,
   bool exists = ::lstat(target.c_str(), &st) == 0;
   if (exists && S_ISLNK(st.st_mode)) {
     auto real = rules.throughLink ? linkTarget(target) : std::nullopt;
-    if (!real) return FileWrite(WriteResult{false, refusedLink});
+    if (!real) return FileWrite(WriteResult{false, std::string(refusedLink)});
     target = *real;
     exists = ::lstat(target.c_str(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode)) return FileWrite(WriteResult{false, refusedLink});
+    if (exists && S_ISLNK(st.st_mode))
+      return FileWrite(WriteResult{false, std::string(refusedLink)});
   }
-  if (exists && !S_ISREG(st.st_mode)) return FileWrite(WriteResult{false, refusedKind});
+  if (exists && !S_ISREG(st.st_mode))
+    return FileWrite(WriteResult{false, std::string(refusedKind)});
   if (exists && rules.ownFileOnly && st.st_uid != ::geteuid())
-    return FileWrite(WriteResult{false, refusedOwner});
+    return FileWrite(WriteResult{false, std::string(refusedOwner)});
   FileWrite w;
   w.target_ = target;
   w.fileMode_ = rules.privateFile ? 0600 : exists ? (st.st_mode & 07777) : newFileMode();
@@ -319,7 +317,8 @@ FileWrite HostFs::appendTo(std::string_view dosPath, WriteRules rules) const {
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (rules.throughLink ? 0 : O_NOFOLLOW);
   FileWrite w;
   w.fd_ = fileCalls().open(host->c_str(), flags, 0);
-  if (w.fd_ < 0) return FileWrite(WriteResult{false, errno == ELOOP ? refusedLink : reason(errno)});
+  if (w.fd_ < 0)
+    return FileWrite(WriteResult{false, errno == ELOOP ? std::string(refusedLink) : reason(errno)});
   // Opened without blocking, so that a FIFO with no reader fails at once;
   // writes then block as usual.
   ::fcntl(w.fd_, F_SETFL, ::fcntl(w.fd_, F_GETFL) & ~O_NONBLOCK);
@@ -329,9 +328,9 @@ FileWrite HostFs::appendTo(std::string_view dosPath, WriteRules rules) const {
   if (::fstat(w.fd_, &st) != 0) {
     w.fail();
   } else if (!S_ISREG(st.st_mode) && !rules.anyKind) {
-    w.fail(refusedKind);
+    w.fail(std::string(refusedKind));
   } else if (rules.ownFileOnly && st.st_uid != ::geteuid()) {
-    w.fail(refusedOwner);
+    w.fail(std::string(refusedOwner));
   } else if (S_ISREG(st.st_mode)) {
     w.cutBack_ = true;
     w.oldSize_ = st.st_size;

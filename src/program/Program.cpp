@@ -33,6 +33,14 @@ std::optional<std::string> privateTemporary(const Program& program, std::string_
   return std::nullopt;
 }
 
+std::string whyNotThere(std::string_view here, std::string_view error) {
+  const std::string place(here);
+  if (error == refusedLink) return place + " is a link";
+  if (error == refusedOwner) return place + " is another user's";
+  if (error == refusedKind) return place + " is not a plain file";
+  return place + ": " + std::string(error);
+}
+
 ShellResult runCommand(Program& program, const std::string& commandLine, CommandScreen screen) {
   program.console.suspendTerminal(screen == CommandScreen::HandedOver);
   ShellResult result = program.shell.run(commandLine);

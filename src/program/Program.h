@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Console.h"
@@ -121,5 +122,9 @@ ShellResult runCommand(Program& program, const std::string& commandLine,
 // The DOS name of a temporary file in the user's private directory, for a
 // name that cannot be used where it belongs.
 std::optional<std::string> privateTemporary(const Program& program, std::string_view name);
+// Why a temporary file is not at its own place, for a message: `here`
+// names the place ("MVR-TEMP.$$$ there") and `error` is what the write
+// said; "MVR-TEMP.$$$ there is a link".
+std::string whyNotThere(std::string_view here, std::string_view error);
 
 }  // namespace mavrino::program

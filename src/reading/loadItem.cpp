@@ -209,10 +209,9 @@ bool loadMailItem(Program& program, const ItemRange& span) {
   auto bytes = readSpan(program, span.begin, span.end);
   if (!bytes) return false;
   mail::ShowOptions options{s.showFullHeader, s.format == Format::NewsMail, r.fallback};
-  // The period line that ends a News/Mail item is no part of its MIME body
-  // (a "." would break its base64); it is shown after the decoded text.
-  std::string_view item = *bytes;
-  bool periodLine = s.format == Format::NewsMail && !r.mboxSource && endsWithPeriodLine(item);
+  // The period line that ends a News/Mail item is shown after the decoded text.
+  const std::string_view item = mailBytes(program, *bytes);
+  const bool periodLine = item.size() < bytes->size();
   mail::ShownItem shown = mail::showItem(item, options);
   if (periodLine) shown.lines.push_back({".", mail::LineKind::Text, 0});
   program.textBuffer.assign(1, std::string());
@@ -296,6 +295,12 @@ void loadItem(Program& program) {
   if (loadLines(program, span)) return;
   program.reader.linePositionMode = true;
   loadPositions(program, span);
+}
+
+std::string_view mailBytes(const Program& program, std::string_view item) {
+  if (program.state.format == Format::NewsMail && !program.reader.mboxSource)
+    endsWithPeriodLine(item);
+  return item;
 }
 
 }  // namespace mavrino::reading

@@ -1,6 +1,8 @@
 // Loading one item of the open source into the text buffer, or as the
 // positions of its lines when memory is short.
 #pragma once
+#include <string_view>
+
 #include "core/namespaces.h"
 #include "program/Program.h"
 #include "reading/items.h"
@@ -9,6 +11,10 @@ namespace mavrino::reading {
 
 // The bytes of item `itemNo`, the item on screen (see items.h).
 ItemRange itemRange(const Program& program);
+// What the mail module decodes of an item's bytes: the period line that
+// ends a News/Mail item is no part of its MIME body (a "." would break its
+// base64, or end up in its last attachment).
+std::string_view mailBytes(const Program& program, std::string_view item);
 // Loads item `itemNo` of the open source into `textBuffer` or `lineOffsets`.
 void loadItem(Program& program);
 

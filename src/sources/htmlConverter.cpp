@@ -39,20 +39,21 @@ std::string converterCommand(const Program& program) {
   return "htmstrip";
 }
 
-Conversion convertPage(Program& program, const std::string& page, std::string& textName,
+Conversion convertPage(Program& program, const std::string& page, TextPlace& place,
                        std::string& messages) {
   const HostFs& fs = program.fs;
   auto pageHost = fs.hostPath(page);
-  auto textHost = fs.hostPath(textName);
+  auto textHost = fs.hostPath(place.name);
   if (!pageHost || !textHost) return Conversion::NoText;
   // A page that is itself the text's file would be replaced before it is read.
   if (*pageHost == *textHost) return Conversion::NoText;
-  FileWrite text = fs.replaceWith(textName, WriteRules::temporaryFile());
+  FileWrite text = fs.replaceWith(place.name, WriteRules::temporaryFile());
   if (!text.status()) {
-    auto own = privateTemporary(program, baseName(textName));
+    auto own = privateTemporary(program, baseName(place.name));
     if (!own) return Conversion::NoText;
-    textName = *own;
-    text = fs.replaceWith(textName, WriteRules::temporaryFile());
+    place.notBeside = whyNotThere(baseName(place.name) + " there", text.status().error);
+    place.name = *own;
+    text = fs.replaceWith(place.name, WriteRules::temporaryFile());
     if (!text.status()) return Conversion::NoText;
   }
   std::string command = converterCommand(program) + "  " + shellQuote(*pageHost) + " " +
@@ -62,7 +63,7 @@ Conversion convertPage(Program& program, const std::string& page, std::string& t
   // Stopped by a signal (Ctrl+C) or failed: whatever text it left is cut short.
   // A converter that wrote nothing made no text.
   if (result.status != 0 || text.writtenSize() == 0) return Conversion::NoText;
-  return text.commit() && fs.fileExists(textName) ? Conversion::Converted : Conversion::NoText;
+  return text.commit() && fs.fileExists(place.name) ? Conversion::Converted : Conversion::NoText;
 }
 
 }  // namespace mavrino::sources

@@ -74,10 +74,19 @@ void reportNoText(Program& program, const std::string& messages) {
 // Where the converted text goes: beside the page, or in the user's private
 // directory when the page's own cannot be written (system documentation,
 // a mounted archive).
-std::string convertedTextPlace(Program& program) {
+TextPlace convertedTextPlace(Program& program) {
   const std::string& dir = program.state.pathParts.driveDir;
-  if (program.fs.canCreateIn(dir.empty() ? "." : dir)) return dir + convertedTextName;
-  return privateTemporary(program, convertedTextName).value_or(dir + convertedTextName);
+  if (program.fs.canCreateIn(dir.empty() ? "." : dir)) return {dir + convertedTextName, ""};
+  if (auto own = privateTemporary(program, convertedTextName))
+    return {*own, "Page's directory not writable"};
+  return {dir + convertedTextName, ""};
+}
+
+// A text that is not beside the page: why, and where it is, before it is read.
+void tellWhereTheTextIs(Program& program, const TextPlace& text) {
+  if (text.notBeside.empty()) return;
+  showMessage(program, withFittedName(text.notBeside + ": in ", text.name, "  [any key]",
+                                      Screen::columns - 1));
 }
 
 // Converts the page; its text is then read in place of the page, while
@@ -87,7 +96,7 @@ void convert(Program& program) {
   std::string page = s.sourceName;
   s.pathParts.spec = page;
   splitPath(program);
-  std::string text = convertedTextPlace(program);
+  TextPlace text = convertedTextPlace(program);
   // The screen the converter runs on shows that work is under way; what
   // follows is written below the question, where the cursor was.
   Console& c = program.console;
@@ -100,8 +109,9 @@ void convert(Program& program) {
     case Conversion::NoText: reportNoText(program, messages); return;
     case Conversion::Converted: break;
   }
+  tellWhereTheTextIs(program, text);
   program.sources.convertedPage = page;
-  s.sourceName = text;
+  s.sourceName = text.name;
   s.pathParts.spec = page;
   splitPath(program);
 }

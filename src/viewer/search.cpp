@@ -124,6 +124,7 @@ class SourceSearch {
 
  private:
   static constexpr std::int64_t chunk = 4 << 20;
+  static constexpr std::int64_t wholeItemLimit = 64 << 20;
 
   std::int64_t beginOf(std::int64_t k) const { return reading::itemRange(program_, k).begin; }
   std::int64_t endOf(std::int64_t k) const { return reading::itemRange(program_, k).end; }
@@ -132,10 +133,12 @@ class SourceSearch {
   bool read(std::int64_t from, std::int64_t to) {
     const auto n = static_cast<std::size_t>(to - from);
     if (buffer_.size() < n) buffer_.resize(n);
+    return readInto(buffer_.data(), from, to);
+  }
+  bool readInto(char* into, std::int64_t from, std::int64_t to) {
     std::int64_t got = 0;
     while (got < to - from) {
-      std::int64_t r =
-          program_.sourceFile->readAt(from + got, buffer_.data() + got, to - from - got);
+      std::int64_t r = program_.sourceFile->readAt(from + got, into + got, to - from - got);
       if (r <= 0) return false;
       got += r;
     }
@@ -273,18 +276,30 @@ class SourceSearch {
     return base64TextHolds(w, m) ? w.at(from) : nullptr;
   }
 
-  // Whether a base64 text part of item m (as far as the window holds it:
-  // a part header declaring base64, its Content-Type text/... or missing)
-  // holds the anchor once decoded.
+  // Whether a base64 text part of item m (a part header declaring base64,
+  // its Content-Type text/... or missing) holds the anchor once decoded.
+  // An item the window holds only in part is read whole, once: its part
+  // may stand beyond the window, or run on past its edge.
   bool base64TextHolds(const Window& w, std::int64_t m) {
     auto [known, added] = base64Text_.try_emplace(m, false);
     if (!added) return known->second;
-    const std::int64_t begin = std::max(beginOf(m), w.first), end = std::min(endOf(m), w.last);
+    const std::int64_t begin = beginOf(m), end = endOf(m);
     if (begin >= end) return false;
-    const std::string_view bytes(w.at(begin), static_cast<std::size_t>(end - begin));
-    for (const char* c = w.at(begin);
-         (c = base64Word_.scan(c, w.at(end), w.at(w.last), w.base)) != nullptr; ++c) {
-      const auto at = static_cast<std::size_t>(c - w.at(begin));
+    std::string_view bytes;
+    if (begin >= w.first && end <= w.last) {
+      bytes = std::string_view(w.at(begin), static_cast<std::size_t>(end - begin));
+    } else {
+      // A very long item, or one that cannot be read here, is loaded and
+      // matched as shown instead.
+      if (end - begin > wholeItemLimit) return known->second = true;
+      itemBytes_.resize(static_cast<std::size_t>(end - begin));
+      if (!readInto(itemBytes_.data(), begin, end)) return known->second = true;
+      bytes = std::string_view(itemBytes_.data(), itemBytes_.size());
+    }
+    const char* first = bytes.data();
+    const char* last = first + bytes.size();
+    for (const char* c = first; (c = base64Word_.scan(c, last, last, first)) != nullptr; ++c) {
+      const auto at = static_cast<std::size_t>(c - first);
       if (!base64TextHeader(bytes, at)) continue;
       const std::string text = mail::base64Decoded(partBody(bytes, at));
       const char* t = text.data();
@@ -410,6 +425,7 @@ class SourceSearch {
   bool keyWaits_ = false;
   std::int64_t lastChecked_ = 0;
   std::vector<char> buffer_;
+  std::vector<char> itemBytes_;  // a MIME item the window holds in part
 };
 
 // The lines of the item on screen, as the search sees them.

@@ -52,6 +52,37 @@ TEST(TextTest, WidthsAgreeWithTheCLibrary) {
   std::setlocale(LC_CTYPE, saved.c_str());
 }
 
+// The bounds of UTF-8: the last code point and the sequences just past
+// each limit (beyond U+10FFFF, surrogates, overlong forms, a cut end).
+TEST(TextTest, ValidUtf8KeepsToTheBoundsOfUnicode) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"\xF4\x8F\xBF\xBF", true},   // U+10FFFF
+      {"\xF4\x90\x80\x80", false},  // U+110000
+      {"\xF5\x80\x80\x80", false},
+      {"\xF7\xBF\xBF\xBF", false},
+      {"\xED\x9F\xBF", true},   // U+D7FF
+      {"\xED\xA0\x80", false},  // U+D800
+      {"\xED\xBF\xBF", false},  // U+DFFF
+      {"\xEE\x80\x80", true},   // U+E000
+      {"\xC0\xAF", false},
+      {"\xC1\xBF", false},
+      {"\xE0\x9F\xBF", false},
+      {"\xF0\x8F\xBF\xBF", false},
+      {"\xC2\x80", true},
+      {"\xE0\xA0\x80", true},
+      {"\xF0\x90\x80\x80", true},
+      {"ab\xE2\x82", false},
+      {"ab\xF0\x9F\x98", false},
+      {"\xE2\x82\xAC"
+       "ab",
+       true},
+      {"\x80", false},
+      {"\xE2\x28\xA1", false},
+  };
+  for (const auto& [bytes, valid] : cases)
+    EXPECT_EQ(isValidUtf8(bytes), valid) << testing::PrintToString(std::string(bytes));
+}
+
 TEST(TextTest, TabsExpandToMultiplesOfEight) {
   EXPECT_EQ(expandTabs("a\tb"), "a       b");
   EXPECT_EQ(expandTabs("12345678\tx"), "12345678        x");

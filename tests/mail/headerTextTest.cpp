@@ -39,6 +39,9 @@ TEST(EncodedWords, DecodeWhatIsWellFormedAndLeaveTheRest) {
       // An RFC 2231 language tag after the charset.
       {"=?iso-8859-1*fr?q?caf=E9?=", "café"},
       {"=?UTF-8*en-US?b?w6l0w6k=?=", "été"},
+      {"=?iso-8859-1*fr?q?caf=E9?= =?iso-8859-1*fr?q?_au_lait?=", "café au lait"},
+      {"=?utf-8*en?b?YQ==?= =?utf-8*en?b?Yg==?=", "ab"},
+      {"=?latin-1*fr?q?caf=E9?=", "café"},  // a name only the mail module knows
       // A "?" is not allowed inside Q text: the word ends at its "?=".
       {"=?utf-8?q?why=3F_not?=", "why? not"},
       {"=?utf-8?q?a?b?=", "=?utf-8?q?a?b?="},

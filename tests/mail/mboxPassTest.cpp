@@ -67,6 +67,23 @@ TEST(MboxPass, APostmarkWithoutAnEmptyLineBeginsAMessageOnlyBeforeAHeader) {
   EXPECT_EQ(s.fields[1].subjectLine, "Subject: next");
 }
 
+// Inside a header block a postmark begins nothing, even before a field:
+// the message it stands in goes on, its fields from the whole block.
+TEST(MboxPass, APostmarkInsideAHeaderBlockDoesNotSplit) {
+  const std::string cases[] = {
+      pm + "From: A\n" + pm + "Subject: kept\n\nbody\n",
+      pm + "From: A\nSubject: kept\n" + pm + "\nbody\n",
+      pm + "From: A\nSubject: kept\n  folded on\n" + pm + "Date: Mon, 17 Sep 2001\n\nbody\n",
+  };
+  for (const std::string& text : cases) {
+    Split s = split(text);
+    EXPECT_EQ(s.starts.size(), 1u) << text;
+    ASSERT_EQ(s.fields.size(), 1u) << text;
+    EXPECT_TRUE(s.fields[0].subjectLine.starts_with("Subject: kept")) << text;
+    EXPECT_EQ(s.fields[0].fromLine, "From: A") << text;
+  }
+}
+
 TEST(MboxPass, CrlfFilesSplitAlike) {
   std::string text = pm + "Subject: one\n\nx\n\n" + pm + "Subject: two\n\ny\n";
   std::string crlf;

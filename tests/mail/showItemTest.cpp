@@ -259,6 +259,35 @@ TEST(ShowItem, EveryShownLineIsUtf8WhateverTheHeaderBytes) {
   }
 }
 
+// UTF-8 by the table of well-formed byte sequences, apart from the
+// program's own check.
+bool strictUtf8(std::string_view s) {
+  auto in = [&](std::size_t i, unsigned lo, unsigned hi) {
+    return i < s.size() && static_cast<unsigned char>(s[i]) >= lo &&
+           static_cast<unsigned char>(s[i]) <= hi;
+  };
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = 0;
+    unsigned lo = 0x80, hi = 0xBF;
+    if (c < 0x80)
+      n = 1;
+    else if (c >= 0xC2 && c <= 0xDF)
+      n = 2;
+    else if (c >= 0xE0 && c <= 0xEF)
+      n = 3, lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+    else if (c >= 0xF0 && c <= 0xF4)
+      n = 4, lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+    else
+      return false;
+    if (n > 1 && !in(i + 1, lo, hi)) return false;
+    for (std::size_t k = 2; k < n; ++k)
+      if (!in(i + k, 0x80, 0xBF)) return false;
+    i += n;
+  }
+  return true;
+}
+
 // A part declared UTF-8 whose bytes are not: code points beyond U+10FFFF,
 // surrogates, overlong forms, a sequence cut at the part's end. Every
 // shown line stays valid UTF-8 and the good text around them stays.
@@ -267,7 +296,8 @@ TEST(ShowItem, ADeclaredUtf8PartWithBadBytesIsShownAsValidUtf8) {
       "good \xF4\x90\x80\x80 beyond\n",  // U+110000
       "good \xF7\xBF\xBF\xBF beyond\n",  // a 4-byte form past the range
       "good \xED\xA0\x80 surrogate\n",  "good \xC0\xAF overlong\n",
-      "good and cut \xE2\x82",  // cut at the end of the part
+      "good \xE0\x80\xAF overlong\n",  // "/" in three bytes
+      "good and cut \xE2\x82",         // cut at the end of the part
       "good and cut \xF0\x9F\x98",
   };
   for (const char* body : bodies) {
@@ -278,7 +308,7 @@ TEST(ShowItem, ADeclaredUtf8PartWithBadBytesIsShownAsValidUtf8) {
                        body + "\n--B--\n";
     std::string shown = show(item);
     for (const mail::ShownLine& line : mail::showItem(item, {}).lines)
-      EXPECT_TRUE(isValidUtf8(line.text)) << body;
+      EXPECT_TRUE(strictUtf8(line.text)) << body;
     EXPECT_TRUE(has(shown, "good")) << body;
   }
 }

@@ -1,5 +1,8 @@
 // F5: the reply job through a real editor command (a script that adds a line
 // to the file it gets), and the job that edits the target itself.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/namespaces.h"
@@ -132,17 +135,23 @@ TEST_F(EditReplyTest, EditorLeavingTheFileEmptyAppendsNothing) {
 }
 
 // The temporary file is never written through a link: the text goes to
-// the private directory; where there is none, the job stops and the marks
-// stay for another try.
+// the private directory, and the bottom row says where and why before the
+// editor starts; where there is none, the job stops and the marks stay
+// for another try.
 TEST_F(EditReplyTest, TemporaryFileThatCannotBeWrittenStopsTheJob) {
   writeFile("C:\\VICTIM", "precious\n");
   fsys::create_symlink(host("C:\\VICTIM"), host(temp));
   program.env["TMPDIR"] = host("D:\\");
+  const std::string ownDos = "D:\\mavrino-" + std::to_string(::getuid()) + "\\mvr-temp.$$$";
   showMail("Right F5 Enter");
+  EXPECT_EQ(bottom(), " mvr-temp.$$$ here is a link: in " + ownDos + "  [any key]");
+  EXPECT_TRUE(beeps().empty());
+  EXPECT_FALSE(exists("C:\\ARGS"));
+  showMail("Right F5 Enter x");
   const std::string own = host("D:\\") + "/mavrino-" + std::to_string(::getuid()) + "/mvr-temp.$$$";
   EXPECT_EQ(editedFile(), "1\n" + own + "\n");
   EXPECT_EQ(readFile("C:\\MODE"), "600\n");
-  type("F5 Enter Enter");
+  type("F5 Enter x Enter");
   EXPECT_EQ(readFile("C:\\Mailfile.###"), withLf(item(mail(), 2)) + "added by the editor\n");
   EXPECT_FALSE(exists(own));
   EXPECT_EQ(readFile("C:\\VICTIM"), "precious\n");
@@ -154,6 +163,20 @@ TEST_F(EditReplyTest, TemporaryFileThatCannotBeWrittenStopsTheJob) {
   EXPECT_EQ(readFile("C:\\VICTIM"), "precious\n");
   EXPECT_FALSE(exists("C:\\ARGS"));
   EXPECT_EQ(state.markTop, 6);
+}
+
+// Another user's file at the name here is left alone the same way.
+TEST_F(EditReplyTest, AnotherUsersTemporaryFileSendsTheTextToThePrivateDirectory) {
+  writeFile(temp, "theirs\n");
+  ::chmod(host(temp).c_str(), 0666);
+  if (::chown(host(temp).c_str(), 65534, 65534) != 0) GTEST_SKIP() << "only root gives a file away";
+  program.env["TMPDIR"] = host("D:\\");
+  showMail("Right F5 Enter");
+  EXPECT_EQ(bottom(), " mvr-temp.$$$ here is another user's: in D:\\mavrino-" +
+                          std::to_string(::getuid()) + "\\mvr-temp.$$$  [any key]");
+  type("F5 Enter x Enter");
+  EXPECT_EQ(readFile("C:\\Mailfile.###"), withLf(item(mail(), 2)) + "added by the editor\n");
+  EXPECT_EQ(readFile(temp), "theirs\n");
 }
 
 TEST_F(EditReplyTest, EditorThatDoesNotStartIsReportedAndTheJobGoesOn) {

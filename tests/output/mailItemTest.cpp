@@ -251,6 +251,84 @@ TEST_F(MailItemTest, SearchFindsDecodedTextInThePartsOfOtherItems) {
 
 namespace {
 
+std::string base64(std::string_view bytes) {
+  static constexpr char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::uint32_t group = static_cast<unsigned char>(bytes[i]) << 16;
+    if (i + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+    for (std::size_t d = 0; d < 4; ++d)
+      out += i + d <= bytes.size() ? digits[(group >> (18 - 6 * d)) & 63] : '=';
+    if (i % 57 == 54) out += '\n';
+  }
+  return out + "\n";
+}
+
+std::string postmark(const std::string& who, const std::string& subject) {
+  return "From " + who + " Mon Apr  1 10:00:00 2002\nFrom: " + who + "\nSubject: " + subject + "\n";
+}
+
+std::string fillerLines(std::size_t bytes) {
+  std::string text;
+  for (int n = 0; text.size() < bytes; ++n) text += "filler line " + std::to_string(n) + "\n";
+  return text;
+}
+
+// A multipart item whose base64 text part holds a word no raw byte shows,
+// with `before` bytes of plain text in a part before it and `after` in one
+// after it.
+std::string mimeItem(std::size_t before, const std::string& encodedText, std::size_t after = 0) {
+  return postmark("m@example.org", "parts") +
+         "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b1\n\n"
+         "--b1\nContent-Type: text/plain\n\n" +
+         fillerLines(before) +
+         "--b1\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" +
+         base64(encodedText) + "--b1\nContent-Type: text/plain\n\n" + fillerLines(after) +
+         "--b1--\n\n";
+}
+
+// The search reads a large source in windows of a few megabytes: a base64
+// text part is found wherever it lies, also when the item it belongs to
+// began in an earlier window, or the part runs on into the next one.
+TEST_F(MailItemTest, SearchFindsABase64PartBeyondTheWindowItsItemBeganIn) {
+  const std::string small1 = postmark("a@example.org", "first") + "\nnothing\n\n";
+  const std::string small3 = postmark("c@example.org", "last") + "\nnothing either\n\n";
+  const std::string needle = "a needle in the hay\n";
+  constexpr std::size_t window = 4 << 20;
+  struct Case {
+    const char* name;
+    std::string source;
+  };
+  // The part after five megabytes of its own item; the part's header
+  // before a window's edge and its word after it.
+  const std::string longText = fillerLines(60000) + needle;
+  const std::string plain2 = postmark("p@example.org", "plain") + "\n" + fillerLines(window - 200);
+  const Case cases[] = {
+      {"deep in its item", small1 + mimeItem(5 << 20, needle) + small3},
+      {"early in a long item", small1 + mimeItem(0, needle, 5 << 20) + small3},
+      {"across the edge", small1 + plain2 + mimeItem(0, longText) + small3},
+  };
+  for (const Case& c : cases) {
+    const bool across = std::string(c.name) == "across the edge";
+    const std::int64_t item = across ? 3 : 2, last = across ? 4 : 3;
+    // Forward from the first item; backward from it, round from the end.
+    for (const char* keys : {"/ needle Enter", "? needle Enter"}) {
+      setFormat(state, "1000");
+      writeFile("C:\\MAIL\\NEWS.TXT", c.source);
+      readMail(parseKeys(keys));
+      ASSERT_EQ(state.itemCount, last) << c.name;
+      EXPECT_EQ(state.itemNo, item) << c.name << ": " << keys << "\n" << bottom();
+      EXPECT_NE(screen.text().find("a needle in the hay"), std::string::npos) << c.name << keys;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
 const std::string leadAndOddDates =
     "This archive holds the list's mail of April 2002.\n"
     "Ask the list owner for older months.\n"
@@ -464,6 +542,48 @@ TEST_F(MailItemTest, ANewsIndexLineReadsRawHeaderTextInTheTextPartsCharset) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_NE(lines[1].find("邮件"), std::string::npos) << lines[1];
   EXPECT_NE(lines[2].find("cafΘ"), std::string::npos) << lines[2];
+}
+
+}  // namespace
+
+namespace {
+
+// A news file of multipart items, each ended by its period line and not
+// by a closing boundary: the item is what the period line ends, its last
+// part stops before that line, and the line shows after the decoded text.
+const std::string periodItems =
+    "From: a@example.org\nSubject: parts\nMIME-Version: 1.0\n"
+    "Content-Type: multipart/mixed; boundary=p1\n\n"
+    "--p1\nContent-Type: text/plain\n\nfirst part\n"
+    "--p1\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
+    "c2Vjb25kIHBhcnQ=\n"
+    "--p1\nContent-Type: text/plain; name=notes.txt\nContent-Disposition: attachment; "
+    "filename=notes.txt\n\nline a\nline b\n"
+    ".\n"
+    "From: b@example.org\nSubject: next\n\nnext item\n.\n";
+
+TEST_F(MailItemTest, AMultipartItemEndedByItsPeriodLine) {
+  setFormat(state, "1000");
+  writeFile("C:\\MAIL\\NEWS.TXT", periodItems);
+  readMail({});
+  ASSERT_EQ(state.itemCount, 2);
+  const std::string text = screen.text();
+  EXPECT_NE(text.find("first part"), std::string::npos) << text;
+  EXPECT_NE(text.find("second part"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Attachment 3: notes.txt, text/plain, 14 B  (Enter: save)]"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(row(state.itemLineCount > 24 ? 24 : static_cast<int>(state.itemLineCount)), ".")
+      << text;
+  // The attachment is its own lines, without the period line.
+  int attachmentRow = 0;
+  for (int r = 1; r <= 24; ++r)
+    if (row(r).starts_with("[Attachment 3")) attachmentRow = r;
+  ASSERT_GT(attachmentRow, 0);
+  readMail(parseKeys(toRow(attachmentRow) + " Enter Enter"));
+  EXPECT_EQ(readFile("C:\\MAIL\\notes.txt"), "line a\nline b\n");
+  readMail(parseKeys("Right"));
+  EXPECT_EQ(row(6), "next item") << screen.text();
 }
 
 }  // namespace

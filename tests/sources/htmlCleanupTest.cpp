@@ -196,6 +196,9 @@ TEST_F(HtmlPrivateTextTest, PageInAnUnwritableDirectoryIsConvertedElsewhere) {
     state.sourceName = "C:\\DOC\\PAGE.HTM";
     press({"x"});
     run([&] { htmlCheckPhase(program); });
+    EXPECT_EQ(bottom(), " Page's directory not writable: in " + own + "\\MVR-TEMP.$$$  [any key]");
+    press({"x", "x"});
+    run([&] { htmlCheckPhase(program); });
 
     EXPECT_EQ(state.sourceName, own + "\\MVR-TEMP.$$$") << variable;
     EXPECT_EQ(readFile(own + "\\MVR-TEMP.$$$"), "<html>page</html>\n");

@@ -1,6 +1,10 @@
 // The mark-up test, the question and the conversion of an HTML page.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/Shell.h"
 #include "sources/htmlConverter.h"
@@ -154,27 +158,60 @@ TEST_F(HtmlCheckTest, StatusLineNamesTheConvertedText) {
       << bottom();
 }
 
-// A link planted under the text's name is never written through: the
-// text goes to the private directory. An old text of the user's own is replaced.
-TEST_F(HtmlCheckTest, ALinkAtTheTextsNameSendsTheTextToThePrivateDirectory) {
+// A link or another user's file planted under the text's name is never
+// written through: the text goes to the private directory, and the bottom
+// row says where and why before the text is read. An old text of the
+// user's own is replaced.
+TEST_F(HtmlCheckTest, APlantedTextNameSendsTheTextToThePrivateDirectory) {
   page("<html>new</html>\n");
   writeFile("C:\\SAFE\\KEEP.TXT", "precious");
-  fsys::create_symlink(host("C:\\SAFE\\KEEP.TXT"), host("C:\\WEB\\MVR-TEMP.$$$"));
   program.env["TMPDIR"] = host("D:\\");
   program.env["MAVRINO_HTMSTRIP"] = "cp";
-  press({"x"});
-  EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
-  EXPECT_EQ(readFile("C:\\SAFE\\KEEP.TXT"), "precious");
-  EXPECT_TRUE(fsys::is_symlink(host("C:\\WEB\\MVR-TEMP.$$$")));
   const std::string own = "D:\\mavrino-" + std::to_string(::getuid()) + "\\MVR-TEMP.$$$";
-  EXPECT_EQ(state.sourceName, own);
-  EXPECT_EQ(readFile(own), "<html>new</html>\n");
+  const std::string planted = "C:\\WEB\\MVR-TEMP.$$$";
+  struct Case {
+    const char* name;
+    std::function<bool()> plant;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"link",
+       [&] {
+         fsys::create_symlink(host("C:\\SAFE\\KEEP.TXT"), host(planted));
+         return true;
+       },
+       " MVR-TEMP.$$$ there is a link: in " + own + "  [any key]"},
+      {"another user's",
+       [&] {
+         writeFile(planted, "precious");
+         ::chmod(host(planted).c_str(), 0666);
+         return ::chown(host(planted).c_str(), 65534, 65534) == 0;
+       },
+       " MVR-TEMP.$$$ there is another user's: in " + own + "  [any key]"},
+  };
+  for (const Case& c : cases) {
+    fsys::remove(host(planted));
+    if (!c.plant()) continue;  // only root gives a file away
+    press({"x"});
+    EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::End) << c.name;
+    EXPECT_EQ(bottom(), c.shown) << c.name;
+    EXPECT_TRUE(beeps().empty()) << c.name;
+    press({"x", "x"});
+    EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read) << c.name;
+    EXPECT_EQ(readFile("C:\\SAFE\\KEEP.TXT"), "precious") << c.name;
+    EXPECT_EQ(readFile(planted), "precious") << c.name;
+    EXPECT_EQ(fsys::is_symlink(host(planted)), std::string(c.name) == "link");
+    EXPECT_EQ(state.sourceName, own) << c.name;
+    EXPECT_EQ(readFile(own), "<html>new</html>\n") << c.name;
+  }
 
-  fsys::remove(host("C:\\WEB\\MVR-TEMP.$$$"));
-  writeFile("C:\\WEB\\MVR-TEMP.$$$", "old text");
+  // The user's own old text beside the page is replaced, without a word.
+  fsys::remove(host(planted));
+  writeFile(planted, "old text");
   press({"x"});
   EXPECT_EQ(check("C:\\WEB\\PAGE.HTM"), Phase::Read);
-  EXPECT_EQ(readFile("C:\\WEB\\MVR-TEMP.$$$"), "<html>new</html>\n");
+  EXPECT_EQ(readFile(planted), "<html>new</html>\n");
+  EXPECT_EQ(state.sourceName, planted);
 }
 
 // The converted text of an HTML lesson may itself look like a page; it

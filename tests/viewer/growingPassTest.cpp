@@ -75,7 +75,7 @@ class GrowingPassTest : public ViewerTest {
   // through `steps`; the viewer shows item 1 and takes `keys`.
   void showGrowing(int n, std::int64_t known, std::deque<std::int64_t> steps,
                    std::initializer_list<std::string_view> keys = {}, bool cut = false) {
-    writeFile("C:\\MAIL\\NEWS.TXT", items(n));
+    writeFile("C:\\MAIL\\NEWS.TXT", source.empty() ? items(n) : source);
     state.sourceName = "C:\\MAIL\\NEWS.TXT";
     ASSERT_TRUE(reading::readSource(program));
     WholeSource whole{program.itemOffsets, program.itemFields, state.itemCount};
@@ -102,6 +102,7 @@ class GrowingPassTest : public ViewerTest {
   std::string statusStart() const { return bottom().substr(0, 32); }
 
   PassRecord record;
+  std::string source;  // the source's bytes, when not items(n)
 };
 
 TEST_F(GrowingPassTest, StatusLineCountGrowsAndLosesItsMarkAtTheEnd) {
@@ -118,6 +119,17 @@ TEST_F(GrowingPassTest, StatusLineCountGrowsAndLosesItsMarkAtTheEnd) {
   EXPECT_EQ(program.growingPass, nullptr);
   EXPECT_EQ(record.stops, 1);  // the ended pass is joined
   EXPECT_FALSE(console.hasIdleTick());
+}
+
+// A pass that ends with no item found since the last count still takes
+// the "+" off: the count was final all along.
+TEST_F(GrowingPassTest, APassEndingWithoutNewItemsLosesItsMark) {
+  showGrowing(10, 10, {10, TestPass::ends}, {"End", idle});
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 10+ Type: News/Mail ")) << bottom();
+  then({idle});
+  EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 10  Type: News/Mail ")) << bottom();
+  EXPECT_EQ(cursorRow(), 2);
+  EXPECT_EQ(program.growingPass, nullptr);
 }
 
 // A source cut while it was read says so once on the bottom row, where
@@ -231,6 +243,16 @@ TEST_F(GrowingPassTest, SearchGoesOnIntoTheItemsFoundWhileItWaits) {
   showGrowing(10, 3, {5, 8}, {"/", "item 7", "Enter"});
   EXPECT_EQ(row(1), "item 7");
   EXPECT_EQ(statusStart(), " Msg.# 7  of 8+ Type: News/Mail ");
+}
+
+// Backward round the index while the pass goes on: the items to its end
+// are waited for, and the top line itself is the last one looked at.
+TEST_F(GrowingPassTest, BackwardIndexSearchWrapsToTheTopLine) {
+  for (int k = 1; k <= 10; ++k) source += "Subject: item " + std::to_string(k) + "\n\nbody\n.\n";
+  showGrowing(10, 5, {TestPass::ends}, {"F6", "/", "item 3", "Enter", "N"});
+  EXPECT_TRUE(row(4).starts_with("  3.")) << screen.text();
+  EXPECT_EQ(bottom().find("Not found"), std::string::npos) << bottom();
+  EXPECT_EQ(program.growingPass, nullptr);
 }
 
 // Ctrl+C or SIGTERM while the pass goes on: only noted by the terminal, so

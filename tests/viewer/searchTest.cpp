@@ -201,6 +201,46 @@ TEST_F(SearchTest, IndexSearchBringsTheLineToTheTop) {
   EXPECT_EQ(state.itemNo, 3);
 }
 
+// A backward search that lands on the first line of an item: another
+// item's (found by the scan, its match at the item's first byte or
+// further in) or the item on screen's, from a line below it.
+TEST_F(SearchTest, BackwardSearchLandsOnTheFirstLineOfAnItem) {
+  struct Case {
+    std::string source;
+    std::initializer_list<std::string_view> keys;
+    std::int64_t item;
+  };
+  const Case cases[] = {
+      {"x target y\nmore\n.\nbeta\n.\ngamma\n.\n", {"Right", "Right", "?", "target", "Enter"}, 1},
+      {"alpha\n.\ntarget first\nmore\n.\ngamma\n.\n",
+       {"Right", "Right", "?", "target", "Enter"},
+       2},
+      {threeItems, {"Right", "Right", "End", "?", "target", "Enter"}, 3},
+      {"target\n.\nbeta\n.\n", {"?", "target", "Enter"}, 1},  // round to the cursor line
+  };
+  for (const Case& c : cases) {
+    show(c.source, c.keys);
+    EXPECT_EQ(state.itemNo, c.item) << c.source;
+    EXPECT_EQ(cursorRow(), 1) << c.source;
+    EXPECT_EQ(bottom().find("Not found"), std::string::npos) << c.source << bottom();
+  }
+}
+
+// Round the index backward, the top line itself is the last one looked at:
+// when it is the only one that holds the pattern, it stays on top.
+TEST_F(SearchTest, BackwardIndexSearchWrapsToTheTopLine) {
+  std::string mail;
+  for (const char* from : {"Ann", "Bob", "Cy", "Dee"})
+    mail += std::string("From: ") + from + "\nSubject: hi\n\nbody\n.\n";
+  for (const char* name : {"ann", "cy"}) {
+    show(mail, {"F6", "/", name, "Enter", "N"});
+    const std::string top = std::string(name) == "ann" ? "1" : "3";
+    EXPECT_TRUE(row(4).starts_with("  " + top + ".")) << name << ": " << row(4);
+    EXPECT_EQ(bottom().find("Not found"), std::string::npos) << name << bottom();
+    EXPECT_TRUE(beeps().empty()) << name;
+  }
+}
+
 // The lines of a long index are searched in runs on several threads: the
 // line found is still the first one round the list from the top.
 TEST_F(SearchTest, ALongIndexSearchFindsTheFirstLineInTurn) {
@@ -220,6 +260,10 @@ TEST_F(SearchTest, ALongIndexSearchFindsTheFirstLineInTurn) {
   for (const auto& c : cases)
     EXPECT_EQ(viewer::findIndexLine(program, zeta, c.top, c.backward), c.found)
         << c.top << c.backward;
+  // The only line that holds the pattern is the top one: found round the list.
+  for (bool backward : {false, true})
+    EXPECT_EQ(viewer::findIndexLine(program, SearchPattern("zeta 39000"), 39000, backward), 39000)
+        << backward;
   EXPECT_EQ(viewer::findIndexLine(program, SearchPattern("absent"), 5, false), std::nullopt);
 }
 
