@@ -510,10 +510,12 @@ std::size_t prefixAt(std::string_view t) {
   return i < t.size() && t[i] == ':' ? i + 1 : 0;
 }
 
-}  // namespace
+bool blank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
 
-std::string compareForm(std::string_view text, bool* hadPrefix) {
-  auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+// The text after its reply and forward prefixes and the blanks before them.
+std::string_view withoutPrefixes(std::string_view text, bool* hadPrefix) {
   bool prefixed = false;
   for (;;) {
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -523,25 +525,53 @@ std::string compareForm(std::string_view text, bool* hadPrefix) {
     text.remove_prefix(p);
   }
   if (hadPrefix != nullptr) *hadPrefix = prefixed;
-  std::string out;
-  out.reserve(text.size());
-  bool gap = false;
+  return text;
+}
+
+// Calls `put` with each character of the compared form of `text` (its
+// prefixes already taken off).
+template <typename Put>
+void forEachCompared(std::string_view text, const Put& put) {
+  bool gap = false, any = false;
   for (char ch : text) {
     if (blank(ch)) {
       gap = true;
       continue;
     }
-    if (gap && !out.empty()) out += ' ';
+    if (gap && any) put(' ');
     gap = false;
-    out += lower(ch);
+    any = true;
+    put(lower(ch));
   }
+}
+
+constexpr std::uint64_t hashStart = 0xcbf29ce484222325ull, hashStep = 0x100000001b3ull;
+
+}  // namespace
+
+std::string compareForm(std::string_view text, bool* hadPrefix) {
+  text = withoutPrefixes(text, hadPrefix);
+  std::string out;
+  out.reserve(text.size());
+  forEachCompared(text, [&](char ch) { out += ch; });
   return out;
 }
 
 std::uint64_t textHash(std::string_view text) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char ch : text) h = (h ^ ch) * 0x100000001b3ull;
+  std::uint64_t h = hashStart;
+  for (unsigned char ch : text) h = (h ^ ch) * hashStep;
   return h == 0 ? 1 : h;
+}
+
+std::uint64_t compareHash(std::string_view text, bool* hadPrefix) {
+  text = withoutPrefixes(text, hadPrefix);
+  std::uint64_t h = hashStart;
+  bool any = false;
+  forEachCompared(text, [&](char ch) {
+    h = (h ^ static_cast<unsigned char>(ch)) * hashStep;
+    any = true;
+  });
+  return !any ? 0 : h == 0 ? 1 : h;
 }
 
 }  // namespace mavrino::mail

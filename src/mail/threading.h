@@ -77,4 +77,8 @@ std::string compareForm(std::string_view text, bool* hadPrefix = nullptr);
 // A hash that is never 0 (0 stands for none).
 std::uint64_t textHash(std::string_view text);
 
+// textHash(compareForm(text)) without the string between, 0 when that
+// form is empty.
+std::uint64_t compareHash(std::string_view text, bool* hadPrefix = nullptr);
+
 }  // namespace mavrino::mail
