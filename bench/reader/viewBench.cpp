@@ -50,6 +50,16 @@ double keptPerItem(const Program& program) {
   return bytes / static_cast<double>(std::max<std::int64_t>(program.state.itemCount, 1));
 }
 
+// A hash of the view's rows (items and tree shapes), to compare builds.
+unsigned long long rowsHash(const Program& program) {
+  const IndexView& v = program.viewer.indexView;
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&](std::uint64_t x) { h = (h ^ x) * 0x100000001b3ull; };
+  for (std::int64_t item : v.items) mix(static_cast<std::uint64_t>(item));
+  for (std::uint32_t shape : v.shapes) mix(shape);
+  return h;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,9 +88,10 @@ int main(int argc, char** argv) {
     if (!buildView(program, view.order, false, "")) return 1;
     const double ms = millisecondsSince(start);
     std::printf(
-        "%-8s %8.0f ms  %6.2f M items/s  kept %.1f bytes/item (%.0f MB)  peak so far %.0f MB\n",
+        "%-8s %8.0f ms  %6.2f M items/s  kept %.1f bytes/item (%.0f MB)  peak so far %.0f MB  "
+        "rows %016llx\n",
         view.name, ms, static_cast<double>(s.itemCount) / ms / 1000.0, keptPerItem(program),
-        residentMb() - before, peakMb());
+        residentMb() - before, peakMb(), rowsHash(program));
   }
   return 0;
 }

@@ -66,9 +66,12 @@ class IdNodes {
     // others at the first lookup of their id.
     platform::runJobs(threads, threads > 1, [&](int t) {
       for (std::size_t s = static_cast<std::size_t>(t); s < shards; s += chunks) {
-        std::size_t count = 0;
-        for (std::size_t c = 0; c < chunks; ++c) count += parts[c * shards + s].size();
-        Table table(count);
+        // Most lookups are of ids met before: the table starts at the size
+        // the messages' own ids need and grows when more ids come.
+        std::size_t own = 0;
+        for (std::size_t c = 0; c < chunks; ++c)
+          for (const Lookup& l : parts[c * shards + s]) own += (l.place & ownBit) != 0 ? 1 : 0;
+        Table table(own);
         for (std::size_t c = 0; c < chunks; ++c) {
           std::vector<Lookup>& part = parts[c * shards + s];
           for (const Lookup& l : part) {
@@ -143,18 +146,36 @@ class IdNodes {
       Place first = 0;
       bool message = false;  // whether a message of this id has been met
     };
-    explicit Table(std::size_t expected)
-        : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * expected))),
-          shift_(64 - std::countr_zero(slots_.size())) {}
+    explicit Table(std::size_t expected) {
+      resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
+    }
+    // The slot of `id`; a free one (id 0) to fill when `id` is new.
     Slot& find(std::uint64_t id) {
-      std::size_t at = static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
-      while (slots_[at].id != 0 && slots_[at].id != id) at = (at + 1) & (slots_.size() - 1);
-      return slots_[at];
+      if (2 * used_ >= slots_.size()) grow();
+      Slot& slot = slots_[at(id)];
+      if (slot.id == 0) ++used_;
+      return slot;
     }
 
    private:
+    std::size_t at(std::uint64_t id) const {
+      std::size_t i = static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
+      while (slots_[i].id != 0 && slots_[i].id != id) i = (i + 1) & (slots_.size() - 1);
+      return i;
+    }
+    void resize(std::size_t size) {
+      slots_.assign(size, Slot{});
+      shift_ = 64 - std::countr_zero(size);
+    }
+    void grow() {
+      std::vector<Slot> old = std::move(slots_);
+      resize(old.size() * 2);
+      for (const Slot& slot : old)
+        if (slot.id != 0) slots_[at(slot.id)] = slot;
+    }
     std::vector<Slot> slots_;
-    int shift_;
+    int shift_ = 0;
+    std::size_t used_ = 0;
   };
   std::vector<Place> node_;
   Place nodes_ = 0;
@@ -253,27 +274,36 @@ class Forest {
         return key < o.key;
       }
     };
-    std::vector<Entry> bySubject;
-    for (Index r : roots_) {
-      const std::uint64_t s = subjectOf(r);
-      if (s != 0) bySubject.push_back({s, isLoneReply(r), keyOf(r), r});
-    }
-    sortOnCores(bySubject);
-    std::vector<std::uint8_t> moved(nodes_.size(), 0);
-    for (std::size_t i = 0; i < bySubject.size();) {
-      std::size_t j = i + 1;
-      const Index head = bySubject[i].root;
-      for (; j < bySubject.size() && bySubject[j].subject == bySubject[i].subject; ++j) {
-        const Index r = bySubject[j].root;
-        if (!bySubject[j].lone) continue;
-        nodes_[r].next = nodes_[head].child;
-        nodes_[head].child = r;
-        nodes_[r].parent = head;
-        moved[static_cast<std::size_t>(r)] = 1;
+    std::vector<Entry> bySubject(roots_.size());
+    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i) {
+        const Index r = roots_[i];
+        bySubject[i] = {subjectOf(r), isLoneReply(r), keyOf(r), r};
       }
-      i = j;
-    }
-    std::erase_if(roots_, [&](Index r) { return moved[static_cast<std::size_t>(r)] != 0; });
+    });
+    sortOnCores(bySubject);
+    // Each subject apart: runs of entries start at the first of a subject.
+    auto startsSubject = [&](std::size_t i) {
+      return i == 0 || bySubject[i].subject != bySubject[i - 1].subject;
+    };
+    spread(bySubject.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      while (from < to && !startsSubject(from)) ++from;
+      for (std::size_t i = from; i < to;) {
+        std::size_t j = i + 1;
+        const Index head = bySubject[i].root;
+        for (; j < bySubject.size() && !startsSubject(j); ++j) {
+          const Index r = bySubject[j].root;
+          // A thread without a subject gathers nothing.
+          if (!bySubject[j].lone || bySubject[j].subject == 0) continue;
+          nodes_[r].next = nodes_[head].child;
+          nodes_[head].child = r;
+          nodes_[r].parent = head;
+        }
+        i = j;
+      }
+    });
+    // The threads gathered now stand under another.
+    std::erase_if(roots_, [&](Index r) { return nodes_[r].parent != none; });
   }
 
   // The rows, thread by thread. The threads are apart from each other, so
@@ -293,16 +323,11 @@ class Forest {
     auto byKey = [&](Index a, Index b) {
       return keys_[static_cast<std::size_t>(a)] < keys_[static_cast<std::size_t>(b)];
     };
-    std::vector<std::pair<Key, Index>> byRootKey(roots_.size());
-    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
-      for (std::size_t i = from; i < to; ++i)
-        byRootKey[i] = {keys_[static_cast<std::size_t>(roots_[i])], roots_[i]};
-    });
-    sortOnCores(byRootKey);
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i] = byRootKey[i].second;
-    std::vector<std::pair<Key, Index>>().swap(byRootKey);
-
+    // Each thread's rows, written out on all cores in the order the roots
+    // stand (much that of their nodes, so a thread's nodes lie near each
+    // other); each root's part, where its rows start there and how many.
     std::vector<std::vector<ThreadRow>> parts(runs());
+    std::vector<Place> places(roots_.size());
     spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t part) {
       std::vector<ThreadRow>& out = parts[part];
       // Depth-first; the stack holds nodes with their depth and the levels
@@ -317,6 +342,7 @@ class Forest {
       std::vector<Step> stack;
       std::vector<Index> kids;
       for (std::size_t root = from; root < to; ++root) {
+        const std::size_t start = out.size();
         stack.push_back({roots_[root], 0, 0, false, 0});
         while (!stack.empty()) {
           const Step s = stack.back();
@@ -341,19 +367,46 @@ class Forest {
           for (std::size_t i = kids.size(); i-- > 0;)
             stack.push_back({kids[i], s.depth + 1, levelsOn, i + 1 == kids.size(), subject});
         }
+        places[root] = {static_cast<std::uint32_t>(part), static_cast<std::uint32_t>(start),
+                        static_cast<std::uint32_t>(out.size() - start)};
       }
     });
-    std::vector<ThreadRow> out;
-    out.reserve(f_.size());
-    for (std::vector<ThreadRow>& part : parts) {
-      out.insert(out.end(), part.begin(), part.end());
-      std::vector<ThreadRow>().swap(part);
-    }
+    // The threads in the order of their first message's key.
+    struct Ranked {
+      Key key;
+      Index node, at;
+      bool operator<(const Ranked& o) const { return key != o.key ? key < o.key : node < o.node; }
+    };
+    std::vector<Ranked> ranked(roots_.size());
+    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i) {
+        const Index r = roots_[i];
+        ranked[i] = {keys_[static_cast<std::size_t>(r)], r, static_cast<Index>(i)};
+      }
+    });
+    sortOnCores(ranked);
+    // Where each thread goes, then its rows copied there on all cores.
+    std::vector<std::size_t> goes(ranked.size() + 1, 0);
+    for (std::size_t j = 0; j < ranked.size(); ++j)
+      goes[j + 1] = goes[j] + places[static_cast<std::size_t>(ranked[j].at)].rows;
+    std::vector<ThreadRow> out(goes.back());
+    spread(ranked.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t j = from; j < to; ++j) {
+        const Place& p = places[static_cast<std::size_t>(ranked[j].at)];
+        const ThreadRow* rows = parts[p.part].data() + p.start;
+        std::copy(rows, rows + p.rows, out.begin() + static_cast<std::ptrdiff_t>(goes[j]));
+      }
+    });
     return out;
   }
 
  private:
   using Key = std::pair<std::int64_t, std::int64_t>;
+  // Where a thread's rows were written: the part, the first row there and
+  // the count.
+  struct Place {
+    std::uint32_t part, start, rows;
+  };
 
   // Sorts `v` in runs on all cores, then merges the runs two by two.
   template <typename T>

@@ -214,6 +214,18 @@ const std::string& decodedText(const std::string& raw, const mail::Fallback& fal
   return decoded;
 }
 
+// Runs `job(from, to)` over 0 to `count` in even parts, on all cores when
+// there are many.
+template <typename Job>
+void overRange(std::size_t count, const Job& job) {
+  const int parts = count < (std::size_t{1} << 16) ? 1 : workerThreads();
+  const auto each = static_cast<std::size_t>(parts);
+  runJobs(parts, parts > 1, [&](int p) {
+    const auto at = static_cast<std::size_t>(p);
+    job(count * at / each, count * (at + 1) / each);
+  });
+}
+
 // The threading fields of every item, read from each item's header.
 bool readThreadFields(Program& program, mail::ThreadFields& f) {
   const std::int64_t n = program.state.itemCount;
@@ -302,26 +314,27 @@ bool readSortKeys(Program& program, ViewOrder order, SortKeys& keys) {
   });
 }
 
-// The items in the order asked: ties, and missing dates (last), in the
-// file's order.
+// The items in the order asked, row by row from row 1 (entry 0 is 0):
+// ties, and missing dates (last), in the file's order.
 std::vector<std::int64_t> sortedItems(std::int64_t n, ViewOrder order, bool reversed,
                                       const SortKeys& keys) {
-  std::vector<std::int64_t> items(static_cast<std::size_t>(n));
-  std::iota(items.begin(), items.end(), 1);
+  std::vector<std::int64_t> items(static_cast<std::size_t>(n) + 1);
+  std::iota(items.begin(), items.end(), 0);
+  const auto first = items.begin() + 1;
   if (order == ViewOrder::File) {
-    if (reversed) std::reverse(items.begin(), items.end());
+    if (reversed) std::reverse(first, items.end());
     return items;
   }
   auto at = [](std::int64_t k) { return static_cast<std::size_t>(k - 1); };
   if (!keys.texts.empty()) {
-    std::stable_sort(items.begin(), items.end(), [&](std::int64_t a, std::int64_t b) {
+    std::stable_sort(first, items.end(), [&](std::int64_t a, std::int64_t b) {
       const std::string &x = keys.texts[at(a)], &y = keys.texts[at(b)];
       return reversed ? y < x : x < y;
     });
     return items;
   }
   const bool missingLast = order == ViewOrder::Date;
-  std::stable_sort(items.begin(), items.end(), [&](std::int64_t a, std::int64_t b) {
+  std::stable_sort(first, items.end(), [&](std::int64_t a, std::int64_t b) {
     const std::int64_t x = keys.numbers[at(a)], y = keys.numbers[at(b)];
     if (missingLast && (x == mail::noDate || y == mail::noDate)) return y == mail::noDate && x != y;
     return reversed ? y < x : x < y;
@@ -339,10 +352,10 @@ bool holds(const SearchPattern& pattern, std::string_view line) {
   return pattern.occursIn(shown);
 }
 
-// The rows of `items` whose index lines hold the pattern.
+// The rows of `items` (from 1) whose index lines hold the pattern.
 bool limitItems(Program& program, const SearchPattern& pattern, std::vector<std::int64_t>& items,
                 std::vector<std::uint32_t>& shapes) {
-  const auto n = static_cast<std::int64_t>(items.size());
+  const auto n = static_cast<std::int64_t>(items.size()) - 1;
   std::vector<std::uint8_t> keep(items.size(), 0);
   std::vector<std::unique_ptr<reading::IndexLineMaker>> makers(
       static_cast<std::size_t>(workersFor(n)));
@@ -352,13 +365,13 @@ bool limitItems(Program& program, const SearchPattern& pattern, std::vector<std:
     reading::IndexLineMaker& maker = *mine;
     std::string line;
     for (std::int64_t r = first; r <= last; ++r) {
-      maker.makeLine(items[static_cast<std::size_t>(r - 1)], line);
-      keep[static_cast<std::size_t>(r - 1)] = holds(pattern, line) ? 1 : 0;
+      maker.makeLine(items[static_cast<std::size_t>(r)], line);
+      keep[static_cast<std::size_t>(r)] = holds(pattern, line) ? 1 : 0;
     }
   });
   if (!ok) return false;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < items.size(); ++i)
+  std::size_t out = 1;
+  for (std::size_t i = 1; i < items.size(); ++i)
     if (keep[i] != 0) items[out++] = items[i];
   items.resize(out);
   // The tree of a thread does not hold with rows left out.
@@ -522,13 +535,15 @@ bool buildView(Program& program, ViewOrder order, bool reversed, const std::stri
     mail::ThreadFields fields;
     if (!readThreadFields(program, fields)) return false;
     const std::vector<mail::ThreadRow> rows = mail::threadMessages(fields);
-    items.reserve(rows.size());
-    view.shapes.reserve(rows.size() + 1);
-    view.shapes.push_back(0);
-    for (const mail::ThreadRow& r : rows) {
-      items.push_back(r.message + 1);
-      view.shapes.push_back(r.shape);
-    }
+    items.resize(rows.size() + 1);
+    view.shapes.resize(rows.size() + 1);
+    items[0] = view.shapes[0] = 0;
+    overRange(rows.size(), [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        items[i + 1] = rows[i].message + 1;
+        view.shapes[i + 1] = rows[i].shape;
+      }
+    });
   } else {
     SortKeys keys;
     if (order != ViewOrder::File && !readSortKeys(program, order, keys)) return false;
@@ -541,13 +556,13 @@ bool buildView(Program& program, ViewOrder order, bool reversed, const std::stri
     program.viewer.indexView = {};
     return true;
   }
-  view.items.reserve(items.size() + 1);
-  view.items.push_back(0);
-  view.items.insert(view.items.end(), items.begin(), items.end());
-  std::vector<std::int64_t>().swap(items);
+  view.items = std::move(items);
   view.rows.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (std::size_t r = 1; r < view.items.size(); ++r)
-    view.rows[static_cast<std::size_t>(view.items[r])] = static_cast<std::int64_t>(r);
+  // Every item is on one row at most: the rows are noted on all cores.
+  overRange(view.items.size() - 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t r = from + 1; r <= to; ++r)
+      view.rows[static_cast<std::size_t>(view.items[r])] = static_cast<std::int64_t>(r);
+  });
   program.viewer.indexView = std::move(view);
   return true;
 }
