@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <utility>
 
 #include "core/namespaces.h"
@@ -17,12 +18,14 @@ using Index = std::int32_t;
 constexpr Index none = -1;
 
 // A message, or the gap where a message that others answer is missing.
+// Its table is set on all cores: the fields have no starting values.
 struct Node {
-  Index message = none;
-  Index parent = none;
-  Index child = none;  // first child
-  Index next = none;   // next sibling
+  Index message;
+  Index parent;
+  Index child;  // first child
+  Index next;   // next sibling
 };
+constexpr Node freeNode{none, none, none, none};
 
 // Every id lookup of the threading, in the order the messages are gone
 // through: message k's own id, then its references. Lookup k + refStart(k)
@@ -35,7 +38,9 @@ class IdNodes {
  public:
   explicit IdNodes(const ThreadFields& f) {
     const std::size_t n = f.size(), total = n + f.refs.size();
-    node_.assign(total, skipped);
+    // Every lookup's entry is set below: those of the shards there, the
+    // others here.
+    node_.resize(total);
     constexpr std::size_t bigEnough = 1 << 16;
     const int threads = total < bigEnough ? 1 : platform::workerThreads();
     const auto chunks = static_cast<std::size_t>(threads);
@@ -56,7 +61,10 @@ class IdNodes {
           mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
         for (std::size_t r = refFrom; r < refTo; ++r) {
           const std::uint64_t ref = f.refs[r];
-          if (ref == 0 || ref == id) continue;
+          if (ref == 0 || ref == id) {
+            node_[r + k + 1] = skipped;
+            continue;
+          }
           mine[shardOf(ref)].push_back({ref, static_cast<Place>(r + k + 1)});
         }
       }
@@ -177,7 +185,7 @@ class IdNodes {
     int shift_ = 0;
     std::size_t used_ = 0;
   };
-  std::vector<Place> node_;
+  Numbers<Place> node_;
   Place nodes_ = 0;
 };
 
@@ -188,8 +196,12 @@ class Forest {
   void build() {
     const std::size_t n = f_.size();
     IdNodes ids(f_);
-    nodes_.assign(ids.nodes(), Node{});
-    threads_ = nodes_.size() < (1 << 16) ? 1 : platform::workerThreads();
+    threads_ = ids.nodes() < (1 << 16) ? 1 : platform::workerThreads();
+    nodes_.resize(ids.nodes());
+    spread(nodes_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      std::fill(nodes_.begin() + static_cast<std::ptrdiff_t>(from),
+                nodes_.begin() + static_cast<std::ptrdiff_t>(to), freeNode);
+    });
     for (std::size_t k = 0; k < n; ++k) {
       const std::uint64_t id = f_.ids[k];
       const std::int64_t from = k == 0 ? 0 : f_.refEnd[k - 1];
@@ -311,7 +323,8 @@ class Forest {
   std::vector<ThreadRow> rows() {
     const std::size_t count = nodes_.size();
     // Each node's key: its message's (date, place), a gap's its earliest child's.
-    keys_.assign(count, {noDate, std::numeric_limits<std::int64_t>::max()});
+    // Every key is set below, on all cores.
+    keys_.resize(count);
     spread(count, [&](std::size_t from, std::size_t to, std::size_t) {
       for (std::size_t i = from; i < to; ++i)
         if (nodes_[i].message != none) keys_[i] = keyOf(static_cast<Index>(i));
@@ -401,7 +414,11 @@ class Forest {
   }
 
  private:
-  using Key = std::pair<std::int64_t, std::int64_t>;
+  // A message's date and place, compared in that order.
+  struct Key {
+    std::int64_t date, place;
+    friend auto operator<=>(const Key&, const Key&) = default;
+  };
   // Where a thread's rows were written: the part, the first row there and
   // the count.
   struct Place {
@@ -519,7 +536,7 @@ class Forest {
   std::vector<Node> nodes_;
   int threads_ = 1;
   std::vector<Index> roots_;
-  std::vector<Key> keys_;
+  Numbers<Key> keys_;
 };
 
 }  // namespace

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/namespaces.h"
@@ -15,27 +17,59 @@ namespace mavrino::mail {
 // A date that is missing or cannot be read: such messages come last.
 inline constexpr std::int64_t noDate = std::numeric_limits<std::int64_t>::max();
 
+// An allocator whose vectors leave the numbers they grow by unset: a large
+// table that is filled on all cores is not first cleared on one.
+template <typename T>
+struct LeftUnset : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = LeftUnset<U>;
+  };
+  LeftUnset() = default;
+  template <typename U>
+  LeftUnset(const LeftUnset<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+template <typename T>
+using Numbers = std::vector<T, LeftUnset<T>>;
+
 // What threading needs of each message, message k at index k (from 0).
 // An id of 0 stands for none.
 struct ThreadFields {
-  std::vector<std::uint64_t> ids;
-  std::vector<std::int64_t> dates;
+  Numbers<std::uint64_t> ids;
+  Numbers<std::int64_t> dates;
   // The subject's hash without its "Re:"/"Fwd:" prefixes, 0 for none, and
   // whether such a prefix was there.
-  std::vector<std::uint64_t> subjects;
-  std::vector<std::uint8_t> replies;
+  Numbers<std::uint64_t> subjects;
+  Numbers<std::uint8_t> replies;
   // The references of message k, oldest first (the parent last), are
   // refs[refEnd[k - 1]] up to refs[refEnd[k]].
-  std::vector<std::int64_t> refEnd;
-  std::vector<std::uint64_t> refs;
+  Numbers<std::int64_t> refEnd;
+  Numbers<std::uint64_t> refs;
 
   std::size_t size() const { return ids.size(); }
+  // Room for n messages without any fields.
   void resize(std::size_t n) {
     ids.assign(n, 0);
     dates.assign(n, noDate);
     subjects.assign(n, 0);
     replies.assign(n, 0);
     refEnd.assign(n, 0);
+  }
+  // Room for n messages whose every field is then set (refs aside).
+  void leaveUnset(std::size_t n) {
+    ids.resize(n);
+    dates.resize(n);
+    subjects.resize(n);
+    replies.resize(n);
+    refEnd.resize(n);
   }
 };
 

@@ -229,7 +229,7 @@ void overRange(std::size_t count, const Job& job) {
 // The threading fields of every item, read from each item's header.
 bool readThreadFields(Program& program, mail::ThreadFields& f) {
   const std::int64_t n = program.state.itemCount;
-  f.resize(static_cast<std::size_t>(n));
+  f.leaveUnset(static_cast<std::size_t>(n));
   const auto runs = static_cast<std::size_t>((n + runItems - 1) / runItems);
   std::vector<std::vector<std::uint64_t>> runRefs(runs);
   const mail::Fallback& fallback = program.reader.fallback;
