@@ -35,6 +35,16 @@ double residentMb() {
   return 0;
 }
 
+// Processor time used so far on all threads, in seconds.
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double peakMb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -83,15 +93,15 @@ int main(int argc, char** argv) {
   };
   for (const View& view : {View{"threads", ViewOrder::Threads}, View{"by date", ViewOrder::Date}}) {
     program.viewer.indexView = {};
-    const double before = residentMb();
+    const double before = residentMb(), cpuBefore = cpuSeconds();
     start = Clock::now();
     if (!buildView(program, view.order, false, "")) return 1;
     const double ms = millisecondsSince(start);
     std::printf(
-        "%-8s %8.0f ms  %6.2f M items/s  kept %.1f bytes/item (%.0f MB)  peak so far %.0f MB  "
-        "rows %016llx\n",
-        view.name, ms, static_cast<double>(s.itemCount) / ms / 1000.0, keptPerItem(program),
-        residentMb() - before, peakMb(), rowsHash(program));
+        "%-8s %8.0f ms (cpu %.1f s)  %6.2f M items/s  kept %.1f bytes/item (%.0f MB)  peak so far "
+        "%.0f MB  rows %016llx\n",
+        view.name, ms, cpuSeconds() - cpuBefore, static_cast<double>(s.itemCount) / ms / 1000.0,
+        keptPerItem(program), residentMb() - before, peakMb(), rowsHash(program));
   }
   return 0;
 }

@@ -55,17 +55,15 @@ class IdNodes {
                           refTo = static_cast<std::size_t>(f.refEnd[k]);
         const std::uint64_t id = f.ids[k];
         const std::size_t at = k + refFrom;
-        if (id == 0)
-          node_[at] = static_cast<Place>(at) | ownBit;
-        else
-          mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
+        // Each entry is first written here, by the chunk it belongs to: the
+        // shards' writes later come to pages already there.
+        node_[at] = static_cast<Place>(at) | ownBit;
+        if (id != 0) mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
         for (std::size_t r = refFrom; r < refTo; ++r) {
           const std::uint64_t ref = f.refs[r];
-          if (ref == 0 || ref == id) {
-            node_[r + k + 1] = skipped;
-            continue;
-          }
-          mine[shardOf(ref)].push_back({ref, static_cast<Place>(r + k + 1)});
+          node_[r + k + 1] = skipped;
+          if (ref != 0 && ref != id)
+            mine[shardOf(ref)].push_back({ref, static_cast<Place>(r + k + 1)});
         }
       }
     });

@@ -33,8 +33,9 @@ namespace {
 
 // The block read at once for the headers of items smaller than
 // `bigItem`; of a larger item only its header is read, in windows that
-// grow until the header ends within one.
-constexpr std::size_t runBlock = std::size_t{1} << 20;
+// grow until the header ends within one. A block small enough to stay in
+// a core's own cache is read in and parsed there, not through memory.
+constexpr std::size_t runBlock = std::size_t{128} << 10;
 constexpr std::int64_t bigItem = 64 * 1024;
 constexpr std::size_t firstWindow = 16 * 1024;
 
@@ -106,16 +107,17 @@ void readItemHeader(const Program& program, std::int64_t k, unsigned want, Heade
   }
 }
 
+// The items a worker takes at once, and the workers for `count` items.
+constexpr std::int64_t runItems = 4096;
+int workersFor(std::int64_t count) {
+  return count <= runItems ? 1 : workerThreads();
+}
+
 // Runs `job(first, last, worker)` over items 1 to `count` in runs, on all
 // cores: each worker (0 to workers - 1) takes the next run as soon as it is
 // done with one. Meanwhile the bottom row shows "Reading:" with how far the
 // work has come (after half a second); Escape stops it (false).
-constexpr std::int64_t runItems = 4096;
 using RunJob = std::function<void(std::int64_t, std::int64_t, int)>;
-
-int workersFor(std::int64_t count) {
-  return count <= runItems ? 1 : workerThreads();
-}
 
 bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
   const std::int64_t runs = (count + runItems - 1) / runItems;
