@@ -354,11 +354,13 @@ bool holds(const SearchPattern& pattern, std::string_view line) {
   return pattern.occursIn(shown);
 }
 
-// The rows of `items` (from 1) whose index lines hold the pattern.
+// The rows of `items` (from 1) whose index lines hold the pattern. The
+// lines are made in the file's order, whatever the view's, so the source
+// is read through once.
 bool limitItems(Program& program, const SearchPattern& pattern, std::vector<std::int64_t>& items,
                 std::vector<std::uint32_t>& shapes) {
-  const auto n = static_cast<std::int64_t>(items.size()) - 1;
-  std::vector<std::uint8_t> keep(items.size(), 0);
+  const std::int64_t n = program.state.itemCount;
+  std::vector<std::uint8_t> keep(static_cast<std::size_t>(n) + 1, 0);
   std::vector<std::unique_ptr<reading::IndexLineMaker>> makers(
       static_cast<std::size_t>(workersFor(n)));
   const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last, int w) {
@@ -366,15 +368,15 @@ bool limitItems(Program& program, const SearchPattern& pattern, std::vector<std:
     if (!mine) mine = std::make_unique<reading::IndexLineMaker>(program, std::size_t{256} << 10);
     reading::IndexLineMaker& maker = *mine;
     std::string line;
-    for (std::int64_t r = first; r <= last; ++r) {
-      maker.makeLine(items[static_cast<std::size_t>(r)], line);
-      keep[static_cast<std::size_t>(r)] = holds(pattern, line) ? 1 : 0;
+    for (std::int64_t k = first; k <= last; ++k) {
+      maker.makeLine(k, line);
+      keep[static_cast<std::size_t>(k)] = holds(pattern, line) ? 1 : 0;
     }
   });
   if (!ok) return false;
   std::size_t out = 1;
   for (std::size_t i = 1; i < items.size(); ++i)
-    if (keep[i] != 0) items[out++] = items[i];
+    if (keep[static_cast<std::size_t>(items[i])] != 0) items[out++] = items[i];
   items.resize(out);
   // The tree of a thread does not hold with rows left out.
   shapes.clear();
