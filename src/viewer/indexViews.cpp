@@ -538,6 +538,9 @@ bool buildView(Program& program, ViewOrder order, bool reversed, const std::stri
   if (order == ViewOrder::Threads) {
     mail::ThreadFields fields;
     if (!readThreadFields(program, fields)) return false;
+    // The reading's progress gives way to the busy marker while the
+    // threads are made.
+    showBusy(program);
     const std::vector<mail::ThreadRow> rows = mail::threadMessages(fields);
     items.resize(rows.size() + 1);
     view.shapes.resize(rows.size() + 1);
@@ -551,6 +554,7 @@ bool buildView(Program& program, ViewOrder order, bool reversed, const std::stri
   } else {
     SortKeys keys;
     if (order != ViewOrder::File && !readSortKeys(program, order, keys)) return false;
+    showBusy(program);
     items = sortedItems(n, order, reversed, keys);
   }
   if (!limit.empty()) {
