@@ -164,6 +164,8 @@ bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
     }
   };
   std::vector<std::thread> pool;
+  // Room for every thread first: a thread made is always kept and joined.
+  pool.reserve(static_cast<std::size_t>(workers));
   for (int w = 0; w < workers && workers > 1; ++w) {
     try {
       pool.push_back(platform::quietThread([&work, w] { work(w); }));
