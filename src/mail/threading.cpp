@@ -291,7 +291,7 @@ class Forest {
         bySubject[i] = {subjectOf(r), isLoneReply(r), keyOf(r), r};
       }
     });
-    sortOnCores(bySubject);
+    sortOnCores(bySubject, threads_);
     // Each subject apart: runs of entries start at the first of a subject.
     auto startsSubject = [&](std::size_t i) {
       return i == 0 || bySubject[i].subject != bySubject[i - 1].subject;
@@ -395,7 +395,7 @@ class Forest {
         ranked[i] = {keys_[static_cast<std::size_t>(r)], r, static_cast<Index>(i)};
       }
     });
-    sortOnCores(ranked);
+    sortOnCores(ranked, threads_);
     // Where each thread goes, then its rows copied there on all cores.
     std::vector<std::size_t> goes(ranked.size() + 1, 0);
     for (std::size_t j = 0; j < ranked.size(); ++j)
@@ -422,28 +422,6 @@ class Forest {
   struct Place {
     std::uint32_t part, start, rows;
   };
-
-  // Sorts `v` in runs on all cores, then merges the runs two by two.
-  template <typename T>
-  void sortOnCores(std::vector<T>& v) const {
-    std::vector<std::size_t> bounds;
-    const std::size_t count = static_cast<std::size_t>(threads_);
-    for (std::size_t i = 0; i <= count; ++i) bounds.push_back(v.size() * i / count);
-    platform::runJobs(threads_, threads_ > 1, [&](int t) {
-      std::sort(v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t)]),
-                v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t) + 1]));
-    });
-    for (std::size_t width = 1; width < count; width *= 2) {
-      const std::size_t pairs = (count + 2 * width - 1) / (2 * width);
-      platform::runJobs(static_cast<int>(pairs), pairs > 1, [&](int p) {
-        const std::size_t first = static_cast<std::size_t>(p) * 2 * width;
-        const std::size_t middle = std::min(first + width, count),
-                          last = std::min(first + 2 * width, count);
-        auto at = [&](std::size_t b) { return v.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
-        std::inplace_merge(at(first), at(middle), at(last));
-      });
-    }
-  }
 
   // Runs `job(from, to, run)` over runs() even runs of 0 to `total`, on
   // all cores when the forest is large.

@@ -2,6 +2,7 @@
 // Message-ID and References (or In-Reply-To), with missing parents kept as
 // gaps, and replies without any reference gathered under their subject.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/namespaces.h"
+#include "platform/quietThread.h"
 
 namespace mavrino::mail {
 
@@ -98,6 +100,27 @@ struct ThreadRow {
 // each thread's replies by date under their parents (missing dates last,
 // then in the order of the fields).
 std::vector<ThreadRow> threadMessages(const ThreadFields& fields);
+
+// Sorts `v` in `threads` parts, each on a thread of its own, then merges
+// the parts two by two.
+template <typename T>
+void sortOnCores(std::vector<T>& v, int threads) {
+  const auto count = static_cast<std::size_t>(std::max(threads, 1));
+  auto at = [&](std::size_t part) {
+    return v.begin() + static_cast<std::ptrdiff_t>(v.size() * part / count);
+  };
+  platform::runJobs(static_cast<int>(count), count > 1, [&](int p) {
+    std::sort(at(static_cast<std::size_t>(p)), at(static_cast<std::size_t>(p) + 1));
+  });
+  for (std::size_t width = 1; width < count; width *= 2) {
+    const std::size_t pairs = (count + 2 * width - 1) / (2 * width);
+    platform::runJobs(static_cast<int>(pairs), pairs > 1, [&](int p) {
+      const std::size_t begin = static_cast<std::size_t>(p) * 2 * width;
+      std::inplace_merge(at(begin), at(std::min(begin + width, count)),
+                         at(std::min(begin + 2 * width, count)));
+    });
+  }
+}
 
 // The tree drawn before a row's subject: "│ " or blanks for each level
 // above, then "├─>" or "└─>"; nothing for the first message of a thread.

@@ -337,11 +337,21 @@ std::vector<std::int64_t> sortedItems(std::int64_t n, ViewOrder order, bool reve
     });
     return items;
   }
+  // Each item's key with its number, which settles ties in the file's
+  // order: sorted on all cores. A reversed order sorts the keys negated; a
+  // missing date stays the greatest key, so it comes last either way.
   const bool missingLast = order == ViewOrder::Date;
-  std::stable_sort(first, items.end(), [&](std::int64_t a, std::int64_t b) {
-    const std::int64_t x = keys.numbers[at(a)], y = keys.numbers[at(b)];
-    if (missingLast && (x == mail::noDate || y == mail::noDate)) return y == mail::noDate && x != y;
-    return reversed ? y < x : x < y;
+  std::vector<std::pair<std::int64_t, std::int64_t>> keyed(static_cast<std::size_t>(n));
+  overRange(keyed.size(), [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const std::int64_t x = keys.numbers[i];
+      const bool last = missingLast && x == mail::noDate;
+      keyed[i] = {last || !reversed ? x : -x, static_cast<std::int64_t>(i) + 1};
+    }
+  });
+  mail::sortOnCores(keyed, keyed.size() < (std::size_t{1} << 16) ? 1 : workerThreads());
+  overRange(keyed.size(), [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) items[i + 1] = keyed[i].second;
   });
   return items;
 }
