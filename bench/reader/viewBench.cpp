@@ -35,6 +35,16 @@ double residentMb() {
   return 0;
 }
 
+// Processor time used so far on all threads, in seconds.
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double peakMb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -48,6 +58,16 @@ double keptPerItem(const Program& program) {
                                            v.rows.capacity() * sizeof(std::int64_t) +
                                            v.shapes.capacity() * sizeof(std::uint32_t));
   return bytes / static_cast<double>(std::max<std::int64_t>(program.state.itemCount, 1));
+}
+
+// A hash of the view's rows (items and tree shapes), to compare builds.
+unsigned long long rowsHash(const Program& program) {
+  const IndexView& v = program.viewer.indexView;
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&](std::uint64_t x) { h = (h ^ x) * 0x100000001b3ull; };
+  for (std::int64_t item : v.items) mix(static_cast<std::uint64_t>(item));
+  for (std::uint32_t shape : v.shapes) mix(shape);
+  return h;
 }
 
 }  // namespace
@@ -73,14 +93,15 @@ int main(int argc, char** argv) {
   };
   for (const View& view : {View{"threads", ViewOrder::Threads}, View{"by date", ViewOrder::Date}}) {
     program.viewer.indexView = {};
-    const double before = residentMb();
+    const double before = residentMb(), cpuBefore = cpuSeconds();
     start = Clock::now();
     if (!buildView(program, view.order, false, "")) return 1;
     const double ms = millisecondsSince(start);
     std::printf(
-        "%-8s %8.0f ms  %6.2f M items/s  kept %.1f bytes/item (%.0f MB)  peak so far %.0f MB\n",
-        view.name, ms, static_cast<double>(s.itemCount) / ms / 1000.0, keptPerItem(program),
-        residentMb() - before, peakMb());
+        "%-8s %8.0f ms (cpu %.1f s)  %6.2f M items/s  kept %.1f bytes/item (%.0f MB)  peak so far "
+        "%.0f MB  rows %016llx\n",
+        view.name, ms, cpuSeconds() - cpuBefore, static_cast<double>(s.itemCount) / ms / 1000.0,
+        keptPerItem(program), residentMb() - before, peakMb(), rowsHash(program));
   }
   return 0;
 }

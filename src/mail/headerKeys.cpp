@@ -1,5 +1,7 @@
 #include "mail/headerKeys.h"
 
+#include <cstring>
+
 #include "core/namespaces.h"
 #include "mail/gmimeCalls.h"
 #include "mail/headerFields.h"
@@ -23,6 +25,10 @@ void HeaderKeys::clear() {
   whole = false;
   from.clear();
   subject.clear();
+  idText.clear();
+  referencesText.clear();
+  inReplyToText.clear();
+  dateText.clear();
 }
 
 void idsOf(std::string_view value, std::vector<std::uint64_t>& out) {
@@ -105,16 +111,57 @@ std::int64_t parseDate(std::string_view value) {
   return seconds == 0 ? noDate : seconds;
 }
 
+namespace {
+
+// The field of `name` that `want` asks for, nothing for another field.
+std::string* wantedField(std::string_view name, unsigned want, HeaderKeys& out) {
+  // The first letter sends most names away before they are compared.
+  switch (name.front() | 0x20) {
+    case 'm':
+      if ((want & wantThread) != 0 && sameName(name, "message-id")) return &out.idText;
+      break;
+    case 'r':
+      if ((want & wantThread) != 0 && sameName(name, "references")) return &out.referencesText;
+      break;
+    case 'i':
+      if ((want & wantThread) != 0 && sameName(name, "in-reply-to")) return &out.inReplyToText;
+      break;
+    case 'd':
+      if ((want & wantDate) != 0 && sameName(name, "date")) return &out.dateText;
+      break;
+    case 'f':
+      if ((want & wantFrom) != 0 && sameName(name, "from")) return &out.from;
+      break;
+    case 's':
+      if ((want & wantSubject) != 0 && sameName(name, "subject")) return &out.subject;
+      break;
+    default: break;
+  }
+  return nullptr;
+}
+
+// The hash of the first <...> id of a field value, 0 for none.
+std::uint64_t firstId(std::string_view value) {
+  const std::size_t open = value.find('<');
+  if (open == std::string_view::npos) return 0;
+  const std::size_t close = value.find('>', open + 1);
+  if (close == std::string_view::npos) return 0;
+  // "<>" holds no id; the next pair may.
+  if (close == open + 1) return firstId(value.substr(close + 1));
+  return textHash(value.substr(open + 1, close - open - 1));
+}
+
+}  // namespace
+
 void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
   out.clear();
-  std::string value, inReplyTo, references, date;
   // The field whose value is being gathered: its lines may be folded.
   std::string* current = nullptr;
-  std::string messageId;
   bool seen = false;
   for (std::size_t at = 0; at < item.size();) {
-    std::size_t end = item.find('\n', at);
-    end = end == std::string_view::npos ? item.size() : end + 1;
+    const void* newline = std::memchr(item.data() + at, '\n', item.size() - at);
+    const std::size_t end =
+        newline == nullptr ? item.size() : static_cast<const char*>(newline) - item.data() + 1;
     const std::string_view line = withoutEnd(item.substr(at, end - at));
     at = end;
     if (line.empty()) {
@@ -139,21 +186,9 @@ void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
       continue;
     }
     seen = true;
-    current = nullptr;
     const std::string_view name = line.substr(0, line.find(':'));
     std::string_view rest = line.substr(name.size() + 1);
-    if ((want & wantThread) != 0 && sameName(name, "message-id"))
-      current = &messageId;
-    else if ((want & wantThread) != 0 && sameName(name, "references"))
-      current = &references;
-    else if ((want & wantThread) != 0 && sameName(name, "in-reply-to"))
-      current = &inReplyTo;
-    else if ((want & wantDate) != 0 && sameName(name, "date"))
-      current = &date;
-    else if ((want & wantFrom) != 0 && sameName(name, "from"))
-      current = &out.from;
-    else if ((want & wantSubject) != 0 && sameName(name, "subject"))
-      current = &out.subject;
+    current = wantedField(name, want, out);
     // The first of a field counts.
     if (current != nullptr && !current->empty()) current = nullptr;
     if (current != nullptr) {
@@ -163,19 +198,16 @@ void readHeaderKeys(std::string_view item, unsigned want, HeaderKeys& out) {
     }
   }
   if ((want & wantThread) != 0) {
-    std::vector<std::uint64_t> ids;
-    idsOf(messageId, ids);
-    if (!ids.empty()) out.id = ids.front();
-    idsOf(references, out.refs);
+    out.id = firstId(out.idText);
+    idsOf(out.referencesText, out.refs);
     if (out.refs.empty()) {
-      std::vector<std::uint64_t> replyTo;
-      idsOf(inReplyTo, replyTo);
-      if (!replyTo.empty()) out.refs.push_back(replyTo.front());
+      if (const std::uint64_t replyTo = firstId(out.inReplyToText); replyTo != 0)
+        out.refs.push_back(replyTo);
     }
     if (out.refs.size() > maxReferences)
       out.refs.erase(out.refs.begin(), out.refs.end() - static_cast<std::ptrdiff_t>(maxReferences));
   }
-  if ((want & wantDate) != 0 && !date.empty()) out.date = parseDate(date);
+  if ((want & wantDate) != 0 && !out.dateText.empty()) out.date = parseDate(out.dateText);
 }
 
 }  // namespace mavrino::mail

@@ -21,6 +21,10 @@ struct HeaderKeys {
   // The header ended within the bytes read (an empty line or the end).
   bool whole = false;
   void clear();
+
+  // The raw values of the other fields read, kept here so their room
+  // serves one header after another.
+  std::string idText, referencesText, inReplyToText, dateText;
 };
 
 enum HeaderWant : unsigned { wantThread = 1, wantDate = 2, wantFrom = 4, wantSubject = 8 };

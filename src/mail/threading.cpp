@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <utility>
 
 #include "core/namespaces.h"
@@ -17,12 +18,14 @@ using Index = std::int32_t;
 constexpr Index none = -1;
 
 // A message, or the gap where a message that others answer is missing.
+// Its table is set on all cores: the fields have no starting values.
 struct Node {
-  Index message = none;
-  Index parent = none;
-  Index child = none;  // first child
-  Index next = none;   // next sibling
+  Index message;
+  Index parent;
+  Index child;  // first child
+  Index next;   // next sibling
 };
+constexpr Node freeNode{none, none, none, none};
 
 // Every id lookup of the threading, in the order the messages are gone
 // through: message k's own id, then its references. Lookup k + refStart(k)
@@ -35,7 +38,9 @@ class IdNodes {
  public:
   explicit IdNodes(const ThreadFields& f) {
     const std::size_t n = f.size(), total = n + f.refs.size();
-    node_.assign(total, skipped);
+    // Every lookup's entry is set below: those of the shards there, the
+    // others here.
+    node_.resize(total);
     constexpr std::size_t bigEnough = 1 << 16;
     const int threads = total < bigEnough ? 1 : platform::workerThreads();
     const auto chunks = static_cast<std::size_t>(threads);
@@ -50,14 +55,15 @@ class IdNodes {
                           refTo = static_cast<std::size_t>(f.refEnd[k]);
         const std::uint64_t id = f.ids[k];
         const std::size_t at = k + refFrom;
-        if (id == 0)
-          node_[at] = static_cast<Place>(at) | ownBit;
-        else
-          mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
+        // Each entry is first written here, by the chunk it belongs to: the
+        // shards' writes later come to pages already there.
+        node_[at] = static_cast<Place>(at) | ownBit;
+        if (id != 0) mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
         for (std::size_t r = refFrom; r < refTo; ++r) {
           const std::uint64_t ref = f.refs[r];
-          if (ref == 0 || ref == id) continue;
-          mine[shardOf(ref)].push_back({ref, static_cast<Place>(r + k + 1)});
+          node_[r + k + 1] = skipped;
+          if (ref != 0 && ref != id)
+            mine[shardOf(ref)].push_back({ref, static_cast<Place>(r + k + 1)});
         }
       }
     });
@@ -66,9 +72,12 @@ class IdNodes {
     // others at the first lookup of their id.
     platform::runJobs(threads, threads > 1, [&](int t) {
       for (std::size_t s = static_cast<std::size_t>(t); s < shards; s += chunks) {
-        std::size_t count = 0;
-        for (std::size_t c = 0; c < chunks; ++c) count += parts[c * shards + s].size();
-        Table table(count);
+        // Most lookups are of ids met before: the table starts at the size
+        // the messages' own ids need and grows when more ids come.
+        std::size_t own = 0;
+        for (std::size_t c = 0; c < chunks; ++c)
+          for (const Lookup& l : parts[c * shards + s]) own += (l.place & ownBit) != 0 ? 1 : 0;
+        Table table(own);
         for (std::size_t c = 0; c < chunks; ++c) {
           std::vector<Lookup>& part = parts[c * shards + s];
           for (const Lookup& l : part) {
@@ -143,20 +152,38 @@ class IdNodes {
       Place first = 0;
       bool message = false;  // whether a message of this id has been met
     };
-    explicit Table(std::size_t expected)
-        : slots_(std::bit_ceil(std::max<std::size_t>(16, 2 * expected))),
-          shift_(64 - std::countr_zero(slots_.size())) {}
+    explicit Table(std::size_t expected) {
+      resize(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)));
+    }
+    // The slot of `id`; a free one (id 0) to fill when `id` is new.
     Slot& find(std::uint64_t id) {
-      std::size_t at = static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
-      while (slots_[at].id != 0 && slots_[at].id != id) at = (at + 1) & (slots_.size() - 1);
-      return slots_[at];
+      if (2 * used_ >= slots_.size()) grow();
+      Slot& slot = slots_[at(id)];
+      if (slot.id == 0) ++used_;
+      return slot;
     }
 
    private:
+    std::size_t at(std::uint64_t id) const {
+      std::size_t i = static_cast<std::size_t>((id * 0x9E3779B97F4A7C15ull) >> shift_);
+      while (slots_[i].id != 0 && slots_[i].id != id) i = (i + 1) & (slots_.size() - 1);
+      return i;
+    }
+    void resize(std::size_t size) {
+      slots_.assign(size, Slot{});
+      shift_ = 64 - std::countr_zero(size);
+    }
+    void grow() {
+      std::vector<Slot> old = std::move(slots_);
+      resize(old.size() * 2);
+      for (const Slot& slot : old)
+        if (slot.id != 0) slots_[at(slot.id)] = slot;
+    }
     std::vector<Slot> slots_;
-    int shift_;
+    int shift_ = 0;
+    std::size_t used_ = 0;
   };
-  std::vector<Place> node_;
+  Numbers<Place> node_;
   Place nodes_ = 0;
 };
 
@@ -167,8 +194,12 @@ class Forest {
   void build() {
     const std::size_t n = f_.size();
     IdNodes ids(f_);
-    nodes_.assign(ids.nodes(), Node{});
-    threads_ = nodes_.size() < (1 << 16) ? 1 : platform::workerThreads();
+    threads_ = ids.nodes() < (1 << 16) ? 1 : platform::workerThreads();
+    nodes_.resize(ids.nodes());
+    spread(nodes_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      std::fill(nodes_.begin() + static_cast<std::ptrdiff_t>(from),
+                nodes_.begin() + static_cast<std::ptrdiff_t>(to), freeNode);
+    });
     for (std::size_t k = 0; k < n; ++k) {
       const std::uint64_t id = f_.ids[k];
       const std::int64_t from = k == 0 ? 0 : f_.refEnd[k - 1];
@@ -253,27 +284,36 @@ class Forest {
         return key < o.key;
       }
     };
-    std::vector<Entry> bySubject;
-    for (Index r : roots_) {
-      const std::uint64_t s = subjectOf(r);
-      if (s != 0) bySubject.push_back({s, isLoneReply(r), keyOf(r), r});
-    }
-    sortOnCores(bySubject);
-    std::vector<std::uint8_t> moved(nodes_.size(), 0);
-    for (std::size_t i = 0; i < bySubject.size();) {
-      std::size_t j = i + 1;
-      const Index head = bySubject[i].root;
-      for (; j < bySubject.size() && bySubject[j].subject == bySubject[i].subject; ++j) {
-        const Index r = bySubject[j].root;
-        if (!bySubject[j].lone) continue;
-        nodes_[r].next = nodes_[head].child;
-        nodes_[head].child = r;
-        nodes_[r].parent = head;
-        moved[static_cast<std::size_t>(r)] = 1;
+    std::vector<Entry> bySubject(roots_.size());
+    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i) {
+        const Index r = roots_[i];
+        bySubject[i] = {subjectOf(r), isLoneReply(r), keyOf(r), r};
       }
-      i = j;
-    }
-    std::erase_if(roots_, [&](Index r) { return moved[static_cast<std::size_t>(r)] != 0; });
+    });
+    sortOnCores(bySubject, threads_);
+    // Each subject apart: runs of entries start at the first of a subject.
+    auto startsSubject = [&](std::size_t i) {
+      return i == 0 || bySubject[i].subject != bySubject[i - 1].subject;
+    };
+    spread(bySubject.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      while (from < to && !startsSubject(from)) ++from;
+      for (std::size_t i = from; i < to;) {
+        std::size_t j = i + 1;
+        const Index head = bySubject[i].root;
+        for (; j < bySubject.size() && !startsSubject(j); ++j) {
+          const Index r = bySubject[j].root;
+          // A thread without a subject gathers nothing.
+          if (!bySubject[j].lone || bySubject[j].subject == 0) continue;
+          nodes_[r].next = nodes_[head].child;
+          nodes_[head].child = r;
+          nodes_[r].parent = head;
+        }
+        i = j;
+      }
+    });
+    // The threads gathered now stand under another.
+    std::erase_if(roots_, [&](Index r) { return nodes_[r].parent != none; });
   }
 
   // The rows, thread by thread. The threads are apart from each other, so
@@ -281,7 +321,8 @@ class Forest {
   std::vector<ThreadRow> rows() {
     const std::size_t count = nodes_.size();
     // Each node's key: its message's (date, place), a gap's its earliest child's.
-    keys_.assign(count, {noDate, std::numeric_limits<std::int64_t>::max()});
+    // Every key is set below, on all cores.
+    keys_.resize(count);
     spread(count, [&](std::size_t from, std::size_t to, std::size_t) {
       for (std::size_t i = from; i < to; ++i)
         if (nodes_[i].message != none) keys_[i] = keyOf(static_cast<Index>(i));
@@ -293,16 +334,11 @@ class Forest {
     auto byKey = [&](Index a, Index b) {
       return keys_[static_cast<std::size_t>(a)] < keys_[static_cast<std::size_t>(b)];
     };
-    std::vector<std::pair<Key, Index>> byRootKey(roots_.size());
-    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
-      for (std::size_t i = from; i < to; ++i)
-        byRootKey[i] = {keys_[static_cast<std::size_t>(roots_[i])], roots_[i]};
-    });
-    sortOnCores(byRootKey);
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i] = byRootKey[i].second;
-    std::vector<std::pair<Key, Index>>().swap(byRootKey);
-
+    // Each thread's rows, written out on all cores in the order the roots
+    // stand (much that of their nodes, so a thread's nodes lie near each
+    // other); each root's part, where its rows start there and how many.
     std::vector<std::vector<ThreadRow>> parts(runs());
+    std::vector<Place> places(roots_.size());
     spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t part) {
       std::vector<ThreadRow>& out = parts[part];
       // Depth-first; the stack holds nodes with their depth and the levels
@@ -317,6 +353,7 @@ class Forest {
       std::vector<Step> stack;
       std::vector<Index> kids;
       for (std::size_t root = from; root < to; ++root) {
+        const std::size_t start = out.size();
         stack.push_back({roots_[root], 0, 0, false, 0});
         while (!stack.empty()) {
           const Step s = stack.back();
@@ -341,41 +378,50 @@ class Forest {
           for (std::size_t i = kids.size(); i-- > 0;)
             stack.push_back({kids[i], s.depth + 1, levelsOn, i + 1 == kids.size(), subject});
         }
+        places[root] = {static_cast<std::uint32_t>(part), static_cast<std::uint32_t>(start),
+                        static_cast<std::uint32_t>(out.size() - start)};
       }
     });
-    std::vector<ThreadRow> out;
-    out.reserve(f_.size());
-    for (std::vector<ThreadRow>& part : parts) {
-      out.insert(out.end(), part.begin(), part.end());
-      std::vector<ThreadRow>().swap(part);
-    }
+    // The threads in the order of their first message's key.
+    struct Ranked {
+      Key key;
+      Index node, at;
+      bool operator<(const Ranked& o) const { return key != o.key ? key < o.key : node < o.node; }
+    };
+    std::vector<Ranked> ranked(roots_.size());
+    spread(roots_.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t i = from; i < to; ++i) {
+        const Index r = roots_[i];
+        ranked[i] = {keys_[static_cast<std::size_t>(r)], r, static_cast<Index>(i)};
+      }
+    });
+    sortOnCores(ranked, threads_);
+    // Where each thread goes, then its rows copied there on all cores.
+    std::vector<std::size_t> goes(ranked.size() + 1, 0);
+    for (std::size_t j = 0; j < ranked.size(); ++j)
+      goes[j + 1] = goes[j] + places[static_cast<std::size_t>(ranked[j].at)].rows;
+    std::vector<ThreadRow> out(goes.back());
+    spread(ranked.size(), [&](std::size_t from, std::size_t to, std::size_t) {
+      for (std::size_t j = from; j < to; ++j) {
+        const Place& p = places[static_cast<std::size_t>(ranked[j].at)];
+        const ThreadRow* rows = parts[p.part].data() + p.start;
+        std::copy(rows, rows + p.rows, out.begin() + static_cast<std::ptrdiff_t>(goes[j]));
+      }
+    });
     return out;
   }
 
  private:
-  using Key = std::pair<std::int64_t, std::int64_t>;
-
-  // Sorts `v` in runs on all cores, then merges the runs two by two.
-  template <typename T>
-  void sortOnCores(std::vector<T>& v) const {
-    std::vector<std::size_t> bounds;
-    const std::size_t count = static_cast<std::size_t>(threads_);
-    for (std::size_t i = 0; i <= count; ++i) bounds.push_back(v.size() * i / count);
-    platform::runJobs(threads_, threads_ > 1, [&](int t) {
-      std::sort(v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t)]),
-                v.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(t) + 1]));
-    });
-    for (std::size_t width = 1; width < count; width *= 2) {
-      const std::size_t pairs = (count + 2 * width - 1) / (2 * width);
-      platform::runJobs(static_cast<int>(pairs), pairs > 1, [&](int p) {
-        const std::size_t first = static_cast<std::size_t>(p) * 2 * width;
-        const std::size_t middle = std::min(first + width, count),
-                          last = std::min(first + 2 * width, count);
-        auto at = [&](std::size_t b) { return v.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
-        std::inplace_merge(at(first), at(middle), at(last));
-      });
-    }
-  }
+  // A message's date and place, compared in that order.
+  struct Key {
+    std::int64_t date, place;
+    friend auto operator<=>(const Key&, const Key&) = default;
+  };
+  // Where a thread's rows were written: the part, the first row there and
+  // the count.
+  struct Place {
+    std::uint32_t part, start, rows;
+  };
 
   // Runs `job(from, to, run)` over runs() even runs of 0 to `total`, on
   // all cores when the forest is large.
@@ -466,7 +512,7 @@ class Forest {
   std::vector<Node> nodes_;
   int threads_ = 1;
   std::vector<Index> roots_;
-  std::vector<Key> keys_;
+  Numbers<Key> keys_;
 };
 
 }  // namespace
@@ -510,10 +556,12 @@ std::size_t prefixAt(std::string_view t) {
   return i < t.size() && t[i] == ':' ? i + 1 : 0;
 }
 
-}  // namespace
+bool blank(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n';
+}
 
-std::string compareForm(std::string_view text, bool* hadPrefix) {
-  auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+// The text after its reply and forward prefixes and the blanks before them.
+std::string_view withoutPrefixes(std::string_view text, bool* hadPrefix) {
   bool prefixed = false;
   for (;;) {
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -523,25 +571,53 @@ std::string compareForm(std::string_view text, bool* hadPrefix) {
     text.remove_prefix(p);
   }
   if (hadPrefix != nullptr) *hadPrefix = prefixed;
-  std::string out;
-  out.reserve(text.size());
-  bool gap = false;
+  return text;
+}
+
+// Calls `put` with each character of the compared form of `text` (its
+// prefixes already taken off).
+template <typename Put>
+void forEachCompared(std::string_view text, const Put& put) {
+  bool gap = false, any = false;
   for (char ch : text) {
     if (blank(ch)) {
       gap = true;
       continue;
     }
-    if (gap && !out.empty()) out += ' ';
+    if (gap && any) put(' ');
     gap = false;
-    out += lower(ch);
+    any = true;
+    put(lower(ch));
   }
+}
+
+constexpr std::uint64_t hashStart = 0xcbf29ce484222325ull, hashStep = 0x100000001b3ull;
+
+}  // namespace
+
+std::string compareForm(std::string_view text, bool* hadPrefix) {
+  text = withoutPrefixes(text, hadPrefix);
+  std::string out;
+  out.reserve(text.size());
+  forEachCompared(text, [&](char ch) { out += ch; });
   return out;
 }
 
 std::uint64_t textHash(std::string_view text) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (unsigned char ch : text) h = (h ^ ch) * 0x100000001b3ull;
+  std::uint64_t h = hashStart;
+  for (unsigned char ch : text) h = (h ^ ch) * hashStep;
   return h == 0 ? 1 : h;
+}
+
+std::uint64_t compareHash(std::string_view text, bool* hadPrefix) {
+  text = withoutPrefixes(text, hadPrefix);
+  std::uint64_t h = hashStart;
+  bool any = false;
+  forEachCompared(text, [&](char ch) {
+    h = (h ^ static_cast<unsigned char>(ch)) * hashStep;
+    any = true;
+  });
+  return !any ? 0 : h == 0 ? 1 : h;
 }
 
 }  // namespace mavrino::mail

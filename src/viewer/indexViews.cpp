@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <numeric>
 #include <string_view>
+#include <thread>
 
 #include "core/keys.h"
 #include "core/namespaces.h"
@@ -19,14 +25,19 @@
 #include "program/passGrowth.h"
 #include "program/passProgress.h"
 #include "reading/indexLine.h"
+#include "reading/lineReader.h"
 
 namespace mavrino::viewer {
 
 namespace {
 
-// The block a run reads the source in: its items' headers mostly lie in
-// a few such blocks.
-constexpr std::size_t runBlock = std::size_t{1} << 20;
+// The block read at once for the headers of items smaller than
+// `bigItem`; of a larger item only its header is read, in windows that
+// grow until the header ends within one. A block small enough to stay in
+// a core's own cache is read in and parsed there, not through memory.
+constexpr std::size_t runBlock = std::size_t{128} << 10;
+constexpr std::int64_t bigItem = 64 * 1024;
+constexpr std::size_t firstWindow = 16 * 1024;
 
 const IndexView* chosenView(const Program& program) {
   const IndexView& v = program.viewer.indexView;
@@ -50,30 +61,67 @@ std::pair<std::int64_t, std::int64_t> itemBytes(const Program& program, std::int
   return {begin, std::max(begin, end)};
 }
 
+// The headers of items gone through in the file's order. One read of a
+// block serves the many small items that follow it; the body of a large
+// item is passed over.
+class HeaderReader {
+ public:
+  explicit HeaderReader(InputFile* file) : file_(file) {}
+
+  // The `want` bytes from `position` of an item that ends at `itemEnd`
+  // (fewer where the file ends).
+  std::string_view at(std::int64_t position, std::size_t want, std::int64_t itemEnd) {
+    if (file_ == nullptr || want == 0) return {};
+    const std::int64_t end = start_ + static_cast<std::int64_t>(buf_.size());
+    const auto wantEnd = position + static_cast<std::int64_t>(want);
+    if (position < start_ || position > end || (wantEnd > end && !atEnd_)) {
+      const std::size_t size = itemEnd - position > bigItem ? want : std::max(runBlock, want);
+      buf_.resize(size);
+      const std::int64_t got =
+          reading::readBytesAt(*file_, position, buf_.data(), static_cast<std::int64_t>(size));
+      buf_.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
+      atEnd_ = buf_.size() < size;
+      start_ = position;
+    }
+    const auto from = static_cast<std::size_t>(position - start_);
+    return std::string_view(buf_.data(), buf_.size()).substr(from, want);
+  }
+
+ private:
+  InputFile* file_;
+  std::vector<char> buf_;
+  std::int64_t start_ = 0;
+  bool atEnd_ = false;  // buf_ reaches the end of the file
+};
+
 // The header fields of item k: from the item's first bytes, or more of
 // them when its header goes on past those.
-void readItemHeader(const Program& program, std::int64_t k, unsigned want,
-                    reading::SourceBytes& bytes, mail::HeaderKeys& keys) {
+void readItemHeader(const Program& program, std::int64_t k, unsigned want, HeaderReader& bytes,
+                    mail::HeaderKeys& keys) {
   const auto [begin, end] = itemBytes(program, k);
-  for (std::size_t most = mail::headerBytes;; most = mail::longHeaderBytes) {
+  for (std::size_t window : {firstWindow, mail::headerBytes, mail::longHeaderBytes}) {
     const auto size = static_cast<std::size_t>(
-        std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(most)));
-    std::string_view head = bytes.at(begin, size);
-    if (head.size() > size) head = head.substr(0, size);
-    mail::readHeaderKeys(head, want, keys);
-    if (keys.whole || size == static_cast<std::size_t>(end - begin) ||
-        most == mail::longHeaderBytes)
-      return;
+        std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(window)));
+    mail::readHeaderKeys(bytes.at(begin, size, end), want, keys);
+    if (keys.whole || size == static_cast<std::size_t>(end - begin)) return;
   }
 }
 
-// Runs `job(first, last)` over items 1 to `count` in runs on all cores.
-// Between rounds the bottom row shows "Reading:" with how far the work has
-// come (after half a second); Escape stops it (false).
-bool onAllCores(Program& program, std::int64_t count,
-                const std::function<void(std::int64_t, std::int64_t)>& job) {
-  constexpr std::int64_t runItems = 4096;
-  const int threads = count <= runItems ? 1 : workerThreads();
+// The items a worker takes at once, and the workers for `count` items.
+constexpr std::int64_t runItems = 4096;
+int workersFor(std::int64_t count) {
+  return count <= runItems ? 1 : workerThreads();
+}
+
+// Runs `job(first, last, worker)` over items 1 to `count` in runs, on all
+// cores: each worker (0 to workers - 1) takes the next run as soon as it is
+// done with one. Meanwhile the bottom row shows "Reading:" with how far the
+// work has come (after half a second); Escape stops it (false).
+using RunJob = std::function<void(std::int64_t, std::int64_t, int)>;
+
+bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
+  const std::int64_t runs = (count + runItems - 1) / runItems;
+  const int workers = workersFor(count);
   const std::int64_t total = program.sourceFile ? program.sourceFile->size() : 0;
   PassProgress progress(program, std::max<std::int64_t>(total, 1), [&](std::string_view text) {
     const std::string head = "Reading: " + fitTail(program.state.sourceName, 40);
@@ -82,65 +130,149 @@ bool onAllCores(Program& program, std::int64_t count,
     program.console.setNormal();
     program.console.present();
   });
-  bool keyWaits = false;
-  for (std::int64_t done = 0; done < count;) {
-    const std::int64_t round = std::min<std::int64_t>(count - done, runItems * threads);
-    const int runs = static_cast<int>((round + runItems - 1) / runItems);
-    runJobs(runs, runs > 1, [&](int r) {
-      const std::int64_t first = done + 1 + runItems * r;
-      job(first, std::min(first + runItems - 1, count));
-    });
-    done += round;
-    progress.at(itemBytes(program, std::min(done, count)).second);
-    // Escape stops the work; another key waits for its end.
-    if (done < count && !keyWaits) {
-      const Key k = program.console.pollKey();
-      if (k == key::Escape) return false;
-      if (!k.empty()) {
-        program.console.putBack(k);
-        keyWaits = true;
+  std::atomic<std::int64_t> next{0}, itemsDone{0};
+  std::atomic<bool> stop{false};
+  std::atomic<int> working{workers};
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::exception_ptr fault;
+  auto work = [&](int worker) {
+    try {
+      for (std::int64_t r; !stop && (r = next++) < runs;) {
+        const std::int64_t first = 1 + runItems * r, last = std::min(first + runItems - 1, count);
+        job(first, last, worker);
+        itemsDone += last - first + 1;
       }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (!fault) fault = std::current_exception();
+      stop = true;
+    }
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (--working == 0) finished.notify_all();
+  };
+  // Escape stops the work; another key waits for its end.
+  bool keyWaits = false, escaped = false;
+  auto pollEscape = [&] {
+    if (keyWaits || escaped) return;
+    const Key k = program.console.pollKey();
+    if (k == key::Escape) {
+      escaped = stop = true;
+    } else if (!k.empty()) {
+      program.console.putBack(k);
+      keyWaits = true;
+    }
+  };
+  std::vector<std::thread> pool;
+  // Room for every thread first: a thread made is always kept and joined.
+  pool.reserve(static_cast<std::size_t>(workers));
+  for (int w = 0; w < workers && workers > 1; ++w) {
+    try {
+      pool.push_back(platform::quietThread([&work, w] { work(w); }));
+    } catch (const std::exception&) {
+      // No thread for this worker: the others take its runs.
+      const std::lock_guard<std::mutex> lock(mutex);
+      --working;
     }
   }
-  return true;
+  if (pool.empty()) {
+    // One core, or no thread to be had: the runs one after the other here.
+    for (std::int64_t r = 0; r < runs && !escaped; ++r) {
+      const std::int64_t first = 1 + runItems * r, last = std::min(first + runItems - 1, count);
+      job(first, last, 0);
+      progress.at(itemBytes(program, last).second);
+      if (last < count) pollEscape();
+    }
+    return !escaped;
+  }
+  for (;;) {
+    pollEscape();
+    std::unique_lock<std::mutex> lock(mutex);
+    if (finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return working == 0; })) break;
+    lock.unlock();
+    progress.at(itemBytes(program, std::min<std::int64_t>(itemsDone, count)).second);
+  }
+  for (std::thread& t : pool) t.join();
+  if (fault) std::rethrow_exception(fault);
+  return !escaped;
+}
+
+// What a worker keeps from run to run: its block of the source and the
+// fields of the header it reads.
+struct HeaderWorker {
+  HeaderReader bytes;
+  mail::HeaderKeys keys;
+};
+
+std::vector<HeaderWorker> headerWorkers(const Program& program) {
+  return std::vector<HeaderWorker>(static_cast<std::size_t>(workersFor(program.state.itemCount)),
+                                   HeaderWorker{HeaderReader(program.sourceFile.get()), {}});
+}
+
+// A header text as the sorts and the threads compare it, encoded words
+// decoded first.
+const std::string& decodedText(const std::string& raw, const mail::Fallback& fallback,
+                               std::string& decoded) {
+  if (raw.find("=?") == std::string::npos) return raw;
+  decoded = mail::decodeHeaderText(raw, fallback);
+  return decoded;
+}
+
+// Runs `job(from, to)` over 0 to `count` in even parts, on all cores when
+// there are many.
+template <typename Job>
+void overRange(std::size_t count, const Job& job) {
+  const int parts = count < (std::size_t{1} << 16) ? 1 : workerThreads();
+  const auto each = static_cast<std::size_t>(parts);
+  runJobs(parts, parts > 1, [&](int p) {
+    const auto at = static_cast<std::size_t>(p);
+    job(count * at / each, count * (at + 1) / each);
+  });
 }
 
 // The threading fields of every item, read from each item's header.
 bool readThreadFields(Program& program, mail::ThreadFields& f) {
   const std::int64_t n = program.state.itemCount;
-  f.resize(static_cast<std::size_t>(n));
-  std::vector<std::vector<std::uint64_t>> runRefs(static_cast<std::size_t>(n / 4096 + 1));
+  f.leaveUnset(static_cast<std::size_t>(n));
+  const auto runs = static_cast<std::size_t>((n + runItems - 1) / runItems);
+  std::vector<std::vector<std::uint64_t>> runRefs(runs);
   const mail::Fallback& fallback = program.reader.fallback;
-  const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    reading::SourceBytes buffer(program.sourceFile.get(), runBlock);
-    mail::HeaderKeys keys;
-    std::vector<std::uint64_t>& refs = runRefs[static_cast<std::size_t>((first - 1) / 4096)];
+  std::vector<HeaderWorker> workers = headerWorkers(program);
+  const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last, int w) {
+    HeaderWorker& worker = workers[static_cast<std::size_t>(w)];
+    mail::HeaderKeys& keys = worker.keys;
+    std::vector<std::uint64_t>& refs = runRefs[static_cast<std::size_t>((first - 1) / runItems)];
+    std::string decoded;
     for (std::int64_t k = first; k <= last; ++k) {
-      readItemHeader(program, k, mail::wantThread | mail::wantDate | mail::wantSubject, buffer,
-                     keys);
+      readItemHeader(program, k, mail::wantThread | mail::wantDate | mail::wantSubject,
+                     worker.bytes, keys);
       const auto i = static_cast<std::size_t>(k - 1);
       f.ids[i] = keys.id;
       f.dates[i] = keys.date;
       bool reply = false;
-      const std::string form =
-          mail::compareForm(keys.subject.find("=?") == std::string::npos
-                                ? keys.subject
-                                : mail::decodeHeaderText(keys.subject, fallback),
-                            &reply);
-      f.subjects[i] = form.empty() ? 0 : mail::textHash(form);
+      f.subjects[i] = mail::compareHash(decodedText(keys.subject, fallback, decoded), &reply);
       f.replies[i] = reply ? 1 : 0;
-      f.refEnd[i] = static_cast<std::int64_t>(keys.refs.size());
       refs.insert(refs.end(), keys.refs.begin(), keys.refs.end());
+      f.refEnd[i] = static_cast<std::int64_t>(refs.size());
     }
   });
   if (!ok) return false;
-  std::int64_t end = 0;
-  for (std::size_t i = 0; i < f.refEnd.size(); ++i) f.refEnd[i] = end += f.refEnd[i];
-  f.refs.reserve(static_cast<std::size_t>(end));
-  for (auto& refs : runRefs) {
-    f.refs.insert(f.refs.end(), refs.begin(), refs.end());
-    std::vector<std::uint64_t>().swap(refs);
-  }
+  // Each run's references go after those of the runs before it.
+  std::vector<std::int64_t> runStart(runs + 1, 0);
+  for (std::size_t r = 0; r < runs; ++r)
+    runStart[r + 1] = runStart[r] + static_cast<std::int64_t>(runRefs[r].size());
+  f.refs.resize(static_cast<std::size_t>(runStart[runs]));
+  const int threads = static_cast<int>(workers.size());
+  runJobs(threads, threads > 1, [&](int t) {
+    for (auto r = static_cast<std::size_t>(t); r < runs; r += static_cast<std::size_t>(threads)) {
+      const auto from = static_cast<std::size_t>(runItems) * r;
+      const std::size_t to = std::min(from + static_cast<std::size_t>(runItems), f.refEnd.size());
+      for (std::size_t i = from; i < to; ++i) f.refEnd[i] += runStart[r];
+      std::copy(runRefs[r].begin(), runRefs[r].end(),
+                f.refs.begin() + static_cast<std::ptrdiff_t>(runStart[r]));
+      std::vector<std::uint64_t>().swap(runRefs[r]);
+    }
+  });
   return true;
 }
 
@@ -168,46 +300,58 @@ bool readSortKeys(Program& program, ViewOrder order, SortKeys& keys) {
                         : order == ViewOrder::Sender ? mail::wantFrom
                                                      : mail::wantSubject;
   const mail::Fallback& fallback = program.reader.fallback;
-  return onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    reading::SourceBytes buffer(program.sourceFile.get(), runBlock);
-    mail::HeaderKeys h;
+  std::vector<HeaderWorker> workers = headerWorkers(program);
+  return onAllCores(program, n, [&](std::int64_t first, std::int64_t last, int w) {
+    HeaderWorker& worker = workers[static_cast<std::size_t>(w)];
+    mail::HeaderKeys& h = worker.keys;
+    std::string decoded;
     for (std::int64_t k = first; k <= last; ++k) {
-      readItemHeader(program, k, want, buffer, h);
+      readItemHeader(program, k, want, worker.bytes, h);
       const auto i = static_cast<std::size_t>(k - 1);
       if (date) {
         keys.numbers[i] = h.date;
         continue;
       }
       const std::string& raw = order == ViewOrder::Sender ? h.from : h.subject;
-      keys.texts[i] = mail::compareForm(
-          raw.find("=?") == std::string::npos ? raw : mail::decodeHeaderText(raw, fallback));
+      keys.texts[i] = mail::compareForm(decodedText(raw, fallback, decoded));
     }
   });
 }
 
-// The items in the order asked: ties, and missing dates (last), in the
-// file's order.
+// The items in the order asked, row by row from row 1 (entry 0 is 0):
+// ties, and missing dates (last), in the file's order.
 std::vector<std::int64_t> sortedItems(std::int64_t n, ViewOrder order, bool reversed,
                                       const SortKeys& keys) {
-  std::vector<std::int64_t> items(static_cast<std::size_t>(n));
-  std::iota(items.begin(), items.end(), 1);
+  std::vector<std::int64_t> items(static_cast<std::size_t>(n) + 1);
+  std::iota(items.begin(), items.end(), 0);
+  const auto first = items.begin() + 1;
   if (order == ViewOrder::File) {
-    if (reversed) std::reverse(items.begin(), items.end());
+    if (reversed) std::reverse(first, items.end());
     return items;
   }
   auto at = [](std::int64_t k) { return static_cast<std::size_t>(k - 1); };
   if (!keys.texts.empty()) {
-    std::stable_sort(items.begin(), items.end(), [&](std::int64_t a, std::int64_t b) {
+    std::stable_sort(first, items.end(), [&](std::int64_t a, std::int64_t b) {
       const std::string &x = keys.texts[at(a)], &y = keys.texts[at(b)];
       return reversed ? y < x : x < y;
     });
     return items;
   }
+  // Each item's key with its number, which settles ties in the file's
+  // order: sorted on all cores. A reversed order sorts the keys negated; a
+  // missing date stays the greatest key, so it comes last either way.
   const bool missingLast = order == ViewOrder::Date;
-  std::stable_sort(items.begin(), items.end(), [&](std::int64_t a, std::int64_t b) {
-    const std::int64_t x = keys.numbers[at(a)], y = keys.numbers[at(b)];
-    if (missingLast && (x == mail::noDate || y == mail::noDate)) return y == mail::noDate && x != y;
-    return reversed ? y < x : x < y;
+  std::vector<std::pair<std::int64_t, std::int64_t>> keyed(static_cast<std::size_t>(n));
+  overRange(keyed.size(), [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const std::int64_t x = keys.numbers[i];
+      const bool last = missingLast && x == mail::noDate;
+      keyed[i] = {last || !reversed ? x : -x, static_cast<std::int64_t>(i) + 1};
+    }
+  });
+  mail::sortOnCores(keyed, keyed.size() < (std::size_t{1} << 16) ? 1 : workerThreads());
+  overRange(keyed.size(), [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) items[i + 1] = keyed[i].second;
   });
   return items;
 }
@@ -222,23 +366,29 @@ bool holds(const SearchPattern& pattern, std::string_view line) {
   return pattern.occursIn(shown);
 }
 
-// The rows of `items` whose index lines hold the pattern.
+// The rows of `items` (from 1) whose index lines hold the pattern. The
+// lines are made in the file's order, whatever the view's, so the source
+// is read through once.
 bool limitItems(Program& program, const SearchPattern& pattern, std::vector<std::int64_t>& items,
                 std::vector<std::uint32_t>& shapes) {
-  const auto n = static_cast<std::int64_t>(items.size());
-  std::vector<std::uint8_t> keep(items.size(), 0);
-  const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last) {
-    reading::IndexLineMaker maker(program, std::size_t{256} << 10);
+  const std::int64_t n = program.state.itemCount;
+  std::vector<std::uint8_t> keep(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<std::unique_ptr<reading::IndexLineMaker>> makers(
+      static_cast<std::size_t>(workersFor(n)));
+  const bool ok = onAllCores(program, n, [&](std::int64_t first, std::int64_t last, int w) {
+    auto& mine = makers[static_cast<std::size_t>(w)];
+    if (!mine) mine = std::make_unique<reading::IndexLineMaker>(program, std::size_t{256} << 10);
+    reading::IndexLineMaker& maker = *mine;
     std::string line;
-    for (std::int64_t r = first; r <= last; ++r) {
-      maker.makeLine(items[static_cast<std::size_t>(r - 1)], line);
-      keep[static_cast<std::size_t>(r - 1)] = holds(pattern, line) ? 1 : 0;
+    for (std::int64_t k = first; k <= last; ++k) {
+      maker.makeLine(k, line);
+      keep[static_cast<std::size_t>(k)] = holds(pattern, line) ? 1 : 0;
     }
   });
   if (!ok) return false;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (keep[i] != 0) items[out++] = items[i];
+  std::size_t out = 1;
+  for (std::size_t i = 1; i < items.size(); ++i)
+    if (keep[static_cast<std::size_t>(items[i])] != 0) items[out++] = items[i];
   items.resize(out);
   // The tree of a thread does not hold with rows left out.
   shapes.clear();
@@ -400,17 +550,23 @@ bool buildView(Program& program, ViewOrder order, bool reversed, const std::stri
   if (order == ViewOrder::Threads) {
     mail::ThreadFields fields;
     if (!readThreadFields(program, fields)) return false;
+    // The reading's progress gives way to the busy marker while the
+    // threads are made.
+    showBusy(program);
     const std::vector<mail::ThreadRow> rows = mail::threadMessages(fields);
-    items.reserve(rows.size());
-    view.shapes.reserve(rows.size() + 1);
-    view.shapes.push_back(0);
-    for (const mail::ThreadRow& r : rows) {
-      items.push_back(r.message + 1);
-      view.shapes.push_back(r.shape);
-    }
+    items.resize(rows.size() + 1);
+    view.shapes.resize(rows.size() + 1);
+    items[0] = view.shapes[0] = 0;
+    overRange(rows.size(), [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        items[i + 1] = rows[i].message + 1;
+        view.shapes[i + 1] = rows[i].shape;
+      }
+    });
   } else {
     SortKeys keys;
     if (order != ViewOrder::File && !readSortKeys(program, order, keys)) return false;
+    showBusy(program);
     items = sortedItems(n, order, reversed, keys);
   }
   if (!limit.empty()) {
@@ -420,13 +576,13 @@ bool buildView(Program& program, ViewOrder order, bool reversed, const std::stri
     program.viewer.indexView = {};
     return true;
   }
-  view.items.reserve(items.size() + 1);
-  view.items.push_back(0);
-  view.items.insert(view.items.end(), items.begin(), items.end());
-  std::vector<std::int64_t>().swap(items);
+  view.items = std::move(items);
   view.rows.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (std::size_t r = 1; r < view.items.size(); ++r)
-    view.rows[static_cast<std::size_t>(view.items[r])] = static_cast<std::int64_t>(r);
+  // Every item is on one row at most: the rows are noted on all cores.
+  overRange(view.items.size() - 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t r = from + 1; r <= to; ++r)
+      view.rows[static_cast<std::size_t>(view.items[r])] = static_cast<std::int64_t>(r);
+  });
   program.viewer.indexView = std::move(view);
   return true;
 }

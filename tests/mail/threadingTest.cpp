@@ -242,9 +242,12 @@ TEST(ThreadingTest, HeaderFieldsOfAnItem) {
       // Poor-format mail: no ids at all; the first Subject: counts.
       {"From: me\nSubject: one\nSubject: two\n\n", false, 0, false, "one"},
       {"", false, 0, false, ""},
+      // An empty <> before the id; the fields of the item before are gone.
+      {"Message-ID: <> <x@y>\n\n", true, 0, false, ""},
   };
+  // One HeaderKeys serves every item, as a reader of many headers uses it.
+  mail::HeaderKeys k;
   for (const Case& c : cases) {
-    mail::HeaderKeys k;
     mail::readHeaderKeys(c.item, mail::wantThread | mail::wantDate | mail::wantSubject, k);
     EXPECT_EQ(k.id != 0, c.hasId) << c.item;
     EXPECT_EQ(k.refs.size(), c.refs) << c.item;
@@ -287,6 +290,11 @@ TEST(ThreadingTest, CompareFormFoldsCaseAndDropsReplyPrefixes) {
   for (const Case& c : cases) {
     bool prefixed = false;
     EXPECT_EQ(mail::compareForm(c.text, &prefixed), c.form) << c.text;
+    EXPECT_EQ(prefixed, c.prefixed) << c.text;
+    // The hash of the form, made without it.
+    prefixed = !c.prefixed;
+    EXPECT_EQ(mail::compareHash(c.text, &prefixed), c.form.empty() ? 0 : mail::textHash(c.form))
+        << c.text;
     EXPECT_EQ(prefixed, c.prefixed) << c.text;
   }
 }
