@@ -26,8 +26,6 @@
 
 namespace mavrino::program {
 
-// Byte positions (from 1) where the items of the source begin; entry 0 unused.
-using ItemOffsets = std::vector<std::int64_t>;
 // The loaded item is a TextBuffer (core/TextBuffer.h): display lines of at
 // most 80 columns; entry 0 stays empty.
 // Line-position mode: byte positions (from 1) of the item's lines; entry 0 unused.

@@ -17,7 +17,7 @@
 #include "platform/memory.h"
 #include "platform/quietThread.h"
 #include "reading/lineReader.h"
-#include "reading/passRun.h"
+#include "reading/splitterLine.h"
 
 namespace mavrino::reading {
 

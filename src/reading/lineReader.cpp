@@ -34,7 +34,13 @@ void LineReader::refill(std::int64_t most) {
   auto want = static_cast<std::int64_t>(buf_.size() - end_);
   // Past the limit only the last line is wanted, which is usually short.
   constexpr std::int64_t tailStep = 64 << 10;
-  if (at >= limit_) want = std::min(want, tailStep);
+  // Below it, no more than up to it and that step: a reader of a small
+  // piece does not read a whole block.
+  if (at >= limit_) {
+    want = std::min(want, tailStep);
+  } else if (limit_ - at < want - tailStep) {
+    want = limit_ - at + tailStep;
+  }
   want = std::min(want, most);
   std::int64_t n = file_.readAt(at, buf_.data() + end_, want);
   if (n <= 0) {
