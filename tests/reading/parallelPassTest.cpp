@@ -364,8 +364,14 @@ class GatedFile : public BytesFile {
       changed_.notify_all();
       changed_.wait(lock, [&] { return open_; });
     }
-    return BytesFile::readAt(position, buffer, n);
+    std::int64_t got = BytesFile::readAt(position, buffer, n);
+    std::int64_t was = furthest_.load();
+    while (position + got > was && !furthest_.compare_exchange_weak(was, position + got)) {
+    }
+    return got;
   }
+  // The end of the furthest read so far.
+  std::int64_t furthest() const { return furthest_.load(); }
   void waitUntilReached() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return reached_; });
@@ -381,6 +387,7 @@ class GatedFile : public BytesFile {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool reached_ = false, open_ = false;
+  std::atomic<std::int64_t> furthest_{0};
 };
 
 // Stopped while it is held in the middle, the pass ends there: on one
@@ -569,6 +576,31 @@ TEST_F(SourcePassTest, BytesReadInsideOneLongLineCount) {
     file.open();
     while (!pass.takeFound(program)) pass.waitForMore(50);
     EXPECT_EQ(state.itemCount, 1) << parallel;
+  }
+}
+
+// A source of one line that runs across many pieces, held in the middle:
+// asked to stop there (as Escape does before the first page), the pass
+// ends without reading on to the line's end, on one thread and on many.
+TEST_F(SourcePassTest, AStopInsideALineAcrossManyPiecesEndsThePass) {
+  const std::string bytes(std::size_t{40} << 20, 'x');
+  const auto gate = static_cast<std::int64_t>(bytes.size() / 4);
+  for (bool parallel : {false, true}) {
+    GatedFile file(bytes, gate);
+    ParallelOptions options;
+    options.pieceBytes = std::int64_t{1} << 20;
+    options.threads = 3;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::Whole, options);
+    file.waitUntilReached();
+    pass.askToStop();
+    file.open();
+    while (!pass.takeFound(program)) pass.waitForMore(50);
+    EXPECT_TRUE(pass.stopped()) << parallel;
+    EXPECT_FALSE(pass.failed()) << parallel;
+    EXPECT_LT(file.furthest(), static_cast<std::int64_t>(bytes.size()) / 2) << parallel;
   }
 }
 
