@@ -94,8 +94,13 @@ bool runPass(Program& program, PassWait wait) {
       return true;
     }
     if ((growing || program.steadyMs() - start >= escapeAfterMs) && keys.escaped()) {
-      if (growing) file.stop();
-      pass->askToStop();
+      // A stream being made ends where it has got to, and the pass reads
+      // what there is; a file's pass stops where it is.
+      if (growing) {
+        file.stop();
+      } else {
+        pass->askToStop();
+      }
     }
     progress.at(growing ? file.sourceRead() : pass->bytesRead());
     pass->waitForMore(50);

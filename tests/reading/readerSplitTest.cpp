@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "program/passGrowth.h"
 #include "reading/readSource.h"
 #include "support/TestProgram.h"
 
@@ -250,6 +251,30 @@ TEST_F(ReadingPassTest, LongPassShowsHowFarItHasCome) {
   const std::regex shown(
       " Reading: C:\\\\MAIL\\\\SOURCE\\.TXT {15}100% +[0-9]+ MB/s \\[F6\\]:Index   \\.\\.\\.wait");
   EXPECT_TRUE(std::regex_match(bottom(), shown)) << bottom();
+}
+
+// Escape on the Reading row stops a pass that runs before the first page
+// (the whole pass waited for): the items found so far stay, and the
+// bottom row says the rest is left out. A key typed during a short pass
+// is not looked at: it is left for the screen it was meant for.
+TEST_F(ReadingPassTest, EscapeStopsThePassBeforeTheFirstPage) {
+  std::string news;
+  for (int i = 0; i < 4'000'000; ++i) news += "x\n.\n";
+  const auto total = static_cast<std::int64_t>(news.size() / 4);
+  std::int64_t now = 0;
+  program.steadyMs = [&] { return now += 300; };
+  press({"Esc"});
+  read(news);
+  EXPECT_LT(state.itemCount, total);
+  EXPECT_EQ(program.sources.openNote, passStoppedMessage);
+
+  now = 0;
+  program.steadyMs = [&] { return now; };
+  press({"Esc"});
+  read("x\n.\ny\n.\n");
+  EXPECT_EQ(state.itemCount, 2);
+  EXPECT_TRUE(program.sources.openNote.empty());
+  EXPECT_EQ(program.console.pollKey(), key::Escape);
 }
 
 // Loading the one item of a text file reads the whole file again: the
