@@ -302,7 +302,10 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     lock.unlock();
     Piece piece;
     try {
-      if (block.size() < blockBytes) block.assign(blockBytes, '\0');
+      // No larger than the piece needs: a small piece reads no whole block.
+      const auto want = static_cast<std::size_t>(
+          std::min<std::int64_t>(blockBytes, bounds.to(k) - bounds.from(k) + (64 << 10)));
+      if (block.size() < want) block.assign(want, '\0');
       piece = readPiece(file, rules, mbox, bounds.from(k), bounds.to(k), std::move(block),
                         std::move(spare), reached[k], quitting, tell);
     } catch (const PassStopped&) {
@@ -371,7 +374,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
           spareBlocks.pop_back();
         }
       }
-      if (block.size() < blockBytes) block.assign(blockBytes, '\0');
+      if (block.empty()) block.assign(64 << 10, '\0');
       if (piece.stopped) return PassEnd::Stopped;
       bool whole = true, failed = piece.failed;
       if (piece.replay) {

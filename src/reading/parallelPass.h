@@ -43,9 +43,10 @@ bool opensAsMbox(InputFile& file, const PassRules& rules);
 // that shrinks while it is read gives the items of what was read. The
 // pieces are read on `pool` (a pool of its own when null), the join on the
 // calling thread; every reader has ended when it returns, however it ends.
-PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
-                        const ParallelOptions& options,
-                        const std::function<void(std::int64_t)>& joined = {},
-                        const std::atomic<bool>* stop = nullptr, WorkerPool* pool = nullptr);
+[[nodiscard]] PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
+                                      const ParallelOptions& options,
+                                      const std::function<void(std::int64_t)>& joined = {},
+                                      const std::atomic<bool>* stop = nullptr,
+                                      WorkerPool* pool = nullptr);
 
 }  // namespace mavrino::reading
