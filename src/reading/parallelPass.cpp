@@ -120,6 +120,16 @@ struct Piece {
   std::vector<char> block;
 };
 
+// A line that runs on this far past its piece's end before the piece's own
+// run has begun is left to the join, which reads it anyway: one read of a
+// huge line, not two.
+constexpr std::int64_t giveUpPast = std::int64_t{1} << 20;
+struct LinePastPiece {};
+
+// The lines of a piece after its first that begins an item anyway: its
+// own run, fed from there on.
+void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox);
+
 // `reached` follows the position the piece's reader has read up to.
 Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
                 std::int64_t to, std::vector<char>&& block, Piece&& spare,
@@ -140,10 +150,12 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
   }
   LineReader reader(file, piece.firstLine, std::move(block), blockBytes);
   reader.setLimit(to);
+  bool mayGiveUp = false;
   reader.watch([&](std::int64_t at) {
     reached.store(at, std::memory_order_relaxed);
     if (tell) tell(at);
     if (quitting()) throw PassStopped{};
+    if (mayGiveUp && !piece.run && at > to + giveUpPast) throw LinePastPiece{};
   });
   SourceLine line;
   if (rules.format == Format::FuzzyMail) {
@@ -166,6 +178,22 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
     piece.after = counted;
     piece.replay = true;
   }
+  mayGiveUp = true;
+  try {
+    readOwnRun(reader, piece, rules, mbox);
+  } catch (const LinePastPiece&) {
+    // The join feeds the piece's lines up to its end, this line with them.
+    piece.block = reader.releaseBlock();
+    return piece;
+  }
+  piece.cut = reader.endedBefore(to);
+  piece.failed = reader.failed();
+  piece.block = reader.releaseBlock();
+  return piece;
+}
+
+void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox) {
+  SourceLine line;
   bool first = true;
   bool beforeEmpty = false;
   while (reader.next(line)) {
@@ -183,10 +211,6 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
     first = false;
     beforeEmpty = line.text.empty() && line.length == 0;
   }
-  piece.cut = reader.endedBefore(to);
-  piece.failed = reader.failed();
-  piece.block = reader.releaseBlock();
-  return piece;
 }
 
 // The kept lines and counts of a piece into the joined run.
@@ -213,9 +237,17 @@ void feedKept(PassRun& run, const Piece& piece) {
 // Feeds the lines of [from, upTo) into the joined run; false when the file
 // gave out before.
 bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t upTo,
-               std::vector<char>& block, bool& failed) {
+               std::vector<char>& block, bool& failed, std::int64_t& fedTo,
+               const std::function<void(std::int64_t)>& joined,
+               const std::function<bool()>& quitting) {
   LineReader reader(file, from, std::move(block), blockBytes);
   reader.setLimit(upTo);
+  // Inside a long line, how far it has come is told, and a stop ends it.
+  reader.watch([&](std::int64_t at) {
+    if (at - from <= static_cast<std::int64_t>(blockBytes)) return;
+    if (joined) joined(at);
+    if (quitting()) throw PassStopped{};
+  });
   SourceLine line;
   std::int64_t reached = from;
   while (reader.next(line)) {
@@ -224,6 +256,7 @@ bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t up
   }
   failed = reader.failed();
   block = reader.releaseBlock();
+  fedTo = reached;
   return reached >= upTo || !reader.endedBefore(upTo);
 }
 
@@ -282,6 +315,8 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   // Set when the pass ends or is stopped: a reader inside a long line
   // gives up at its next read.
   std::atomic<bool> quit{false};
+  // How far the join has fed lines (under the lock).
+  std::int64_t fedUpTo = 0;
   auto quitting = [&] { return quit.load(std::memory_order_relaxed) || (stop && stop->load()); };
 
   // Reads piece k (taken under the lock) and puts it in `done`; `tell`,
@@ -298,6 +333,15 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     if (!spareKept.empty()) {
       spare = std::move(spareKept.back());
       spareKept.pop_back();
+    }
+    // A piece that lies wholly inside a line the join has fed already has
+    // no line of its own: it is not read.
+    if (bounds.to(k) <= fedUpTo) {
+      Piece inside;
+      inside.block = std::move(block);
+      done[k] = std::move(inside);
+      ready.notify_all();
+      return;
     }
     lock.unlock();
     Piece piece;
@@ -382,7 +426,13 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
       } else if (piece.firstLine >= 0) {
         std::int64_t upTo = piece.run ? piece.ownFrom : bounds.to(k);
         bool feedFailed = false;
-        whole = feedLines(file, run, piece.firstLine, upTo, block, feedFailed);
+        std::int64_t fedTo = 0;
+        whole =
+            feedLines(file, run, piece.firstLine, upTo, block, feedFailed, fedTo, joined, quitting);
+        {
+          std::lock_guard lock(mutex);
+          fedUpTo = std::max(fedUpTo, fedTo);
+        }
         failed = failed || feedFailed;
         if (whole && piece.run) run.append(std::move(*piece.run));
       }
@@ -423,6 +473,8 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     } endReaders{mutex, room, ending, quit};
     try {
       end = joinPieces();
+    } catch (const PassStopped&) {
+      end = PassEnd::Stopped;
     } catch (const std::exception&) {
       // Out of memory in the join or the hand-over: the items joined so far
       // are the pass's, which ends as after a failed read.
