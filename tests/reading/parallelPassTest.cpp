@@ -195,6 +195,34 @@ TEST(ParallelPass, LinesLongerThanTheReadersBlockCrossManyPieces) {
   }
 }
 
+// A source that counts the bytes read from it.
+class CountingFile : public BytesFile {
+ public:
+  using BytesFile::BytesFile;
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    std::int64_t got = BytesFile::readAt(position, buffer, n);
+    read_ += std::max<std::int64_t>(got, 0);
+    return got;
+  }
+  std::int64_t bytesRead() const { return read_.load(); }
+
+ private:
+  std::atomic<std::int64_t> read_{0};
+};
+
+// A source of one line across many pieces (with a short item after it) is
+// read about once: the join reads the line, the piece it begins in gives
+// it up, and the pieces inside it are not read at all.
+TEST(ParallelPass, OneHugeLineIsReadOnce) {
+  const std::string bytes =
+      std::string(std::size_t{40} << 20, 'x') + "\n.\nSubject: after\n\nx\n.\n";
+  const PassRules rules{Format::NewsMail, {}};
+  const Outcome expected = oneThread(bytes, rules);
+  CountingFile file(bytes);
+  EXPECT_TRUE(pieces(file, rules, std::int64_t{1} << 20, 3) == expected);
+  EXPECT_LT(file.bytesRead(), static_cast<std::int64_t>(bytes.size()) * 3 / 2);
+}
+
 TEST(ParallelPass, AFileCutShortWhileReadGivesTheItemsOfWhatWasRead) {
   for (const Case& c : cases) {
     std::string bytes = messages(7, c.mbox, 80);
