@@ -15,6 +15,8 @@ namespace {
 // Behind the first page, a batch is handed out once this many items are
 // found, so that the screens take them in small steps.
 constexpr std::int64_t batchItems = std::int64_t{1} << 16;
+// A whole pass over a file smaller than this runs on the caller's thread.
+constexpr std::int64_t inlineBytes = std::int64_t{8} << 20;
 
 }  // namespace
 
@@ -29,7 +31,13 @@ SourcePass::SourcePass(InputFile& file, const PassRules& rules, PassWait wait,
   // Behind the first page the first piece is small: item 1 is joined soon.
   if (wait_ == PassWait::FirstItem)
     options_.firstPieceBytes = std::min(options_.firstPieceBytes, std::int64_t{256} << 10);
-  pool_.start([this] { work(); });
+  // A small whole file is read here: it takes a few milliseconds, which a
+  // thread of its own would only lengthen.
+  if (wait_ == PassWait::Whole && file_.complete() && file_.size() < inlineBytes) {
+    work();
+  } else {
+    pool_.start([this] { work(); });
+  }
 }
 
 SourcePass::~SourcePass() {
