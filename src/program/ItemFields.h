@@ -46,6 +46,10 @@ struct ItemFields {
   friend constexpr bool operator==(const ItemFields&, const ItemFields&) = default;
 };
 
+// Byte positions (from 1) where the items of the source begin; entry 0 unused.
+// reading/items.h turns them into any item's range of bytes.
+using ItemOffsets = std::vector<std::int64_t>;
+
 // One entry per item; entry 0 unused.
 using ItemFieldsTable = std::vector<ItemFields>;
 

@@ -27,9 +27,6 @@
 
 namespace mavrino::program {
 
-// Byte positions (from 1) where the items of the source begin; entry 0 unused.
-// reading/items.h turns them into any item's range of bytes.
-using ItemOffsets = std::vector<std::int64_t>;
 // The loaded item is a TextBuffer (core/TextBuffer.h): display lines of at
 // most 80 columns; entry 0 stays empty.
 // When memory is short the item is shown by the positions of its lines

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "mail/charsets.h"
 #include "mail/showItem.h"
+#include "program/PassCounts.h"
 
 namespace mavrino::program {
 
@@ -51,14 +52,8 @@ struct ReaderState {
   std::vector<LinePart> lineParts;  // per display line, entry 0 unused
   std::vector<mail::Attachment> attachments;
 
-  // Bytes of the longest source line of the reading pass: loading holds it
-  // whole, so it weighs in the buffer sizing.
-  std::int64_t longestLine = 0;
-
-  // Counts of the reading pass.
-  std::int64_t linesInItem = 0;
-  std::int64_t maxItemLines = 0;
-  std::int64_t totalLines = 0;
+  // The counts of the last reading pass (see PassCounts).
+  PassCounts counts;
 
   // Buffer sizing, and the low-memory fallbacks: a reduced buffer, or the
   // item's lines read from the source by their positions.

@@ -22,6 +22,9 @@ inline bool passGrowing(const Program& program) {
 // pass read it.
 inline constexpr std::string_view fileChangedMessage =
     "The file changed while it was read: the rest is left out";
+// Said once when Escape stopped the pass before its end.
+inline constexpr std::string_view passStoppedMessage =
+    "Reading stopped: the rest of the file is left out";
 
 // Moves the items found so far into the tables; once the pass has ended
 // its thread is joined and the pass let go. True when it has ended (or

@@ -22,11 +22,11 @@ constexpr std::int64_t loadedBytesPerLine = 160;
 constexpr std::int64_t copiesOfLongestLine = 4;
 
 std::int64_t longestLineCost(const Program& program) {
-  return program.reader.longestLine * copiesOfLongestLine;
+  return program.reader.counts.longestLine * copiesOfLongestLine;
 }
 
 std::int64_t loadCost(const Program& program) {
-  return program.reader.maxItemLines * loadedBytesPerLine + longestLineCost(program);
+  return program.reader.counts.maxItemLines * loadedBytesPerLine + longestLineCost(program);
 }
 
 void showLowMemoryWarning(Program& program) {
@@ -64,8 +64,8 @@ bool bufferFits(const ReaderState& reader, std::int64_t lines) {
 void sizeBuffers(Program& program) {
   ReaderState& r = program.reader;
   r.freeBytes = freeMemoryBytes(program.env) - memoryReserve;
-  r.itemBufferLines = r.maxItemLines + r.maxItemLines / 10;
-  r.singleBufferLines = r.totalLines + r.totalLines / 2;
+  r.itemBufferLines = r.counts.maxItemLines + r.counts.maxItemLines / 10;
+  r.singleBufferLines = r.counts.totalLines + r.counts.totalLines / 2;
   bool sized = program.state.itemCount <= 1 ? bufferFits(r, r.singleBufferLines)
                                             : r.itemBufferLines * bytesPerLine < r.freeBytes;
   if (!sized || loadCost(program) > r.freeBytes) enterLowMemoryMode(program);

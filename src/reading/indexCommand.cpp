@@ -8,7 +8,7 @@
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "platform/memory.h"
-#include "platform/quietThread.h"
+#include "platform/workerPool.h"
 #include "program/startUp.h"
 #include "reading/headlessProgram.h"
 #include "reading/indexLine.h"
@@ -95,8 +95,10 @@ bool printIndex(const Program& program) {
   constexpr std::int64_t runItems = 16384;
   const int threads = count <= runItems ? 1 : workerThreads();
   std::vector<std::string> outs(static_cast<std::size_t>(threads));
+  // The calling thread makes lines too: the pool has one thread fewer.
+  WorkerPool pool(threads - 1);
   for (std::int64_t first = 1; first <= count; first += runItems * threads) {
-    runJobs(threads, threads > 1, [&](int t) {
+    pool.run(threads, [&](int t) {
       const std::int64_t from = first + runItems * t;
       const std::int64_t to = std::min(from + runItems - 1, count);
       std::string& out = outs[static_cast<std::size_t>(t)];

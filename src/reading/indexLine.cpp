@@ -6,7 +6,7 @@
 
 #include "core/namespaces.h"
 #include "platform/memory.h"
-#include "platform/quietThread.h"
+#include "platform/workerPool.h"
 #include "reading/items.h"
 
 namespace mavrino::reading {
@@ -211,11 +211,13 @@ std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t
     }
   };
   std::vector<std::int64_t> found(static_cast<std::size_t>(threads));
+  // The calling thread makes lines too: the pool has one thread fewer.
+  WorkerPool pool(threads - 1);
   for (std::int64_t done = 0; done < items;) {
     const int runs =
         static_cast<int>(std::min<std::int64_t>(threads, (items - done + runItems - 1) / runItems));
     const std::int64_t start = done;
-    runJobs(runs, threads > 1, [&](int r) {
+    pool.run(runs, [&](int r) {
       const std::int64_t at = start + runItems * r;
       searchRun(first + at * step, std::min(runItems, items - at),
                 found[static_cast<std::size_t>(r)]);

@@ -35,11 +35,11 @@ namespace {
 // The item being read ends; the next begins at `start`.
 void beginItem(PassTables& tables, std::int64_t start) {
   ++tables.itemNo;
-  tables.maxItemLines = std::max(tables.maxItemLines, tables.linesInItem);
+  tables.counts.maxItemLines = std::max(tables.counts.maxItemLines, tables.counts.linesInItem);
   makeRoom(tables, start);
   tables.itemOffsets.resize(static_cast<std::size_t>(tables.itemNo) + 1);
   tables.itemOffsets[static_cast<std::size_t>(tables.itemNo)] = start;
-  tables.linesInItem = 0;
+  tables.counts.linesInItem = 0;
 }
 
 // A folded line goes on with the field kept just above it; any other
@@ -140,18 +140,18 @@ void splitMbox(PassTables& tables, mail::MboxPass& pass, std::string_view line,
                std::int64_t start) {
   if (!pass.feed(line, start)) return;
   writeRecordOf(tables, pass.finishedLines());
-  tables.linesInItem -= pass.linesInItem();
+  tables.counts.linesInItem -= pass.linesInItem();
   beginItem(tables, pass.itemStart());
-  tables.linesInItem = pass.linesInItem();
+  tables.counts.linesInItem = pass.linesInItem();
 }
 
 void splitGiven(PassTables& tables, mail::MboxPass& pass, std::string_view line, std::int64_t start,
                 bool begins) {
   if (!pass.feedGiven(line, start, begins)) return;
   writeRecordOf(tables, pass.finishedLines());
-  tables.linesInItem -= 1;
+  tables.counts.linesInItem -= 1;
   beginItem(tables, start);
-  tables.linesInItem = 1;
+  tables.counts.linesInItem = 1;
 }
 
 void finishMbox(PassTables& tables, mail::MboxPass& pass) {

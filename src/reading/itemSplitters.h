@@ -7,8 +7,7 @@
 
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
-#include "program/Program.h"
-#include "reading/indexLine.h"
+#include "reading/headerRecord.h"
 #include "reading/passTables.h"
 
 namespace mavrino::reading {

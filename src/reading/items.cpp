@@ -15,7 +15,7 @@
 #include "mail/showItem.h"
 #include "program/passGrowth.h"
 #include "reading/lineReader.h"
-#include "reading/passRun.h"
+#include "reading/splitterLine.h"
 
 namespace mavrino::reading {
 

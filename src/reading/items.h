@@ -12,6 +12,7 @@
 #include "mail/charsets.h"
 #include "program/ItemFields.h"
 #include "program/Program.h"
+#include "reading/headerRecord.h"
 #include "reading/sourceBytes.h"
 
 namespace mavrino::reading {
@@ -74,25 +75,6 @@ class ItemReader {
 // many items makes one ItemReader instead.
 std::string rawField(const Program& program, std::int64_t item, HeaderField field);
 std::string shownField(const Program& program, std::int64_t item, HeaderField field);
-
-// The 11-column date, the 20-column sender and the 39-column subject of a
-// field line ("Date: ...", "From: ...", "Subject: ..."), taken as it is.
-std::string dateField(std::string_view dateLine);
-std::string senderField(std::string_view fromLine);
-std::string subjectField(std::string_view subjectLine);
-// The date of an mbox item: dateField(), or where that does not give a
-// date in the index's form ("2 Apr 101 0"), the date the field's text
-// gives when it can be read.
-std::string mboxDateField(std::string_view dateLine);
-void appendMboxDate(std::string& out, std::string_view dateLine);
-
-// An encoded word, a fold or an 8-bit byte: a kept line that decoding may
-// change. Most lines have none; checked eight bytes at a time.
-bool mayNeedDecoding(std::string_view line);
-
-// Encoded words, folds and 8-bit bytes of a kept line in UTF-8 (the
-// period-line and poor formats keep them raw).
-void decodeHeaderLine(std::string& line, const mail::Fallback& fallback);
 
 // One of dateField, senderField, subjectField.
 using FieldForm = std::string (*)(std::string_view);

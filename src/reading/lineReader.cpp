@@ -19,7 +19,6 @@ LineReader::LineReader(InputFile& file, std::int64_t start, std::vector<char>&& 
                        std::size_t lineLimit)
     : file_(file), buf_(std::move(block)), lineLimit_(lineLimit), blockStart_(start) {
   if (buf_.size() < 16) buf_.resize(16);
-  if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
 }
 
 void LineReader::refill(std::int64_t most) {
@@ -34,7 +33,13 @@ void LineReader::refill(std::int64_t most) {
   auto want = static_cast<std::int64_t>(buf_.size() - end_);
   // Past the limit only the last line is wanted, which is usually short.
   constexpr std::int64_t tailStep = 64 << 10;
-  if (at >= limit_) want = std::min(want, tailStep);
+  // Below it, no more than up to it and that step: a reader of a small
+  // piece does not read a whole block.
+  if (at >= limit_) {
+    want = std::min(want, tailStep);
+  } else if (limit_ - at < want - tailStep) {
+    want = limit_ - at + tailStep;
+  }
   want = std::min(want, most);
   std::int64_t n = file_.readAt(at, buf_.data() + end_, want);
   if (n <= 0) {
@@ -49,8 +54,8 @@ void LineReader::refill(std::int64_t most) {
 // A line that fills the whole block: either the block grows, or the line's
 // start is kept aside and the rest is only measured.
 void LineReader::overlongLine(SourceLine& line) {
-  if (lineLimit_ == 0) {
-    buf_.resize(buf_.size() * 2);
+  if (lineLimit_ == 0 || buf_.size() < lineLimit_) {
+    buf_.resize(lineLimit_ == 0 ? buf_.size() * 2 : std::min(buf_.size() * 2, lineLimit_));
     refill();
     next(line);
     return;

@@ -38,7 +38,8 @@ class LineReader {
   // line is handed out as its first `lineLimit` bytes (with its full length).
   LineReader(InputFile& file, std::int64_t start, std::size_t blockSize = defaultBlock,
              std::size_t lineLimit = 0);
-  // The same with a block given to use (of at least blockSize bytes).
+  // The same with a block given to use, which grows up to the line limit
+  // as a longer line needs it: a small block serves a small piece.
   LineReader(InputFile& file, std::int64_t start, std::vector<char>&& block, std::size_t lineLimit);
 
   // The next line; false at the end of the file (or after a read error),

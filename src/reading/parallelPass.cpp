@@ -8,13 +8,11 @@
 #include <new>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
 #include "platform/memory.h"
-#include "platform/quietThread.h"
 #include "reading/indexLine.h"
 
 namespace mavrino::reading {
@@ -52,6 +50,28 @@ std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
   }
   return -1;
 }
+
+// Where the pieces of a source lie: the first may be smaller than the
+// rest, so that the first items are joined soon.
+class PieceBounds {
+ public:
+  PieceBounds(const ParallelOptions& options, std::int64_t size)
+      : piece_(std::max<std::int64_t>(options.pieceBytes, 1)),
+        first_(std::clamp<std::int64_t>(options.firstPieceBytes, 1, piece_)),
+        size_(size) {}
+  std::size_t count() const {
+    if (size_ <= 0) return 0;
+    if (size_ <= first_) return 1;
+    return static_cast<std::size_t>(1 + (size_ - first_ + piece_ - 1) / piece_);
+  }
+  std::int64_t from(std::size_t k) const {
+    return k == 0 ? 0 : first_ + static_cast<std::int64_t>(k - 1) * piece_;
+  }
+  std::int64_t to(std::size_t k) const { return std::min(from(k + 1), size_); }
+
+ private:
+  std::int64_t piece_, first_, size_;
+};
 
 // Lines that do not matter, between two that do (fewer than 2^32 in a
 // piece, which is far smaller).
@@ -96,13 +116,25 @@ struct Piece {
   std::int64_t longest = 0;
   bool cut = false;  // the file ended before the piece did
   bool failed = false;
+  bool stopped = false;  // the pass was stopped while the piece was read
   std::vector<char> block;
 };
+
+// A line that runs on this far past its piece's end before the piece's own
+// run has begun is left to the join, which reads it anyway: one read of a
+// huge line, not two.
+constexpr std::int64_t giveUpPast = std::int64_t{1} << 20;
+struct LinePastPiece {};
+
+// The lines of a piece after its first that begins an item anyway: its
+// own run, fed from there on.
+void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox);
 
 // `reached` follows the position the piece's reader has read up to.
 Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
                 std::int64_t to, std::vector<char>&& block, Piece&& spare,
-                std::atomic<std::int64_t>& reached) {
+                std::atomic<std::int64_t>& reached, const std::function<bool()>& quitting,
+                const std::function<void(std::int64_t)>& tell) {
   Piece piece;
   // The kept lines of a piece joined before lend their room: no fresh pages
   // for every piece.
@@ -118,7 +150,13 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
   }
   LineReader reader(file, piece.firstLine, std::move(block), blockBytes);
   reader.setLimit(to);
-  reader.watch([&reached](std::int64_t at) { reached.store(at, std::memory_order_relaxed); });
+  bool mayGiveUp = false;
+  reader.watch([&](std::int64_t at) {
+    reached.store(at, std::memory_order_relaxed);
+    if (tell) tell(at);
+    if (quitting()) throw PassStopped{};
+    if (mayGiveUp && !piece.run && at > to + giveUpPast) throw LinePastPiece{};
+  });
   SourceLine line;
   if (rules.format == Format::FuzzyMail) {
     Counted counted;
@@ -140,6 +178,22 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
     piece.after = counted;
     piece.replay = true;
   }
+  mayGiveUp = true;
+  try {
+    readOwnRun(reader, piece, rules, mbox);
+  } catch (const LinePastPiece&) {
+    // The join feeds the piece's lines up to its end, this line with them.
+    piece.block = reader.releaseBlock();
+    return piece;
+  }
+  piece.cut = reader.endedBefore(to);
+  piece.failed = reader.failed();
+  piece.block = reader.releaseBlock();
+  return piece;
+}
+
+void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox) {
+  SourceLine line;
   bool first = true;
   bool beforeEmpty = false;
   while (reader.next(line)) {
@@ -157,10 +211,6 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
     first = false;
     beforeEmpty = line.text.empty() && line.length == 0;
   }
-  piece.cut = reader.endedBefore(to);
-  piece.failed = reader.failed();
-  piece.block = reader.releaseBlock();
-  return piece;
 }
 
 // The kept lines and counts of a piece into the joined run.
@@ -187,9 +237,17 @@ void feedKept(PassRun& run, const Piece& piece) {
 // Feeds the lines of [from, upTo) into the joined run; false when the file
 // gave out before.
 bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t upTo,
-               std::vector<char>& block, bool& failed) {
+               std::vector<char>& block, bool& failed, std::int64_t& fedTo,
+               const std::function<void(std::int64_t)>& joined,
+               const std::function<bool()>& quitting) {
   LineReader reader(file, from, std::move(block), blockBytes);
   reader.setLimit(upTo);
+  // Inside a long line, how far it has come is told, and a stop ends it.
+  reader.watch([&](std::int64_t at) {
+    if (at - from <= static_cast<std::int64_t>(blockBytes)) return;
+    if (joined) joined(at);
+    if (quitting()) throw PassStopped{};
+  });
   SourceLine line;
   std::int64_t reached = from;
   while (reader.next(line)) {
@@ -198,6 +256,7 @@ bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t up
   }
   failed = reader.failed();
   block = reader.releaseBlock();
+  fedTo = reached;
   return reached >= upTo || !reader.endedBefore(upTo);
 }
 
@@ -226,16 +285,18 @@ bool opensAsMbox(InputFile& file, const PassRules& rules) {
 PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
                         const ParallelOptions& options,
                         const std::function<void(std::int64_t)>& joined,
-                        const std::atomic<bool>* stop) {
-  const std::int64_t size = file.size();
-  const std::int64_t pieceBytes = std::max<std::int64_t>(options.pieceBytes, 1);
-  const auto pieces = static_cast<std::size_t>((size + pieceBytes - 1) / pieceBytes);
-  int threads = options.threads > 0 ? options.threads : workerThreads();
+                        const std::atomic<bool>* stop, WorkerPool* pool) {
+  const int threads = options.threads > 0 ? options.threads : workerThreads();
+  if (pool == nullptr) {
+    WorkerPool own(threads);
+    return runParallelPass(file, rules, run, options, joined, stop, &own);
+  }
+  const PieceBounds bounds(options, file.size());
+  const std::size_t pieces = bounds.count();
   const bool mbox = opensAsMbox(file, rules);
   if (mbox) run.setMbox();
   // Pieces are read at most this far ahead of the join: their results wait
-  // in memory.
-  // Poor-format pieces keep many lines each: fewer of them wait.
+  // in memory. Poor-format pieces keep many lines each: fewer of them wait.
   const std::size_t ahead =
       static_cast<std::size_t>(threads) * (rules.format == Format::FuzzyMail ? 1 : 2) + 1;
 
@@ -247,98 +308,102 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   std::vector<std::atomic<std::int64_t>> reached(pieces);
   std::vector<std::vector<char>> spareBlocks;
   std::vector<Piece> spareKept;  // pieces joined, for their kept lines' room
-  std::size_t nextPiece = 0, joinedPieces = 0;
+  // The join reads the first piece itself, at once: item 1 does not wait
+  // for the readers to start.
+  std::size_t nextPiece = 1, joinedPieces = 0;
   bool ending = false;
+  // Set when the pass ends or is stopped: a reader inside a long line
+  // gives up at its next read.
+  std::atomic<bool> quit{false};
+  // How far the join has fed lines (under the lock).
+  std::int64_t fedUpTo = 0;
+  auto quitting = [&] { return quit.load(std::memory_order_relaxed) || (stop && stop->load()); };
 
-  auto work = [&] {
-    for (;;) {
-      std::size_t k;
-      std::vector<char> block;
-      Piece spare;
-      {
-        std::unique_lock lock(mutex);
-        room.wait(lock, [&] { return ending || nextPiece < joinedPieces + ahead; });
-        if (ending || nextPiece >= pieces) return;
-        k = nextPiece++;
-        if (!spareBlocks.empty()) {
-          block = std::move(spareBlocks.back());
-          spareBlocks.pop_back();
-        }
-        if (!spareKept.empty()) {
-          spare = std::move(spareKept.back());
-          spareKept.pop_back();
-        }
-      }
-      if (block.size() < blockBytes) block.assign(blockBytes, '\0');
-      std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
-      Piece piece;
-      try {
-        piece = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
-                          std::move(block), std::move(spare), reached[k]);
-      } catch (...) {
-        // Out of memory, or any other fault of the piece: the join ends
-        // there, as after a failed read.
-        piece = Piece{};
-        piece.failed = true;
-      }
-      std::lock_guard lock(mutex);
-      try {
-        spareBlocks.push_back(std::move(piece.block));
-      } catch (...) {
-        // No room to keep the block for another piece: it is made again.
-      }
-      done[k] = std::move(piece);
+  // Reads piece k (taken under the lock) and puts it in `done`; `tell`,
+  // when the join reads it, is told how far its reader has come.
+  const std::function<void(std::int64_t)> none;
+  auto readOne = [&](std::unique_lock<std::mutex>& lock, std::size_t k,
+                     const std::function<void(std::int64_t)>& tell) {
+    std::vector<char> block;
+    Piece spare;
+    if (!spareBlocks.empty()) {
+      block = std::move(spareBlocks.back());
+      spareBlocks.pop_back();
+    }
+    if (!spareKept.empty()) {
+      spare = std::move(spareKept.back());
+      spareKept.pop_back();
+    }
+    // A piece that lies wholly inside a line the join has fed already has
+    // no line of its own: it is not read.
+    if (bounds.to(k) <= fedUpTo) {
+      Piece inside;
+      inside.block = std::move(block);
+      done[k] = std::move(inside);
       ready.notify_all();
+      return;
+    }
+    lock.unlock();
+    Piece piece;
+    try {
+      // No larger than the piece needs: a small piece reads no whole block.
+      const auto want = static_cast<std::size_t>(
+          std::min<std::int64_t>(blockBytes, bounds.to(k) - bounds.from(k) + (64 << 10)));
+      if (block.size() < want) block.assign(want, '\0');
+      piece = readPiece(file, rules, mbox, bounds.from(k), bounds.to(k), std::move(block),
+                        std::move(spare), reached[k], quitting, tell);
+    } catch (const PassStopped&) {
+      piece = Piece{};
+      piece.stopped = true;
+    } catch (...) {
+      // Out of memory, or any other fault of the piece: the join ends
+      // there, as after a failed read.
+      piece = Piece{};
+      piece.failed = true;
+    }
+    lock.lock();
+    try {
+      if (!piece.block.empty()) spareBlocks.push_back(std::move(piece.block));
+    } catch (...) {
+      // No room to keep the block for another piece: it is made again.
+    }
+    done[k] = std::move(piece);
+    ready.notify_all();
+  };
+  auto work = [&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      // The readers begin once the first piece is joined: until then the
+      // join has the cores to itself.
+      room.wait(lock,
+                [&] { return ending || (joinedPieces > 0 && nextPiece < joinedPieces + ahead); });
+      if (ending || nextPiece >= pieces) return;
+      readOne(lock, nextPiece++, none);
     }
   };
-  std::vector<std::thread> pool;
-  // However the join ends (done, stopped, an exception), the threads are
-  // told to end and joined before the pass returns.
-  struct JoinAll {
-    std::mutex& mutex;
-    std::condition_variable& room;
-    bool& ending;
-    std::vector<std::thread>& pool;
-    ~JoinAll() {
-      {
-        std::lock_guard lock(mutex);
-        ending = true;
-        room.notify_all();
-      }
-      for (std::thread& t : pool) t.join();
-    }
-  } joinAll{mutex, room, ending, pool};
-  for (int i = 0; i < threads; ++i) {
-    try {
-      pool.push_back(quietThread(work));
-    } catch (const std::system_error&) {
-      break;  // as many as there could be
-    }
-  }
-  // Without a thread the join reads each piece itself.
-  if (pool.empty()) threads = 0;
 
   // The pieces joined in order; the join itself may run out of memory.
   auto joinPieces = [&] {
-    std::vector<char> block(blockBytes);
-    PassEnd end = PassEnd::Done;
+    // The block the join reads the lines before a piece's own run with:
+    // the first piece's, once that is read.
+    std::vector<char> block;
     for (std::size_t k = 0; k < pieces; ++k) {
-      if (stop != nullptr && stop->load()) {
-        end = PassEnd::Stopped;
-        break;
-      }
+      if (quitting()) return PassEnd::Stopped;
       Piece piece;
-      if (threads == 0) {
-        std::int64_t from = static_cast<std::int64_t>(k) * pieceBytes;
-        done[k] = readPiece(file, rules, mbox, from, std::min(from + pieceBytes, size),
-                            std::vector<char>(blockBytes), Piece{}, reached[k]);
-      }
       {
         std::unique_lock lock(mutex);
+        // The first piece, and one no reader has taken yet (all busy, or
+        // none to be had), is read here.
+        if (k == 0) {
+          readOne(lock, 0, joined);
+        } else if (nextPiece == k) {
+          readOne(lock, nextPiece++, joined);
+        }
         // While the piece is read, how far its reader has come is passed on.
         std::int64_t told = 0;
         while (!ready.wait_for(lock, std::chrono::milliseconds(100),
                                [&] { return done[k].has_value(); })) {
+          if (quitting()) return PassEnd::Stopped;
           const std::int64_t at = reached[k].load(std::memory_order_relaxed);
           if (!joined || at <= told) continue;
           told = at;
@@ -348,16 +413,26 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
         }
         piece = std::move(*done[k]);
         done[k].reset();
+        if (block.empty() && !spareBlocks.empty()) {
+          block = std::move(spareBlocks.back());
+          spareBlocks.pop_back();
+        }
       }
+      if (block.empty()) block.assign(64 << 10, '\0');
+      if (piece.stopped) return PassEnd::Stopped;
       bool whole = true, failed = piece.failed;
       if (piece.replay) {
         feedKept(run, piece);
       } else if (piece.firstLine >= 0) {
-        std::int64_t upTo = piece.run
-                                ? piece.ownFrom
-                                : std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size);
+        std::int64_t upTo = piece.run ? piece.ownFrom : bounds.to(k);
         bool feedFailed = false;
-        whole = feedLines(file, run, piece.firstLine, upTo, block, feedFailed);
+        std::int64_t fedTo = 0;
+        whole =
+            feedLines(file, run, piece.firstLine, upTo, block, feedFailed, fedTo, joined, quitting);
+        {
+          std::lock_guard lock(mutex);
+          fedUpTo = std::max(fedUpTo, fedTo);
+        }
         failed = failed || feedFailed;
         if (whole && piece.run) run.append(std::move(*piece.run));
       }
@@ -372,21 +447,44 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
         }
         room.notify_all();
       }
-      if (joined) joined(std::min(static_cast<std::int64_t>(k + 1) * pieceBytes, size));
-      if (failed) {
-        end = PassEnd::ReadError;
-        break;
-      }
+      if (joined) joined(bounds.to(k));
+      if (failed) return PassEnd::ReadError;
       if (piece.cut || !whole) break;
     }
-    return end;
+    return PassEnd::Done;
   };
+  // Job 0, the join, runs on this thread; the others read pieces. However
+  // the join ends (done, stopped, an exception), the readers are told to
+  // end, and the pool's run returns once they all have.
   PassEnd end = PassEnd::Done;
+  auto job = [&](int i) {
+    if (i > 0) return work();
+    struct EndReaders {
+      std::mutex& mutex;
+      std::condition_variable& room;
+      bool& ending;
+      std::atomic<bool>& quit;
+      ~EndReaders() {
+        std::lock_guard lock(mutex);
+        ending = true;
+        quit = true;
+        room.notify_all();
+      }
+    } endReaders{mutex, room, ending, quit};
+    try {
+      end = joinPieces();
+    } catch (const PassStopped&) {
+      end = PassEnd::Stopped;
+    } catch (const std::exception&) {
+      // Out of memory in the join or the hand-over: the items joined so far
+      // are the pass's, which ends as after a failed read.
+      end = PassEnd::ReadError;
+    }
+  };
   try {
-    end = joinPieces();
+    pool->run(threads + 1, job);
   } catch (const std::exception&) {
-    // Out of memory in the join or the hand-over: the items joined so far
-    // are the pass's, which ends as after a failed read.
+    // A reader's fault outside its piece: the join has ended already.
     end = PassEnd::ReadError;
   }
   return end;

@@ -5,8 +5,6 @@
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "mail/postmark.h"
-#include "reading/displayLines.h"
-#include "reading/indexLine.h"
 
 namespace mavrino::reading {
 
@@ -56,31 +54,7 @@ HeaderSigns headerSigns(std::string_view line) {
   return {field[0] == 'c' || line.find("=?", field.size()) != std::string_view::npos, false};
 }
 
-// A wide line: the header tests see it without its outer blanks, and it
-// counts once more for each row it needs, plus one. A line of ASCII
-// without a TAB is a column a byte, which the reader has already seen;
-// only other lines are measured, in one walk each.
-SplitterLine wideLine(const SourceLine& line) {
-  const bool plain = !line.hasTab && !line.hasHighByte;
-  Charset cs = plain ? Charset::Cp437 : charsetOf(line.text);
-  auto columnsOf = [&](std::string_view t) { return plain ? t.size() : lineColumns(t, cs); };
-  auto extra = static_cast<std::size_t>(line.length) - line.text.size();  // an overlong line's tail
-  if (columnsOf(line.text) + extra <= displayColumns) return {line.text, 0};
-  std::string_view text = line.text;
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (extra == 0 && !text.empty() && text.back() == ' ') text.remove_suffix(1);
-  auto columns = static_cast<std::int64_t>(columnsOf(text) + extra);
-  return {text, (columns + 79) / 80 + 1};
-}
-
 }  // namespace
-
-// Only a line of more than 10 bytes can be wider than 80 columns, and
-// below 81 bytes only through a TAB.
-SplitterLine splitterLine(const SourceLine& line) {
-  if (line.length <= 10 || (line.length <= 80 && !line.hasTab)) return {line.text, 0};
-  return wideLine(line);
-}
 
 PassRun::PassRun(const PassRules& rules, std::int64_t sourceSize)
     : rules_(rules),
@@ -116,7 +90,8 @@ PreparedLine PassRun::prepare(const SourceLine& line) {
 }
 
 void PassRun::feed(const SourceLine& line) {
-  if (atSourceStart_ && news_ && !given_ && tables.totalLines == 0 && mail::isMboxSource(line.text))
+  if (atSourceStart_ && news_ && !given_ && tables.counts.totalLines == 0 &&
+      mail::isMboxSource(line.text))
     setMbox();
   SplitterLine seen = splitterLine(line);
   PreparedLine prepared{line.text,         seen.text, seen.extraLines,
@@ -127,10 +102,10 @@ void PassRun::feed(const SourceLine& line) {
 
 void PassRun::feed(const PreparedLine& line) {
   PassTables& t = tables;
-  ++t.linesInItem;
-  ++t.totalLines;
-  t.longestLine = std::max(t.longestLine, line.length);
-  t.linesInItem += line.extraLines;
+  ++t.counts.linesInItem;
+  ++t.counts.totalLines;
+  t.counts.longestLine = std::max(t.counts.longestLine, line.length);
+  t.counts.linesInItem += line.extraLines;
   pass_.lineStart = line.start + 1;
   pass_.linePlain = line.plain;
   if (fuzzy_) {
@@ -159,7 +134,7 @@ void PassRun::feed(const PreparedLine& line) {
 std::int64_t PassRun::finish() {
   PassTables& t = tables;
   if (mbox_) finishMbox(t, *mbox_);
-  t.maxItemLines = std::max(t.maxItemLines, t.linesInItem);
+  t.counts.maxItemLines = std::max(t.counts.maxItemLines, t.counts.linesInItem);
   // Poor-format and mbox items have no terminator: the last one counts too.
   bool lastCounts = fuzzy_ || mbox_;
   std::int64_t count =
@@ -200,9 +175,9 @@ bool PassRun::matters(const PassRules& rules, const PreparedLine& line) {
 }
 
 void PassRun::count(std::int64_t lines, std::int64_t displayLines, std::int64_t longest) {
-  tables.linesInItem += displayLines;
-  tables.totalLines += lines;
-  tables.longestLine = std::max(tables.longestLine, longest);
+  tables.counts.linesInItem += displayLines;
+  tables.counts.totalLines += lines;
+  tables.counts.longestLine = std::max(tables.counts.longestLine, longest);
 }
 
 void PassRun::startAfter(const SourceLine& line) {
@@ -215,17 +190,17 @@ void PassRun::startAfter(const SourceLine& line) {
     mbox_.emplace(rules_.fallback);
     mbox_->feedGiven(line.text, line.start + 1, true);
     t.itemOffsets[1] = line.start + 1;
-    t.linesInItem = 1;
+    t.counts.linesInItem = 1;
   } else if (mbox_) {
     // An empty line, then the postmark: as the whole pass has it there.
     mbox_.emplace(rules_.fallback);
     mbox_->feed("", 1);
     mbox_->feed(line.text, line.start + 1);
     t.itemOffsets[1] = line.start + 1;
-    t.linesInItem = 1;
+    t.counts.linesInItem = 1;
   } else {
     t.itemOffsets[1] = line.next + 1;
-    t.linesInItem = 0;
+    t.counts.linesInItem = 0;
   }
   headerOf_ = 1;
   inHeader_ = true;
@@ -244,41 +219,47 @@ void PassRun::append(PassRun&& piece) {
   t.itemOffsets.insert(t.itemOffsets.end(), p.itemOffsets.begin() + 2, p.itemOffsets.end());
   appendItemList(t.encodedItems, p.encodedItems, base);
   appendItemList(t.mimeItems, p.mimeItems, base);
-  if (finished > 0) t.maxItemLines = std::max(t.maxItemLines, p.maxItemLines);
-  t.linesInItem = p.linesInItem;
-  t.totalLines += p.totalLines;
-  t.longestLine = std::max(t.longestLine, p.longestLine);
+  if (finished > 0) t.counts.maxItemLines = std::max(t.counts.maxItemLines, p.counts.maxItemLines);
+  t.counts.linesInItem = p.counts.linesInItem;
+  t.counts.totalLines += p.counts.totalLines;
+  t.counts.longestLine = std::max(t.counts.longestLine, p.counts.longestLine);
   pass_ = std::move(piece.pass_);
   mbox_ = std::move(piece.mbox_);
   headerOf_ = base + piece.headerOf_;
   inHeader_ = piece.inHeader_;
 }
 
-void PassRun::moveFinished(PassTables& found, std::int64_t& taken, bool all) {
+PassTables PassRun::takeFinished(std::int64_t& taken, bool all) {
   PassTables& t = tables;
   const std::int64_t finished =
       all ? static_cast<std::int64_t>(t.itemFields.size()) - 1 : t.itemNo - 1;
-  ItemFieldsTable& fields = t.itemFields;
-  for (std::int64_t j = 1; j <= finished; ++j) {
-    auto k = static_cast<std::size_t>(j);
-    found.itemFields.push_back(k < fields.size() ? fields[k] : ItemFields::none());
-  }
-  // The start of the item being read goes too: it is where the last
-  // finished one ends. It comes again as the first of the next move.
-  if (!found.itemOffsets.empty()) found.itemOffsets.pop_back();
-  found.itemOffsets.insert(found.itemOffsets.end(), t.itemOffsets.begin() + 1, t.itemOffsets.end());
-  moveItemList(t.encodedItems, found.encodedItems, finished, taken);
-  moveItemList(t.mimeItems, found.mimeItems, finished, taken);
+  const auto kept = static_cast<std::size_t>(finished) + 1;
+  // The tables themselves go: only what belongs to the item being read is
+  // copied back (its start, and a poor-format item's record, which it has
+  // from its start).
+  PassTables out;
+  out.itemOffsets = std::move(t.itemOffsets);
+  out.itemFields = std::move(t.itemFields);
+  out.itemFields.resize(std::max(out.itemFields.size(), kept), ItemFields::none());
+  moveItemList(t.encodedItems, out.encodedItems, finished, taken);
+  moveItemList(t.mimeItems, out.mimeItems, finished, taken);
   taken += finished;
   movedOut_ += finished;
-  if (all) return;
-  t.itemOffsets.erase(t.itemOffsets.begin() + 1, t.itemOffsets.begin() + finished + 1);
-  // A poor-format item has its record from its start: it stays.
-  fields.erase(fields.begin() + 1,
-               fields.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                    static_cast<std::size_t>(finished) + 1, fields.size())));
+  t.itemOffsets.assign({0});
+  t.itemFields.assign({ItemFields::none()});
+  if (all) return out;
+  // From now on the tables hold only the items found since the last take:
+  // they grow by doubling, not to the room the whole source would need.
+  t.sourceSize = 0;
+  t.itemOffsets.insert(t.itemOffsets.end(), out.itemOffsets.begin() + finished + 1,
+                       out.itemOffsets.end());
+  t.itemFields.insert(t.itemFields.end(), out.itemFields.begin() + finished + 1,
+                      out.itemFields.end());
+  out.itemOffsets.resize(kept + 1);
+  out.itemFields.resize(kept);
   t.itemNo -= finished;
   headerOf_ -= finished;
+  return out;
 }
 
 }  // namespace mavrino::reading

@@ -11,10 +11,10 @@
 #include "mail/charsets.h"
 #include "mail/mboxPass.h"
 #include "program/Format.h"
-#include "program/Program.h"
 #include "reading/itemSplitters.h"
 #include "reading/lineReader.h"
 #include "reading/passTables.h"
+#include "reading/splitterLine.h"
 
 namespace mavrino::reading {
 
@@ -80,11 +80,11 @@ class PassRun {
   // lines that follow this run's last line) has got to: its finished
   // items are this run's next ones.
   void append(PassRun&& piece);
-  // Moves the finished items (all items after finish()) to the end of
-  // `found`, numbered on from `taken`, which it then counts up, with the
-  // start of the item being read last in its offsets; this run goes on
-  // with that item as its item 1.
-  void moveFinished(PassTables& found, std::int64_t& taken, bool all = false);
+  // Takes the finished items (all items after finish()) out of the run,
+  // their tables moved, not copied: the batch's item j is item taken + j,
+  // and its offsets end with the start of the item being read. `taken` is
+  // counted up; this run goes on with that item as its item 1.
+  PassTables takeFinished(std::int64_t& taken, bool all = false);
   // This run reads an mbox source (decided by the source's first line).
   void setMbox();
   // Whether a line can change the pass beyond its counts; the pass over a
@@ -114,13 +114,5 @@ class PassRun {
   std::int64_t headerOf_ = 0;
   bool inHeader_ = false;
 };
-
-// The text the splitters see of a line and the display lines it needs
-// beyond one: a line wider than a screen row loses its outer blanks.
-struct SplitterLine {
-  std::string_view text;
-  std::int64_t extraLines = 0;
-};
-SplitterLine splitterLine(const SourceLine& line);
 
 }  // namespace mavrino::reading

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/namespaces.h"
-#include "program/Program.h"
+#include "program/ItemFields.h"
+#include "program/PassCounts.h"
 
 namespace mavrino::reading {
 
@@ -26,10 +27,7 @@ struct PassTables {
   // The mbox source began with text before its first postmark: item 1.
   bool leadText = false;
   std::int64_t itemNo = 1;  // the item being read
-  std::int64_t linesInItem = 0;
-  std::int64_t maxItemLines = 1;
-  std::int64_t totalLines = 0;
-  std::int64_t longestLine = 0;
+  PassCounts counts{0, 1, 0, 0};
   // The source's size, for the room the tables reserve.
   std::int64_t sourceSize = 0;
 };

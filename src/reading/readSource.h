@@ -12,7 +12,7 @@ namespace mavrino::reading {
 Phase readPhase(Program& program);
 // The whole pass on the screen: the "Reading:" line, the splitting, the
 // buffer sizing and item 1 loaded. False when the source cannot be read.
-bool readSource(Program& program);
+[[nodiscard]] bool readSource(Program& program);
 // Only the splitting: opens `sourceName` as the source and fills
 // `itemOffsets`, `itemFields` and the counts. False when it cannot be read.
 bool runReadingPass(Program& program);

@@ -16,9 +16,9 @@
 
 #include "core/namespaces.h"
 #include "platform/quietThread.h"
-#include "reading/backgroundPass.h"
 #include "reading/parallelPass.h"
 #include "reading/passRun.h"
+#include "reading/sourcePass.h"
 #include "support/TestProgram.h"
 
 namespace {
@@ -60,8 +60,8 @@ Outcome outcomeOf(PassRun& run) {
   std::int64_t count = run.finish();
   PassTables& t = run.tables;
   t.itemOffsets.resize(static_cast<std::size_t>(count) + 1);
-  return {t.itemOffsets,  t.itemFields, t.encodedItems, t.mimeItems,     count,
-          t.maxItemLines, t.totalLines, t.longestLine,  run.mboxSource()};
+  return {t.itemOffsets,         t.itemFields,        t.encodedItems,       t.mimeItems,     count,
+          t.counts.maxItemLines, t.counts.totalLines, t.counts.longestLine, run.mboxSource()};
 }
 
 Outcome oneThread(const std::string& bytes, const PassRules& rules) {
@@ -195,6 +195,34 @@ TEST(ParallelPass, LinesLongerThanTheReadersBlockCrossManyPieces) {
   }
 }
 
+// A source that counts the bytes read from it.
+class CountingFile : public BytesFile {
+ public:
+  using BytesFile::BytesFile;
+  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
+    std::int64_t got = BytesFile::readAt(position, buffer, n);
+    read_ += std::max<std::int64_t>(got, 0);
+    return got;
+  }
+  std::int64_t bytesRead() const { return read_.load(); }
+
+ private:
+  std::atomic<std::int64_t> read_{0};
+};
+
+// A source of one line across many pieces (with a short item after it) is
+// read about once: the join reads the line, the piece it begins in gives
+// it up, and the pieces inside it are not read at all.
+TEST(ParallelPass, OneHugeLineIsReadOnce) {
+  const std::string bytes =
+      std::string(std::size_t{40} << 20, 'x') + "\n.\nSubject: after\n\nx\n.\n";
+  const PassRules rules{Format::NewsMail, {}};
+  const Outcome expected = oneThread(bytes, rules);
+  CountingFile file(bytes);
+  EXPECT_TRUE(pieces(file, rules, std::int64_t{1} << 20, 3) == expected);
+  EXPECT_LT(file.bytesRead(), static_cast<std::int64_t>(bytes.size()) * 3 / 2);
+}
+
 TEST(ParallelPass, AFileCutShortWhileReadGivesTheItemsOfWhatWasRead) {
   for (const Case& c : cases) {
     std::string bytes = messages(7, c.mbox, 80);
@@ -306,12 +334,12 @@ TEST(ParallelPass, AJobThatThrowsIsJoinedAndItsExceptionComesBack) {
   EXPECT_EQ(ran.load(), 6);
 }
 
-class BackgroundPassTest : public ProgramTest {};
+class SourcePassTest : public ProgramTest {};
 
 // Taken in batches while the pass goes on, the items end up as the
 // one-thread pass has them; before the end each batch is a consistent
 // beginning: every item known has its record and its end.
-TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
+TEST_F(SourcePassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
   for (const Case& c : cases) {
     std::string bytes = messages(5, c.mbox, 300);
     PassRules rules{c.format, {}};
@@ -326,13 +354,14 @@ TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
       program.itemFields.assign(1, ItemFields::none());
       program.reader.encodedItems.clear();
       program.reader.mimeItems.clear();
-      BackgroundPass pass(file, rules, options);
+      SourcePass pass(file, rules, PassWait::FirstItem, options);
       int batches = 0;
       while (!pass.takeFound(program)) {
         ++batches;
         EXPECT_EQ(program.itemFields.size(), static_cast<std::size_t>(state.itemCount) + 1);
         if (state.itemCount > 0) {
-          EXPECT_EQ(program.itemOffsets.size(), static_cast<std::size_t>(state.itemCount) + 2);
+          EXPECT_EQ(program.itemOffsets.size(), static_cast<std::size_t>(state.itemCount) + 2)
+              << c.name << " piece " << piece;
         }
         pass.waitForMore(50);
       }
@@ -343,9 +372,9 @@ TEST_F(BackgroundPassTest, ItemsTakenInBatchesAddUpToTheOneThreadPass) {
       EXPECT_EQ(program.itemFields, expected.index) << c.name << " piece " << piece;
       EXPECT_EQ(program.reader.encodedItems, expected.encoded) << c.name;
       EXPECT_EQ(program.reader.mimeItems, expected.mime) << c.name;
-      EXPECT_EQ(program.reader.maxItemLines, expected.maxItemLines) << c.name;
-      EXPECT_EQ(program.reader.totalLines, expected.totalLines) << c.name;
-      EXPECT_EQ(program.reader.longestLine, expected.longestLine) << c.name;
+      EXPECT_EQ(program.reader.counts.maxItemLines, expected.maxItemLines) << c.name;
+      EXPECT_EQ(program.reader.counts.totalLines, expected.totalLines) << c.name;
+      EXPECT_EQ(program.reader.counts.longestLine, expected.longestLine) << c.name;
       EXPECT_EQ(program.reader.mboxSource, c.mbox) << c.name;
     }
   }
@@ -363,8 +392,14 @@ class GatedFile : public BytesFile {
       changed_.notify_all();
       changed_.wait(lock, [&] { return open_; });
     }
-    return BytesFile::readAt(position, buffer, n);
+    std::int64_t got = BytesFile::readAt(position, buffer, n);
+    std::int64_t was = furthest_.load();
+    while (position + got > was && !furthest_.compare_exchange_weak(was, position + got)) {
+    }
+    return got;
   }
+  // The end of the furthest read so far.
+  std::int64_t furthest() const { return furthest_.load(); }
   void waitUntilReached() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return reached_; });
@@ -380,11 +415,12 @@ class GatedFile : public BytesFile {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool reached_ = false, open_ = false;
+  std::atomic<std::int64_t> furthest_{0};
 };
 
 // Stopped while it is held in the middle, the pass ends there: on one
 // thread and on many, it never goes on to the end of the source.
-TEST_F(BackgroundPassTest, AStopEndsThePassLongBeforeItsEnd) {
+TEST_F(SourcePassTest, AStopEndsThePassLongBeforeItsEnd) {
   const std::string bytes = messages(13, false, 4000);
   const PassRules rules{Format::NewsMail, {}};
   const std::int64_t total = oneThread(bytes, rules).count;
@@ -398,7 +434,7 @@ TEST_F(BackgroundPassTest, AStopEndsThePassLongBeforeItsEnd) {
     program.itemOffsets.assign({0});
     program.itemFields.assign(1, ItemFields::none());
     program.reader.encodedItems.clear();
-    BackgroundPass pass(file, rules, options);
+    SourcePass pass(file, rules, PassWait::FirstItem, options);
     file.waitUntilReached();
     std::thread stopper([&] { pass.stop(); });
     file.open();
@@ -446,7 +482,7 @@ class CuttingFile : public InputFile {
 // of what is left, as a pass over the cut file has them (the cut item as
 // that pass has it too), nothing past the cut, and says the file changed.
 // Cut points: inside a line, right after a line end, and far past the gate.
-TEST_F(BackgroundPassTest, ASourceCutWhileReadKeepsEveryItemOfWhatIsLeft) {
+TEST_F(SourcePassTest, ASourceCutWhileReadKeepsEveryItemOfWhatIsLeft) {
   for (const Case& c : cases) {
     const std::string bytes = messages(21, c.mbox, 1500);
     const PassRules rules{c.format, {}};
@@ -466,7 +502,7 @@ TEST_F(BackgroundPassTest, ASourceCutWhileReadKeepsEveryItemOfWhatIsLeft) {
         program.itemFields.assign(1, ItemFields::none());
         program.reader.encodedItems.clear();
         program.reader.mimeItems.clear();
-        BackgroundPass pass(file, rules, options);
+        SourcePass pass(file, rules, PassWait::FirstItem, options);
         while (!pass.takeFound(program)) pass.waitForMore(20);
         const std::string where =
             std::string(c.name) + " cut " + std::to_string(cut) + (parallel ? " parallel" : "");
@@ -492,7 +528,7 @@ TEST_F(BackgroundPassTest, ASourceCutWhileReadKeepsEveryItemOfWhatIsLeft) {
 // Cut behind the pass, where it has read already (pieces read ahead on
 // many threads): the complete items before the cut are all kept as they
 // are, and the pass says the file changed.
-TEST_F(BackgroundPassTest, ASourceCutBehindThePassKeepsTheCompleteItemsBeforeTheCut) {
+TEST_F(SourcePassTest, ASourceCutBehindThePassKeepsTheCompleteItemsBeforeTheCut) {
   for (const Case& c : cases) {
     const std::string bytes = messages(22, c.mbox, 1500);
     const PassRules rules{c.format, {}};
@@ -509,7 +545,7 @@ TEST_F(BackgroundPassTest, ASourceCutBehindThePassKeepsTheCompleteItemsBeforeThe
         options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
         program.itemOffsets.assign({0});
         program.itemFields.assign(1, ItemFields::none());
-        BackgroundPass pass(file, rules, options);
+        SourcePass pass(file, rules, PassWait::FirstItem, options);
         while (!pass.takeFound(program)) pass.waitForMore(20);
         const std::string where =
             std::string(c.name) + " cut " + std::to_string(cut) + (parallel ? " parallel" : "");
@@ -528,7 +564,7 @@ TEST_F(BackgroundPassTest, ASourceCutBehindThePassKeepsTheCompleteItemsBeforeThe
 }
 
 // Read whole, a file that was not cut says nothing changed.
-TEST_F(BackgroundPassTest, AWholeSourceHasNotChanged) {
+TEST_F(SourcePassTest, AWholeSourceHasNotChanged) {
   for (bool parallel : {false, true}) {
     BytesFile file(messages(3, false, 200));
     ParallelOptions options;
@@ -536,7 +572,7 @@ TEST_F(BackgroundPassTest, AWholeSourceHasNotChanged) {
     options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
     program.itemOffsets.assign({0});
     program.itemFields.assign(1, ItemFields::none());
-    BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
+    SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::FirstItem, options);
     while (!pass.takeFound(program)) pass.waitForMore(20);
     EXPECT_FALSE(pass.changed()) << parallel;
   }
@@ -545,7 +581,7 @@ TEST_F(BackgroundPassTest, AWholeSourceHasNotChanged) {
 // A source of one line with no end (a sparse file reads as zero bytes):
 // held in the middle, the pass counts the bytes it has read so far, on one
 // thread and on many, though no line has ended yet.
-TEST_F(BackgroundPassTest, BytesReadInsideOneLongLineCount) {
+TEST_F(SourcePassTest, BytesReadInsideOneLongLineCount) {
   const std::string bytes(std::size_t{40} << 20, '\0');
   const auto gate = static_cast<std::int64_t>(bytes.size() / 2);
   for (bool parallel : {false, true}) {
@@ -556,7 +592,7 @@ TEST_F(BackgroundPassTest, BytesReadInsideOneLongLineCount) {
     options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
     program.itemOffsets.assign({0});
     program.itemFields.assign(1, ItemFields::none());
-    BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
+    SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::FirstItem, options);
     file.waitUntilReached();
     // The pass may be waiting to hand over what it found, so waitForMore can
     // return at once: give the other readers a while by the clock instead.
@@ -571,14 +607,39 @@ TEST_F(BackgroundPassTest, BytesReadInsideOneLongLineCount) {
   }
 }
 
-TEST_F(BackgroundPassTest, StopEndsTheThreadWithTheItemsSoFar) {
+// A source of one line that runs across many pieces, held in the middle:
+// asked to stop there (as Escape does before the first page), the pass
+// ends without reading on to the line's end, on one thread and on many.
+TEST_F(SourcePassTest, AStopInsideALineAcrossManyPiecesEndsThePass) {
+  const std::string bytes(std::size_t{40} << 20, 'x');
+  const auto gate = static_cast<std::int64_t>(bytes.size() / 4);
+  for (bool parallel : {false, true}) {
+    GatedFile file(bytes, gate);
+    ParallelOptions options;
+    options.pieceBytes = std::int64_t{1} << 20;
+    options.threads = 3;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::Whole, options);
+    file.waitUntilReached();
+    pass.askToStop();
+    file.open();
+    while (!pass.takeFound(program)) pass.waitForMore(50);
+    EXPECT_TRUE(pass.stopped()) << parallel;
+    EXPECT_FALSE(pass.failed()) << parallel;
+    EXPECT_LT(file.furthest(), static_cast<std::int64_t>(bytes.size()) / 2) << parallel;
+  }
+}
+
+TEST_F(SourcePassTest, StopEndsTheThreadWithTheItemsSoFar) {
   std::string bytes = messages(9, false, 3000);
   BytesFile file(bytes);
   ParallelOptions options;
   options.pieceBytes = 61;
   options.smallestSource = 0;
   program.itemOffsets.assign({0});
-  BackgroundPass pass(file, PassRules{Format::NewsMail, {}}, options);
+  SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::FirstItem, options);
   pass.stop();
   pass.takeFound(program);
   EXPECT_LE(state.itemCount, oneThread(bytes, PassRules{Format::NewsMail, {}}).count);

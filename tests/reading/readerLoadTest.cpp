@@ -92,7 +92,7 @@ TEST_F(LoadItemTest, ItemThatIsNotUtf8IsShownAsCodePage437Throughout) {
 
 TEST_F(LoadItemTest, BufferIsSizedFromTheLongestItemOrTheWholeSource) {
   show(numbered(1, 20) + ".\n" + numbered(1, 40) + ".\n");
-  EXPECT_EQ(program.reader.maxItemLines, 41);
+  EXPECT_EQ(program.reader.counts.maxItemLines, 41);
   EXPECT_EQ(program.reader.itemBufferLines, 45);
   show(numbered(1, 20));
   EXPECT_EQ(program.reader.singleBufferLines, 30);

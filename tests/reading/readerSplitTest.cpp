@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "program/passGrowth.h"
 #include "reading/readSource.h"
 #include "support/TestProgram.h"
 
@@ -46,7 +47,7 @@ TEST_F(ReadingPassTest, NewsFileOfThreeItemsGivesTheirStartsAndRecords) {
 TEST_F(ReadingPassTest, OnlyALineOfOnePeriodEndsAnItem) {
   read("a\n .\nb\n..\nc\n.\nd\n. \ne\n");
   EXPECT_EQ(state.itemCount, 1);
-  EXPECT_EQ(program.reader.totalLines, 9);
+  EXPECT_EQ(program.reader.counts.totalLines, 9);
 }
 
 TEST_F(ReadingPassTest, NewsHeaderIsDoneAfterThreeHeaderLines) {
@@ -71,7 +72,7 @@ TEST_F(ReadingPassTest, FileWithoutPeriodLineIsOneItemWithABlankRecord) {
 TEST_F(ReadingPassTest, EmptySourceIsOneItem) {
   read("");
   EXPECT_EQ(state.itemCount, 1);
-  EXPECT_EQ(program.reader.totalLines, 0);
+  EXPECT_EQ(program.reader.counts.totalLines, 0);
 }
 
 TEST_F(ReadingPassTest, PoorFormatMessagesBeginAfterTheBlankBeforeTheirHeader) {
@@ -149,13 +150,13 @@ TEST_F(ReadingPassTest, LineEndsOfEveryKindSplitAlike) {
   std::string lf = fixture("reader-news3.txt");
   read(lf);
   std::vector<std::string> expected = indexLines(program);
-  std::int64_t lines = program.reader.totalLines;
+  std::int64_t lines = program.reader.counts.totalLines;
   for (std::string end : {"\r\n", "\r"}) {
     std::string other;
     for (char c : lf) other += c == '\n' ? end : std::string(1, c);
     read(other);
     EXPECT_EQ(indexLines(program), expected) << (end == "\r" ? "CR" : "CR LF");
-    EXPECT_EQ(program.reader.totalLines, lines);
+    EXPECT_EQ(program.reader.counts.totalLines, lines);
     EXPECT_EQ(state.itemCount, 3);
   }
 }
@@ -179,7 +180,7 @@ TEST_F(ReadingPassTest, PoorFormatItemStartsFollowTheLineEnds) {
 TEST_F(ReadingPassTest, WideLineCountsItsScreenRowsAndIsTrimmedForHeaderTests) {
   read("   Subject: " + std::string(200, 'x') + "   \nFrom: f\nDate: 1 Jan 2024\n.\n");
   // One for the line, then (columns + 79) / 80 + 1 for its rows: 212 columns.
-  EXPECT_EQ(program.reader.maxItemLines, 4 + (212 + 79) / 80 + 1);
+  EXPECT_EQ(program.reader.counts.maxItemLines, 4 + (212 + 79) / 80 + 1);
   EXPECT_EQ(indexLines(program)[1].substr(40, 4), "xxxx");
 }
 
@@ -230,7 +231,7 @@ TEST_F(ReadingPassTest, WideLinesCountTheRowsTheyAlwaysCounted) {
   for (const std::string& line : lines) {
     read(line + "\n.\n");
     // The line's rows, then one for the period line.
-    EXPECT_EQ(program.reader.maxItemLines, referenceRows(line) + 1) << printableText(line);
+    EXPECT_EQ(program.reader.counts.maxItemLines, referenceRows(line) + 1) << printableText(line);
   }
 }
 
@@ -244,10 +245,36 @@ TEST_F(ReadingPassTest, LongPassShowsHowFarItHasCome) {
   while (news.size() < (std::size_t{9} << 20)) news += std::string(63, 'x') + "\n.\n";
   news.resize(std::size_t{9} << 20);
   read(news);
-  // The second block, 600 ms in, is the first shown; the last is shown 300
-  // ms after it (the row waits 250 ms between updates), at 100 per cent.
-  EXPECT_EQ(bottom(), " Reading: C:\\MAIL\\SOURCE.TXT" + std::string(14, ' ') +
-                          " 100%    10 MB/s [F6]:Index   ...wait");
+  // The clock moves 300 ms at each look, so the row shows how far the pass
+  // has come; the last look, at its end, shows 100 per cent. The rate
+  // follows from the fake clock and the number of looks.
+  const std::regex shown(
+      " Reading: C:\\\\MAIL\\\\SOURCE\\.TXT {15}100% +[0-9]+ MB/s \\[F6\\]:Index   \\.\\.\\.wait");
+  EXPECT_TRUE(std::regex_match(bottom(), shown)) << bottom();
+}
+
+// Escape on the Reading row stops a pass that runs before the first page
+// (the whole pass waited for): the items found so far stay, and the
+// bottom row says the rest is left out. A key typed during a short pass
+// is not looked at: it is left for the screen it was meant for.
+TEST_F(ReadingPassTest, EscapeStopsThePassBeforeTheFirstPage) {
+  std::string news;
+  for (int i = 0; i < 4'000'000; ++i) news += "x\n.\n";
+  const auto total = static_cast<std::int64_t>(news.size() / 4);
+  std::int64_t now = 0;
+  program.steadyMs = [&] { return now += 300; };
+  press({"Esc"});
+  read(news);
+  EXPECT_LT(state.itemCount, total);
+  EXPECT_EQ(program.sources.openNote, passStoppedMessage);
+
+  now = 0;
+  program.steadyMs = [&] { return now; };
+  press({"Esc"});
+  read("x\n.\ny\n.\n");
+  EXPECT_EQ(state.itemCount, 2);
+  EXPECT_TRUE(program.sources.openNote.empty());
+  EXPECT_EQ(program.console.pollKey(), key::Escape);
 }
 
 // Loading the one item of a text file reads the whole file again: the

@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(readingPass(program), "the source is read");
   auto fileSize = static_cast<std::int64_t>(bytes.size());
   checkItemTables(program, fileSize);
-  require(program.reader.totalLines == static_cast<std::int64_t>(plainLines(bytes).size()),
+  require(program.reader.counts.totalLines == static_cast<std::int64_t>(plainLines(bytes).size()),
           "every line is counted");
   if (s.format == Format::NewsMail) checkNewsItems(program, bytes);
   sizeItemBuffers(program);
