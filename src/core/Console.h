@@ -69,8 +69,8 @@ class Console {
   // Writes the prompt and reads a line up to Enter; never leaves the row.
   std::string lineInput(std::string_view prompt, std::size_t maxLength = 200);
   // The same, but Escape ends it without a line.
-  std::optional<std::string> lineInputOrEscape(std::string_view prompt,
-                                               std::size_t maxLength = 200);
+  [[nodiscard]] std::optional<std::string> lineInputOrEscape(std::string_view prompt,
+                                                             std::size_t maxLength = 200);
 
   void beep(int frequency = 800);
   bool rowExists(int row) const { return row >= 1 && row <= screen_.rows(); }
@@ -100,8 +100,8 @@ class Console {
   void putGlyph(char32_t ch, int width);
 
   std::string takePutBack();
-  std::optional<std::string> editLine(std::string_view prompt, std::size_t maxLength,
-                                      bool escapeEnds);
+  [[nodiscard]] std::optional<std::string> editLine(std::string_view prompt, std::size_t maxLength,
+                                                    bool escapeEnds);
   Key readAnyKey();
   // Keeps a resize for later and tells whether the key is an event.
   bool setAsideEvent(const Key& k);

@@ -10,6 +10,6 @@ void copyOrPrint(Program& program);
 
 // Asks for a device when no printer is configured; true when the typed one
 // opens, which then becomes the printer.
-bool askForPrinter(Program& program);
+[[nodiscard]] bool askForPrinter(Program& program);
 
 }  // namespace mavrino::output

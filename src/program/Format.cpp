@@ -9,8 +9,10 @@ Format nextFormat(Format f) {
     case Format::NewsMail: return Format::FuzzyMail;
     case Format::FuzzyMail: return Format::FileSeries;
     case Format::FileSeries: return Format::Html;
-    default: return Format::NewsMail;
+    case Format::Html:
+    case Format::None: break;
   }
+  return Format::NewsMail;
 }
 
 std::string_view statusName(Format f) {
@@ -28,8 +30,11 @@ std::string_view barName(Format f) {
   switch (f) {
     case Format::NewsMail: return "Newsgroup";
     case Format::FuzzyMail: return "Mail/headed";
-    default: return statusName(f);
+    case Format::FileSeries:
+    case Format::Html:
+    case Format::None: break;
   }
+  return statusName(f);
 }
 
 std::string_view browserName(Format f) {
@@ -51,16 +56,21 @@ std::string_view formatPrompt(Format f) {
       return "Source file: poor-format MAIL - [ENTER] to read, other key to toggle mode ";
     case Format::FileSeries:
       return "Source: (Mail-)File series - [ENTER] to read, other key to toggle mode ";
-    default: return "Source file: Html or ASCII/Text - [ENTER] to read, other key to toggle mode ";
+    case Format::Html:
+    case Format::None: break;
   }
+  return "Source file: Html or ASCII/Text - [ENTER] to read, other key to toggle mode ";
 }
 
 std::string_view newsReadWord(Format f) {
   switch (f) {
     case Format::NewsMail: return "News";
     case Format::FuzzyMail: return "Mail";
-    default: return "";
+    case Format::FileSeries:
+    case Format::Html:
+    case Format::None: break;
   }
+  return "";
 }
 
 }  // namespace mavrino::program

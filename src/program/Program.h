@@ -116,6 +116,7 @@ ShellResult runCommand(Program& program, const std::string& commandLine,
                        CommandScreen screen = CommandScreen::HandedOver);
 // The DOS name of a temporary file in the user's private directory, for a
 // name that cannot be used where it belongs.
-std::optional<std::string> privateTemporary(const Program& program, std::string_view name);
+[[nodiscard]] std::optional<std::string> privateTemporary(const Program& program,
+                                                          std::string_view name);
 
 }  // namespace mavrino::program

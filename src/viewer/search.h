@@ -23,7 +23,7 @@ std::vector<std::string> shownLinesOf(Program& program, std::int64_t item,
 // The prompt on the bottom row: the typed pattern, Up and Down through the
 // patterns of this run; nothing on Escape. An empty answer gives the last
 // pattern (nothing when there is none).
-std::optional<SearchPattern> askPattern(Program& program, bool backward);
+[[nodiscard]] std::optional<SearchPattern> askPattern(Program& program, bool backward);
 
 // The viewer's keys: / and ? ask and search, n repeats the last search,
 // N repeats it the other way.
