@@ -50,12 +50,10 @@ KeyResult removeMarks(Program& program) {
   return redraw();
 }
 
-// A copy or print that was cancelled or failed leaves `commandCode` set;
-// its marks stay so the user can try again.
-KeyResult copyOrPrintWith(Program& program, Command code) {
-  program.state.commandCode = code;
-  copyOrPrint(program);
-  if (program.state.commandCode == Command::None) clearMarks(program.state);
+// A copy or print that was cancelled or failed keeps its marks, so that
+// the user can try again.
+KeyResult copyOrPrintWith(Program& program, Command command) {
+  if (copyOrPrint(program, command)) clearMarks(program.state);
   return redraw();
 }
 
@@ -68,7 +66,6 @@ KeyResult print(Program& program) {
 
 // Edit leaves the marks as it used them; only the active flag goes.
 KeyResult edit(Program& program) {
-  program.state.commandCode = Command::Edit;
   editItem(program);
   program.state.marksActive = false;
   return redraw();
@@ -189,12 +186,10 @@ KeyResult runKey(Program& program, const Key& key) {
 // The command picked on the key-help lines runs as its own key would, from
 // the row the user was on.
 KeyResult keyHelp(Program& program) {
-  ProgramState& s = program.state;
-  s.commandCode = Command::None;
-  showKeyHelp(program);
-  if (s.commandCode == Command::KeyHelp) return stay();
+  const Command picked = showKeyHelp(program);
+  if (picked == Command::KeyHelp) return stay();
   program.console.moveTo(program.viewer.viewerRow, 1);
-  const int n = keyOfCommand(s.commandCode);
+  const int n = keyOfCommand(picked);
   if (n < keyOfCommand(Command::Unmark) || n > keyOfCommand(Command::Print)) return stay();
   return runKey(program, key::function(n));
 }
