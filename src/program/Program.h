@@ -14,6 +14,7 @@
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
+#include "program/BottomRowRecord.h"
 #include "program/BrowserState.h"
 #include "program/ConfigState.h"
 #include "program/GrowingPass.h"
@@ -89,6 +90,10 @@ struct Program {
   // Set while the reading pass goes on in the background: the item count
   // is what it has found so far and grows.
   std::unique_ptr<GrowingPass> growingPass;
+
+  // What the bottom row shows; the drawing functions of bottomRow.h take
+  // the program as const and keep it up to date.
+  mutable BottomRowRecord bottomRowShown;
 
   BrowserState browser;
   ReaderState reader;

@@ -33,9 +33,6 @@ KeyResult searchAgain(Program& program);
 KeyResult searchReverse(Program& program);
 // A search for the pattern as / or ? would run it, without the prompt.
 KeyResult searchFor(Program& program, const SearchPattern& pattern, bool backward);
-// Before the viewer handles a key: a search message gives way to the
-// status line again.
-void clearSearchMessage(Program& program);
 
 // The index line after (or before) `top` that holds the pattern, round the
 // list once; nothing when none does, or when Escape stopped a long search

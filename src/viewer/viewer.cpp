@@ -272,7 +272,7 @@ Phase viewPhase(Program& program) {
   watchGrowingPass(program);
   for (;;) {
     const Key k = program.console.readKeyOrEvent();
-    clearSearchMessage(program);
+    endNote(program);  // a search's note gives way to the status line
     KeyResult result = handleKey(program, k);
     if (result.kind == KeyResult::Redraw) drawPage(program);
     if (result.kind == KeyResult::Leave) return result.next;
