@@ -3,6 +3,7 @@
 #include "viewer/itemIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -375,6 +376,42 @@ std::int64_t showItemIndex(Program& program) {
       return s.itemNo;
     }
   }
+}
+
+namespace {
+
+// What each key of the index does, for the key help and the guide.
+struct IndexKey {
+  const Key& key;
+  std::string_view description;  // as the guide's line for the key begins
+  std::string_view help;         // its word on the key help
+};
+
+const auto indexKeyTable = std::to_array<IndexKey>({
+    {key::PgDn, "The next page of the list.", "Next page"},
+    {key::PgUp, "The page before.", "Page before"},
+    {key::Up, "Show a bar over an item row", "Bar up"},
+    {key::Down, "Show a bar over an item row", "Bar down"},
+    {key::SmallK, "As Up and Down.", "Bar up"},
+    {key::SmallJ, "As Up and Down.", "Bar down"},
+    {key::Home, "The bar on the first or on the last item.", "First"},
+    {key::End, "The bar on the first or on the last item.", "Last"},
+    {key::Slash, "Search the index lines", "Search"},
+    {key::SmallN, "Search the index again", "Search again"},
+    {key::CapitalN, "Search the index again", "Again the other way"},
+    {key::SmallT, "The items as threads", "Threads"},
+    {key::SmallS, "Sort", "Sort"},
+    {key::SmallL, "Limit", "Limit to a text"},
+    {key::Backspace, "Take the last digit back.", "Digit back"},
+    {key::Enter, "Read the item typed", "Read"},
+    {key::Escape, "Back to the item being read.", "Back"},
+    {key::SmallQ, "Back to the item being read.", "Back"},
+});
+
+}  // namespace
+
+std::vector<DescribedKey> indexKeys() {
+  return describedKeys(indexKeyTable);
 }
 
 }  // namespace mavrino::viewer

@@ -1,14 +1,91 @@
-// The six key-help pages on the bottom row; a command key on the first
-// two picks that command, which goes back to the viewer.
+// The six key-help pages on the bottom row, made from the words the key
+// tables hold for their keys; a command key on the first two picks that
+// command, which goes back to the viewer.
 #include "viewer/keyHelp.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
+#include "viewer/keyTables.h"
 
 namespace mavrino::viewer {
 
 namespace {
+
+// One item of a page: the keys as the page writes them (their names joined
+// by "/" unless given), then their words from the table, joined by "/"
+// where they differ. An item of no keys shows its `words` as they stand.
+struct HelpItem {
+  std::vector<std::string_view> keys;
+  std::string_view shown = {};
+  std::string_view words = {};
+};
+
+struct HelpPage {
+  std::string_view screen;  // the table the keys are of
+  std::string_view lead;
+  std::vector<HelpItem> items;
+  std::string_view gap;  // between two items
+  std::string_view end;
+};
+
+std::string_view helpWord(const KeyTable& table, std::string_view name) {
+  auto found = std::find_if(table.keys.begin(), table.keys.end(),
+                            [&](const DescribedKey& k) { return k.name == name; });
+  return found != table.keys.end() ? found->help : std::string_view("?");
+}
+
+std::string joined(const std::vector<std::string_view>& parts) {
+  std::string text;
+  for (std::string_view part : parts) text += (text.empty() ? "" : "/") + std::string(part);
+  return text;
+}
+
+std::string itemText(const KeyTable& table, const HelpItem& item) {
+  if (item.keys.empty()) return std::string(item.shown) + ":" + std::string(item.words);
+  std::vector<std::string_view> words;
+  for (std::string_view name : item.keys) {
+    std::string_view word = helpWord(table, name);
+    if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+  }
+  const std::string shown = item.shown.empty() ? joined(item.keys) : std::string(item.shown);
+  return shown + ":" + joined(words);
+}
+
+std::string pageText(const HelpPage& page) {
+  const KeyTable table = keyTableOf(page.screen);
+  std::string text(page.lead);
+  bool first = true;
+  for (const HelpItem& item : page.items) {
+    text += (first ? "" : std::string(page.gap)) + itemText(table, item);
+    first = false;
+  }
+  return text + std::string(page.end);
+}
+
+const HelpPage pages[] = {
+    {"viewer", "", {{{"F1"}}, {{"F2"}}, {{"F3"}}, {{"F4"}}, {{"F5"}}}, "  ", "  [more|ESC]"},
+    {"viewer", "", {{{"F6"}}, {{"F7"}}, {{"F8"}}, {{"F9"}}, {{"F10"}}}, "   ", "   [ESC|more]"},
+    {"viewer",
+     "",
+     {{{"Up", "Down"}, "↑/↓"},
+      {{"C-PgUp", "C-PgDn"}, "^PgUp/^PgDwn"},
+      {{"Home", "End"}},
+      {{"Left", "Right"}, "←/→"}},
+     "  ",
+     "   [ESC]"},
+    {"viewer", "", {{{"/"}}, {{"?"}}, {{"n"}}, {{"N"}}}, "  ", "   [ESC]"},
+    {"viewer",
+     "",
+     {{{"q"}}, {{"Space", "b"}}, {{"g", "G"}}, {{"j", "k"}}, {{"o"}}, {{}, "Alt+1..0", "F1..F10"}},
+     "  ",
+     "   [ESC]"},
+    {"index", "In the index (F6):  ", {{{"t"}}, {{"s"}}, {{"l"}}}, "  ", "   [ESC]"},
+};
 
 enum class Page { One, Two, Three, Four, Five, Six, Done };
 
@@ -18,9 +95,10 @@ struct Step {
   Command picked = Command::None;
 };
 
-void showPage(Program& program, std::string_view text) {
+// Page `n` (from 0) of `pages` on the bottom row.
+void showPage(Program& program, int n) {
   clearBottomRow(program);
-  program.console.write(text);
+  program.console.write(pageText(pages[n]));
 }
 
 // The hint for F1 or F2: ESC finishes, any other key shows page 2.
@@ -33,8 +111,7 @@ Step markHint(Program& program, std::string_view text, int blanks) {
 }
 
 Step pageOne(Program& program) {
-  showPage(program,
-           "F1:Mark Top  F2:Mark End  F3:Unmark  F4:Copy (marked/all)  F5:Edit  [more|ESC]");
+  showPage(program, 0);
   Key k = program.console.readKey();
   if (k == key::Escape) return {Page::Done};
   const int f = k.functionNumber();
@@ -45,8 +122,7 @@ Step pageOne(Program& program) {
 }
 
 Step pageTwo(Program& program) {
-  showPage(program,
-           "F6:Index   F7:Source Format   F8:Configure   F9:Print   F10:Help   [ESC|more]");
+  showPage(program, 1);
   Key k = program.console.readKey();
   if (k == key::Escape) return {Page::Done};
   const int f = k.functionNumber();
@@ -55,23 +131,22 @@ Step pageTwo(Program& program) {
 }
 
 Step pageThree(Program& program) {
-  showPage(program,
-           "↑/↓:Scroll  ^PgUp/^PgDwn:Top/End  Home/End:Cursor(↑↓)  ←/→:Prev./Next   [ESC]");
+  showPage(program, 2);
   return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::Four};
 }
 
 Step pageFour(Program& program) {
-  showPage(program, "/:Search  ?:Search back  n:Search again  N:Again the other way   [ESC]");
+  showPage(program, 3);
   return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::Five};
 }
 
 Step pageFive(Program& program) {
-  showPage(program, "q:Quit  Space/b:Page  g/G:Top/End  j/k:Row  o:Open  Alt+1..0:F1..F10   [ESC]");
+  showPage(program, 4);
   return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::Six};
 }
 
 Step pageSix(Program& program) {
-  showPage(program, "In the index (F6):  t:Threads  s:Sort  l:Limit to a text   [ESC]");
+  showPage(program, 5);
   return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::One};
 }
 
