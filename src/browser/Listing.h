@@ -46,7 +46,7 @@ inline constexpr int lineWidth = 26;
 // The entries of a DOS directory in the order the system gives them, with
 // their types but not yet their sizes and times (`DetailLookup::fill`);
 // nothing when the directory cannot be read.
-std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir);
+[[nodiscard]] std::optional<Listing> readListing(const HostFs& fs, std::string_view driveDir);
 // The lookup for the entries of a listing of that directory.
 DetailLookup detailLookup(const HostFs& fs, std::string_view driveDir);
 

@@ -108,30 +108,31 @@ struct Binding {
   const Key& key;
   Action onEntry;
   Action onDirectoryLine;
+  std::string_view description;  // as the guide's line for the key begins
 };
 
-const std::array<Binding, 20> bindings{{
-    {key::Up, up, stay},
-    {key::Down, down, redraw},
-    {key::Left, columnBack, stay},
-    {key::PgUp, columnBack, stay},
-    {key::Right, columnOn, redraw},
-    {key::PgDn, columnOn, redraw},
-    {key::Home, columnTop, redraw},
-    {key::End, columnBottom, redraw},
-    {key::Enter, openEntry, dialog},
-    {key::SmallM, openMailFolder, beep},
-    {key::Escape, leave, leave},
-    {key::SmallQ, leave, leave},
-    {key::F1, toggleHeader, toggleHeader},
-    {key::F2, nextFormat, nextFormat},
-    {key::F8, sortCommand, sortCommand},
-    {key::F4, onFile<copyEntry>, beep},
-    {key::F5, onFile<editEntry>, beep},
-    {key::F6, onFile<deleteEntry>, beep},
-    {key::F7, onFile<renameEntry>, beep},
-    {key::F9, onFile<printEntry>, beep},
-}};
+const auto bindings = std::to_array<Binding>({
+    {key::Up, up, stay, "The entry above or below."},
+    {key::Down, down, redraw, "The entry above or below."},
+    {key::Left, columnBack, stay, "The same row of the column before"},
+    {key::PgUp, columnBack, stay, "The same row of the column before"},
+    {key::Right, columnOn, redraw, "The same row of the next column"},
+    {key::PgDn, columnOn, redraw, "The same row of the next column"},
+    {key::Home, columnTop, redraw, "The top of the column."},
+    {key::End, columnBottom, redraw, "The bottom of the column"},
+    {key::Enter, openEntry, dialog, "Open a directory, or pick a file"},
+    {key::SmallM, openMailFolder, beep, "On a Maildir or an MH folder: read it as one mail source"},
+    {key::Escape, leave, leave, "Leave the browser."},
+    {key::SmallQ, leave, leave, "Leave the browser."},
+    {key::F1, toggleHeader, toggleHeader, "Full header on or off."},
+    {key::F2, nextFormat, nextFormat, "The next format"},
+    {key::F8, sortCommand, sortCommand, "Sort the listing"},
+    {key::F4, onFile<copyEntry>, beep, "Copy the file under the cursor"},
+    {key::F5, onFile<editEntry>, beep, "Edit the file under the cursor with your editor."},
+    {key::F6, onFile<deleteEntry>, beep, "Delete the file under the cursor"},
+    {key::F7, onFile<renameEntry>, beep, "Rename the file"},
+    {key::F9, onFile<printEntry>, beep, "Print the file under the cursor to the printer device."},
+});
 
 // The wheel moves the cursor three entries a notch; a click puts it on an
 // entry, a double click opens it as Enter does; a resize lays the listing
@@ -178,8 +179,8 @@ BrowseStep handleBrowserKey(BrowserSession& session, const Key& key) {
   return BrowseStep::Keys;
 }
 
-std::vector<std::string> browserKeyNames() {
-  return keyNamesOf(bindings);
+std::vector<DescribedKey> browserKeys() {
+  return describedKeys(bindings);
 }
 
 }  // namespace mavrino::browser

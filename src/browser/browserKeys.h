@@ -11,7 +11,7 @@
 namespace mavrino::browser {
 
 BrowseStep handleBrowserKey(BrowserSession& session, const Key& key);
-// The names of the listing's keys, in the order of its table.
-std::vector<std::string> browserKeyNames();
+// The listing's keys described, in the order of its table.
+std::vector<DescribedKey> browserKeys();
 
 }  // namespace mavrino::browser

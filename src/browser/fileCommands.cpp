@@ -62,7 +62,8 @@ WriteResult renameIn(const HostFs& fs, const std::string& dir, const std::string
   WriteResult r = fs.renameFile(dir + from, dir + passing);
   if (!r) return r;
   r = fs.renameFile(dir + passing, dir + to);
-  if (!r) fs.renameFile(dir + passing, dir + from);
+  // The name goes back if it can; the first failure is the one reported.
+  if (!r) static_cast<void>(fs.renameFile(dir + passing, dir + from));
   return r;
 }
 

@@ -60,37 +60,43 @@ enum class After { Stay, Leave };
 struct BarKey {
   const Key& key;
   After (*action)(Program&);
+  std::string_view description;  // as the guide's line for the key begins
 };
 
-const std::array<BarKey, 6> barKeys{{
+const auto barKeys = std::to_array<BarKey>({
     {key::F1,
      [](Program& p) {
        p.state.showFullHeader = !p.state.showFullHeader;
        return After::Stay;
-     }},
+     },
+     "Full header on or off"},
     {key::F2,
      [](Program& p) {
        selectFormat(p.state, nextFormat(p.state.format));
        return After::Stay;
-     }},
+     },
+     "The next format"},
     {key::F3,
      [](Program& p) {
        p.state.screenInverted = !p.state.screenInverted;
        applyScreenInversion(p);
        return After::Stay;
-     }},
+     },
+     "Invert the screen colours."},
     {key::F8,
      [](Program& p) {
        configEditor(p);
        return After::Leave;
-     }},
+     },
+     "The configuration editor"},
     {key::F9,
      [](Program& p) {
        printShownLines(p);
        return After::Leave;
-     }},
-    {key::Escape, [](Program&) { return After::Leave; }},
-}};
+     },
+     "Print the marked lines, or the lines of the item as shown"},
+    {key::Escape, [](Program&) { return After::Leave; }, "Close the bar."},
+});
 
 }  // namespace
 
@@ -104,8 +110,8 @@ void optionBar(Program& program) {
   }
 }
 
-std::vector<std::string> optionBarKeyNames() {
-  return keyNamesOf(barKeys);
+std::vector<DescribedKey> optionBarKeys() {
+  return describedKeys(barKeys);
 }
 
 }  // namespace mavrino::config

@@ -9,7 +9,7 @@
 namespace mavrino::config {
 
 void optionBar(Program& program);
-// The names of the bar's keys, in the order of its table.
-std::vector<std::string> optionBarKeyNames();
+// The bar's keys described, in the order of its table.
+std::vector<DescribedKey> optionBarKeys();
 
 }  // namespace mavrino::config

@@ -10,9 +10,22 @@ Console::Console(Screen& screen, KeySource& keys, Terminal* terminal)
     : screen_(screen), keys_(keys), terminal_(terminal) {}
 
 void Console::clearScreen() {
-  for (int r = 1; r <= screen_.rows(); ++r)
+  for (int r = 1; r <= screen_.rows(); ++r) {
     for (int c = 1; c <= Screen::columns; ++c) screen_.cell(r, c) = Cell{U' ', screen_.inverted};
+    noteWrite(r);
+  }
   moveTo(1, 1);
+}
+
+std::uint64_t Console::rowWrites(int row) const {
+  const auto at = static_cast<std::size_t>(row - 1);
+  return row >= 1 && at < rowWrites_.size() ? rowWrites_[at] : 0;
+}
+
+void Console::noteWrite(int row) {
+  const auto at = static_cast<std::size_t>(row - 1);
+  if (at >= rowWrites_.size()) rowWrites_.resize(at + 1);
+  ++rowWrites_[at];
 }
 
 void Console::moveTo(int row, int column) {
@@ -36,6 +49,7 @@ void Console::putGlyph(char32_t ch, int width) {
     screen_.cursorColumn = Screen::columns + 1;
     return;
   }
+  noteWrite(r);
   // Overwriting half of a wide character blanks the other half.
   if (screen_.cell(r, c).ch == 0 && c > 1) screen_.cell(r, c - 1).ch = U' ';
   int after = c + width;

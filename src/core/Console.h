@@ -39,6 +39,10 @@ class Console {
   void writeNumber(std::int64_t n);
   // 80 blanks on the row in the current pair, cursor left at column 2.
   void clearRow(int row);
+  // How many times the row has been written to: a screen that remembers
+  // what it drew on a row knows it still stands there while this is the
+  // same, without reading the row back.
+  std::uint64_t rowWrites(int row) const;
 
   // The next key, made a Key from what the key source gives. While an idle
   // tick is set the wait wakes every `tickMs` milliseconds to run it.
@@ -69,8 +73,8 @@ class Console {
   // Writes the prompt and reads a line up to Enter; never leaves the row.
   std::string lineInput(std::string_view prompt, std::size_t maxLength = 200);
   // The same, but Escape ends it without a line.
-  std::optional<std::string> lineInputOrEscape(std::string_view prompt,
-                                               std::size_t maxLength = 200);
+  [[nodiscard]] std::optional<std::string> lineInputOrEscape(std::string_view prompt,
+                                                             std::size_t maxLength = 200);
 
   void beep(int frequency = 800);
   bool rowExists(int row) const { return row >= 1 && row <= screen_.rows(); }
@@ -98,10 +102,11 @@ class Console {
 
  private:
   void putGlyph(char32_t ch, int width);
+  void noteWrite(int row);
 
   std::string takePutBack();
-  std::optional<std::string> editLine(std::string_view prompt, std::size_t maxLength,
-                                      bool escapeEnds);
+  [[nodiscard]] std::optional<std::string> editLine(std::string_view prompt, std::size_t maxLength,
+                                                    bool escapeEnds);
   Key readAnyKey();
   // Keeps a resize for later and tells whether the key is an event.
   bool setAsideEvent(const Key& k);
@@ -116,6 +121,8 @@ class Console {
   std::vector<int> beeps_;
   // The last resize that reached no screen that lays itself out.
   Key pendingResize_;
+  // Writes so far to each row (index row - 1); a row past the end has had none.
+  std::vector<std::uint64_t> rowWrites_;
 };
 
 }  // namespace mavrino::core

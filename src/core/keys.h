@@ -93,14 +93,27 @@ const std::vector<NamedKey>& namedKeys();
 // its own text), for messages, key lists and test output.
 std::string keyName(const Key& k);
 
-// A key table's keys by name, in the table's order: each screen's table of
-// keys to actions gives its names through this, so lists of keys (the
-// guide's) can be checked against the tables.
+// A key of a screen's table as a user reads of it: its notation name,
+// what it does (the words the guide's line for it begins with) and its
+// word on the key help, where the screen has one.
+struct DescribedKey {
+  std::string name;
+  std::string_view description;
+  std::string_view help;
+};
+
+// A key table's keys described, in the table's order: each screen's table
+// of keys to actions holds a description per entry and gives them through
+// this, so that the key help is made from them and the guide checked.
 template <typename Table>
-std::vector<std::string> keyNamesOf(const Table& table) {
-  std::vector<std::string> names;
-  for (const auto& entry : table) names.push_back(keyName(entry.key));
-  return names;
+std::vector<DescribedKey> describedKeys(const Table& table) {
+  std::vector<DescribedKey> keys;
+  for (const auto& entry : table) {
+    std::string_view help;
+    if constexpr (requires { entry.help; }) help = entry.help;
+    keys.push_back({keyName(entry.key), entry.description, help});
+  }
+  return keys;
 }
 
 // The two-character string of an extended key.

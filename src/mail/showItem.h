@@ -62,7 +62,7 @@ std::string unflow(std::string_view text, bool delsp);
 
 // The decoded bytes of part `part` (as numbered in the shown lines), for
 // saving; nullopt when the item has no such part.
-std::optional<std::string> partBytes(std::string_view item, int part);
+[[nodiscard]] std::optional<std::string> partBytes(std::string_view item, int part);
 
 // "[Attachment 2: dingusfish.gif, image/gif, 3.2 KB  (Enter: save)]"
 std::string attachmentLine(const Attachment& attachment);

@@ -11,6 +11,6 @@ namespace mavrino::output {
 // Opens the browser on the directory of `pattern`; the full DOS name of the
 // file picked, or nothing when the user left with Escape. The source name
 // stays as it was: a name typed in the browser is no new source here.
-std::optional<std::string> pickFile(Program& program, const std::string& pattern);
+[[nodiscard]] std::optional<std::string> pickFile(Program& program, const std::string& pattern);
 
 }  // namespace mavrino::output

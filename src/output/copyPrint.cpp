@@ -34,7 +34,6 @@ void outputDone(Program& program) {
     s.markEnd = 0;
     s.marksActive = false;
   }
-  s.commandCode = Command::None;
 }
 
 }  // namespace
@@ -52,11 +51,11 @@ bool askForPrinter(Program& program) {
 
 namespace {
 
-void print(Program& program) {
+bool print(Program& program) {
   ProgramState& s = program.state;
   if ((s.printerPort == 0 && !askForPrinter(program)) || !deviceReady(program, s.printerDevice)) {
     program.console.beep();
-    return;
+    return false;
   }
   const OutputBlock block = copyBlock(s);
   auto text = blockText(program, block);
@@ -65,36 +64,42 @@ void print(Program& program) {
   if (text && !block.marked) *text = withLfLineEnds(*text);
   if (!text) {
     reportFailure(program, "Print failed, the source file cannot be read; nothing printed");
-  } else if (program.printer.print(s.printerDevice, *text) != PrintStatus::Ok) {
-    reportFailure(program, "Print failed, printer not ready: " + s.printerDevice);
-  } else {
-    outputDone(program);
+    return false;
   }
+  if (program.printer.print(s.printerDevice, *text) != PrintStatus::Ok) {
+    reportFailure(program, "Print failed, printer not ready: " + s.printerDevice);
+    return false;
+  }
+  outputDone(program);
+  return true;
 }
 
-void copy(Program& program) {
+bool copy(Program& program) {
   ProgramState& s = program.state;
-  if (!chooseCopyTarget(program)) return;
+  if (!chooseCopyTarget(program)) return false;
   const std::string& name = program.output.copyTarget;
   TargetAppender target(program.fs, name, copyTargetRules(name));
   auto sink = [&](std::string_view piece) { return target.add(piece); };
   if (writeBlock(program, copyBlock(s), sink) == OutputResult::SourceUnreadable) {
     target.undo();
     reportFailure(program, "Copy failed, the source file cannot be read; nothing appended");
-  } else if (WriteResult written = target.finish(); !written) {
-    reportFailure(program, "Nothing appended to ", name, ": " + written.error);
-  } else {
-    outputDone(program);
+    return false;
   }
+  if (WriteResult written = target.finish(); !written) {
+    reportFailure(program, "Nothing appended to ", name, ": " + written.error);
+    return false;
+  }
+  outputDone(program);
+  return true;
 }
 
 }  // namespace
 
-void copyOrPrint(Program& program) {
-  const Command command = program.state.commandCode;
-  if (command != Command::Copy && command != Command::Print) return;
-  command == Command::Print ? print(program) : copy(program);
+bool copyOrPrint(Program& program, Command command) {
+  if (command != Command::Copy && command != Command::Print) return false;
+  const bool done = command == Command::Print ? print(program) : copy(program);
   drawStatusLine(program);
+  return done;
 }
 
 }  // namespace mavrino::output

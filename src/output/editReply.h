@@ -6,7 +6,8 @@
 
 namespace mavrino::output {
 
-// `commandCode` Edit; ends with the status line drawn.
+// The edit of F5: a reply from the marked lines or the item, or the
+// target file itself; ends with the status line drawn.
 void editItem(Program& program);
 
 }  // namespace mavrino::output

@@ -10,7 +10,7 @@ namespace mavrino::output {
 // Makes sure `editorCommand` is set, asking for it (or letting the user
 // pick it in the browser) while it is empty; false ends the command: an
 // editor of blanks only (after a beep at 880 Hz) or Escape in the browser.
-bool chooseEditor(Program& program);
+[[nodiscard]] bool chooseEditor(Program& program);
 
 // Runs `editorCommand` on the file (its host path, quoted) with the terminal
 // handed over; says so on the bottom row when the editor did not start.

@@ -98,7 +98,8 @@ void openWithMailcap(Program& program, const mail::MailcapEntry& entry, const st
   }
   std::string output;
   const bool started = runViewer(program, entry, type, *host, output);
-  if (auto dos = program.fs.toDos(*host)) program.fs.removeFile(*dos);
+  // A private file that cannot be removed is left in the private directory.
+  if (auto dos = program.fs.toDos(*host)) static_cast<void>(program.fs.removeFile(*dos));
   if (!started) {
     reportFailure(program, "The viewer did not start: " + entry.command);
   } else if (entry.copiousOutput) {

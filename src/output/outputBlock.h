@@ -26,7 +26,7 @@ OutputBlock editBlock(const ProgramState& state);
 // Takes one piece of the output; false stops the output (a write failed).
 using OutputSink = std::function<bool(std::string_view)>;
 
-enum class OutputResult { Ok, SourceUnreadable, SinkFailed };
+enum class [[nodiscard]] OutputResult{Ok, SourceUnreadable, SinkFailed};
 
 // Hands the block to the sink in pieces. Marked lines go out one per line,
 // trailing blanks removed, each ended by LF; line 0 and lines past the item
@@ -35,6 +35,6 @@ enum class OutputResult { Ok, SourceUnreadable, SinkFailed };
 OutputResult writeBlock(Program& program, const OutputBlock& block, const OutputSink& sink);
 
 // The whole block in memory (for the printer, which takes one text).
-std::optional<std::string> blockText(Program& program, const OutputBlock& block);
+[[nodiscard]] std::optional<std::string> blockText(Program& program, const OutputBlock& block);
 
 }  // namespace mavrino::output

@@ -82,7 +82,8 @@ bool appendEditedText(Program& program) {
     reportFailure(program, written.error + ": ", target, " not appended, kept in " + text);
     return false;
   }
-  program.fs.removeFile(text);
+  // The reply is appended; a text that cannot be removed only stays behind.
+  static_cast<void>(program.fs.removeFile(text));
   return true;
 }
 

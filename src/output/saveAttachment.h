@@ -12,7 +12,7 @@ namespace mavrino::output {
 // The attachment of shown line `n`; 0 when the line is not one.
 int attachmentPartAt(const Program& program, std::int64_t n);
 // The decoded bytes of part `part` of the loaded item.
-std::optional<std::string> attachmentBytes(Program& program, int part);
+[[nodiscard]] std::optional<std::string> attachmentBytes(Program& program, int part);
 // Saves part `part` of the loaded item; ends with the status line drawn.
 void saveAttachment(Program& program, int part);
 

@@ -14,7 +14,8 @@ class TargetAppender {
  public:
   TargetAppender(const HostFs& fs, const std::string& target, WriteRules rules);
 
-  // Takes the next piece; false once a write has failed.
+  // Takes the next piece; false once a write has failed (which `finish`
+  // reports too).
   bool add(std::string_view piece);
   // Writes what is left; after a failure the file is as it was and the
   // reason comes back.

@@ -8,11 +8,11 @@ namespace mavrino::output {
 
 // True once a target was confirmed that opens for appending (it is created
 // when missing); false when the user left with Escape.
-bool chooseCopyTarget(Program& program);
+[[nodiscard]] bool chooseCopyTarget(Program& program);
 
 // The same dialog for a file to save: `target` is proposed and edited in
 // place; true once a name was confirmed. Nothing is opened.
-bool chooseSaveTarget(Program& program, std::string& target);
+[[nodiscard]] bool chooseSaveTarget(Program& program, std::string& target);
 
 // A target that is empty or names a directory or a drive ("\" or ":" at the end).
 bool badTargetName(const std::string& target);

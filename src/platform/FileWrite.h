@@ -15,7 +15,7 @@
 namespace mavrino::platform {
 
 // The outcome of a write: ok, or the system's reason in words.
-struct WriteResult {
+struct [[nodiscard]] WriteResult {
   bool ok = true;
   std::string error;
   explicit operator bool() const { return ok; }
@@ -56,7 +56,9 @@ class FileWrite {
   FileWrite& operator=(const FileWrite&) = delete;
   ~FileWrite();
 
-  // Writes the next bytes; false once anything has failed.
+  // Writes the next bytes; false once anything has failed. A failure
+  // stays in `status()` and comes back from `commit()`, so a caller may
+  // add every piece and look once at the end.
   bool add(std::string_view bytes);
   // The modification and access times the file gets (a copy keeps its source's).
   void keepTimes(const timespec& accessed, const timespec& modified);

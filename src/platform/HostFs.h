@@ -93,7 +93,7 @@ class HostFs {
   char currentDrive() const;
   std::string currentDirectory() const;
   // Changes the current directory (a DOS path); false when it does not exist.
-  bool changeDirectory(std::string_view dosPath);
+  [[nodiscard]] bool changeDirectory(std::string_view dosPath);
   const std::string& hostCwd() const { return cwd_; }
 
   // Names of a path's last component that are looked up by their exact
@@ -137,14 +137,14 @@ class HostFs {
   // Copies bytes and modification time; the copy is whole or the target as
   // it was. Refuses a link at the target and a copy onto the source itself.
   WriteResult copyFile(std::string_view sourceDos, std::string_view targetDos) const;
-  bool removeFile(std::string_view dosPath) const;
+  [[nodiscard]] bool removeFile(std::string_view dosPath) const;
   // Fails rather than replace an existing target.
   WriteResult renameFile(std::string_view fromDos, std::string_view toDos) const;
   WriteResult makeDirectories(std::string_view dosDir) const;
 
   std::unique_ptr<InputFile> openRead(std::string_view dosPath) const;
   // Whole-file reads for small files (lists, configuration).
-  std::optional<std::string> readFile(std::string_view dosPath) const;
+  [[nodiscard]] std::optional<std::string> readFile(std::string_view dosPath) const;
   // A symbolic link (dangling or not) at the path itself.
   bool isSymbolicLink(std::string_view dosPath) const;
 

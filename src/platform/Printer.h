@@ -11,7 +11,7 @@
 
 namespace mavrino::platform {
 
-enum class PrintStatus { Ok, NotReady };
+enum class [[nodiscard]] PrintStatus{Ok, NotReady};
 
 class Printer {
  public:

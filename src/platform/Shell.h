@@ -12,7 +12,7 @@ std::string shellQuote(std::string_view word);
 // A regular file at this host path that the user may execute.
 bool isProgramFile(const std::string& hostPath);
 
-struct ShellResult {
+struct [[nodiscard]] ShellResult {
   bool started = false;  // false: fork/exec failed or the shell said 127
   int status = -1;       // exit status of the command
 };

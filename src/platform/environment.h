@@ -15,7 +15,7 @@ std::string executableDirectory();
 // belong: mavrino-UID in $XDG_RUNTIME_DIR, else in $TMPDIR or /tmp, made
 // 0700. Nothing when it cannot be made, or when what is there under its
 // name is not a directory of the user's that nobody else may enter.
-std::optional<std::string> privateDirectory(const Env& env);
+[[nodiscard]] std::optional<std::string> privateDirectory(const Env& env);
 // The user's home directory, from HOME or the password database.
 std::string homeDirectory(const Env& env);
 

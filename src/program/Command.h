@@ -1,6 +1,7 @@
-// The viewer commands that a key-help line or a dialog hands on: the codes
-// are those of the function keys (F4 copy, F5 edit, F9 print), so that a
-// command picked on the key-help lines runs as its key would.
+// The viewer's commands as values: the key help gives back the one picked,
+// and copy and print are told which of the two to do. The codes are those
+// of the function keys (F4 copy, F5 edit, F9 print), so that a command
+// picked on the key-help lines runs as its key would.
 #pragma once
 #include "core/namespaces.h"
 

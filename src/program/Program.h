@@ -15,6 +15,7 @@
 #include "platform/HostFs.h"
 #include "platform/Printer.h"
 #include "platform/Shell.h"
+#include "program/BottomRowRecord.h"
 #include "program/BrowserState.h"
 #include "program/ConfigState.h"
 #include "program/GrowingPass.h"
@@ -92,6 +93,10 @@ struct Program {
   // is what it has found so far and grows.
   std::unique_ptr<GrowingPass> growingPass;
 
+  // What the bottom row shows; the drawing functions of bottomRow.h take
+  // the program as const and keep it up to date.
+  mutable BottomRowRecord bottomRowShown;
+
   BrowserState browser;
   ReaderState reader;
   SourceState sources;
@@ -118,7 +123,8 @@ ShellResult runCommand(Program& program, const std::string& commandLine,
                        CommandScreen screen = CommandScreen::HandedOver);
 // The DOS name of a temporary file in the user's private directory, for a
 // name that cannot be used where it belongs.
-std::optional<std::string> privateTemporary(const Program& program, std::string_view name);
+[[nodiscard]] std::optional<std::string> privateTemporary(const Program& program,
+                                                          std::string_view name);
 // Why a temporary file is not at its own place, for a message: `here`
 // names the place ("MVR-TEMP.$$$ there") and `error` is what the write
 // said; "MVR-TEMP.$$$ there is a link".

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/namespaces.h"
-#include "program/Command.h"
 #include "program/Format.h"
 #include "program/PathParts.h"
 
@@ -30,7 +29,6 @@ struct ProgramState {
   bool screenInverted = false;
   std::int64_t loadedLineCount = 0;
   std::int64_t itemLineCount = 0;
-  Command commandCode = Command::None;
   std::int64_t markEnd = 0;
   int pageRows = 24;
   int screenRows = 25;

@@ -15,9 +15,6 @@ struct SearchState {
   bool backward = false;
   // The patterns typed in this run, oldest first, for Up at the prompt.
   std::vector<std::string> history;
-  // A search message stands on the bottom row: the next key brings the
-  // status line back.
-  bool messageShown = false;
   // How long a search runs before it shows how far it has come and
   // listens for Escape (tests set 0).
   double progressAfterSeconds = 0.5;

@@ -8,6 +8,36 @@
 
 namespace mavrino::program {
 
+namespace {
+
+// Notes what the row shows now that it is drawn.
+void record(const Program& program, RowShows shows, std::string_view text = {}) {
+  BottomRowRecord& r = program.bottomRowShown;
+  r.shows = shows;
+  r.text = text;
+  r.row = bottomRow(program);
+  r.writes = program.console.rowWrites(r.row);
+}
+
+// Runs `draw` and puts the cursor and its pair back as they were.
+template <typename Draw>
+void keepingCursor(Console& c, Draw draw) {
+  const int row = c.cursorRow(), column = c.cursorColumn();
+  const bool inverted = c.isInverted();
+  draw();
+  c.moveTo(row, column);
+  inverted ? c.setInverted() : c.setNormal();
+}
+
+}  // namespace
+
+RowShows bottomRowShows(const Program& program) {
+  const BottomRowRecord& r = program.bottomRowShown;
+  const bool standing =
+      r.row == bottomRow(program) && r.writes == program.console.rowWrites(bottomRow(program));
+  return standing ? r.shows : RowShows::Other;
+}
+
 void clearBottomRow(const Program& program, CursorAfter cursor) {
   Console& c = program.console;
   if (cursor == CursorAfter::Column2) {
@@ -27,12 +57,14 @@ void showPrompt(const Program& program, std::string_view text, Pair pair) {
   }
   clearBottomRow(program);
   c.write(text);
+  record(program, RowShows::Prompt, text);
 }
 
 void showHintedPrompt(const Program& program, std::string_view hint, int hintColumn, Pair pair) {
   showPrompt(program, "", pair);
   writeAtColumn(program, hintColumn, hint);
   program.console.moveTo(bottomRow(program), 2);
+  record(program, RowShows::Prompt, hint);
 }
 
 void writeAtColumn(const Program& program, int column, std::string_view text) {
@@ -45,6 +77,7 @@ void showBusy(const Program& program, std::string_view marker) {
   c.setNormal();
   clearBottomRow(program);
   c.write(marker);
+  record(program, RowShows::Busy, marker);
   c.present();
 }
 
@@ -55,8 +88,21 @@ Key askKey(const Program& program, std::string_view question, Pair pair) {
 
 void showMessage(const Program& program, std::string_view text, bool beep) {
   if (beep) program.console.beep();
-  askKey(program, text);
+  showPrompt(program, text);
+  record(program, RowShows::Message, text);
+  program.console.answerKey();
   program.console.setNormal();
+}
+
+void showNote(const Program& program, std::string_view text) {
+  showPrompt(program, text);
+  program.console.setNormal();
+  record(program, RowShows::Note, text);
+}
+
+void endNote(const Program& program) {
+  if (bottomRowShows(program) != RowShows::Note) return;
+  keepingCursor(program.console, [&] { drawStatusLine(program); });
 }
 
 std::string askLine(const Program& program, std::string_view text, std::string_view prompt,
@@ -71,14 +117,10 @@ constexpr int keysColumn = 71;
 
 }  // namespace
 
-void drawStatusLine(const Program& program) {
+void writeStatusHead(const Program& program) {
   const ProgramState& s = program.state;
   Console& c = program.console;
-  c.moveTo(bottomRow(program), 1);
-  c.setInverted();
-  c.write(std::string(Screen::columns, ' '));
-  c.moveToColumn(2);
-  bool series = s.seriesFileNo != 0;
+  const bool series = s.seriesFileNo != 0;
   c.write(series ? "File#" : "Msg.#");
   c.writeNumber(series ? s.seriesFileNo : s.itemNo);
   c.write(" of");
@@ -87,6 +129,16 @@ void drawStatusLine(const Program& program) {
   } else {
     writeItemCount(program);
   }
+}
+
+void drawStatusLine(const Program& program) {
+  const ProgramState& s = program.state;
+  Console& c = program.console;
+  c.moveTo(bottomRow(program), 1);
+  c.setInverted();
+  c.write(std::string(Screen::columns, ' '));
+  c.moveToColumn(2);
+  writeStatusHead(program);
   c.write(" Type: " + std::string(statusName(s.format)) + "  File: ");
   // A long name is cut where the key hint begins.
   auto room = static_cast<std::size_t>(std::max(0, keysColumn - c.cursorColumn()));
@@ -95,6 +147,16 @@ void drawStatusLine(const Program& program) {
   c.write(" F10:Keys ");
   c.setNormal();
   c.moveTo(1, 1);
+  record(program, RowShows::StatusLine);
+  program.bottomRowShown.count = s.itemCount;
+  program.bottomRowShown.growing = passGrowing(program);
+}
+
+void refreshStatusCount(const Program& program) {
+  const BottomRowRecord& shown = program.bottomRowShown;
+  if (bottomRowShows(program) != RowShows::StatusLine) return;
+  if (shown.count == program.state.itemCount && shown.growing == passGrowing(program)) return;
+  keepingCursor(program.console, [&] { drawStatusLine(program); });
 }
 
 std::string fitTail(std::string_view name, std::size_t columns) {

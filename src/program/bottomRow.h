@@ -1,6 +1,7 @@
 // The bottom row, the one place every screen talks to the user through:
 // prompts, messages, one-key questions, the busy marker and the viewer's
-// status line. Screens never clear or draw the row by hand.
+// status line. Each of these notes what it drew in `bottomRowShown`, so a
+// screen asks what the row shows instead of reading it back.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -38,6 +39,11 @@ Key askKey(const Program& program, std::string_view question, Pair pair = Pair::
 // A message (after a beep when asked) that waits for any key, then leaves
 // the normal pair.
 void showMessage(const Program& program, std::string_view text, bool beep = false);
+// A message that stands until the next key (what a search found), in the
+// normal pair afterwards; `endNote` brings the status line back.
+void showNote(const Program& program, std::string_view text);
+// The status line again in place of a note still shown; the cursor stays.
+void endNote(const Program& program);
 // A prompt followed by a typed line on the same row.
 std::string askLine(const Program& program, std::string_view text, std::string_view prompt,
                     std::size_t maxLength = 200);
@@ -45,6 +51,16 @@ std::string askLine(const Program& program, std::string_view text, std::string_v
 // The viewer's status line: item (or file) number and count, format and
 // source name; leaves the normal pair and the cursor at row 1, column 1.
 void drawStatusLine(const Program& program);
+// The head of the status line at the cursor: "Msg.# 3  of 52 " (or
+// "File# ..."), the count with its "+" while the reading pass grows it.
+void writeStatusHead(const Program& program);
+// While the status line stands on the row, draws it again when the count
+// it shows is no longer the count; the cursor and its pair stay.
+void refreshStatusCount(const Program& program);
+
+// What the bottom row shows now: what was drawn last through these
+// functions, or `RowShows::Other` once anything else has written the row.
+RowShows bottomRowShows(const Program& program);
 
 // A name that fits the columns: its tail after "..", so the file name shows.
 std::string fitTail(std::string_view name, std::size_t columns);

@@ -13,40 +13,6 @@ namespace {
 // How long a wait for items sleeps between looks at the keyboard.
 constexpr int waitSliceMs = 100;
 
-struct SavedCursor {
-  int row, column;
-  bool inverted;
-};
-
-SavedCursor saveCursor(const Console& c) {
-  return {c.cursorRow(), c.cursorColumn(), c.isInverted()};
-}
-
-void restoreCursor(Console& c, const SavedCursor& at) {
-  c.moveTo(at.row, at.column);
-  at.inverted ? c.setInverted() : c.setNormal();
-}
-
-// Whether the bottom row holds the status line as the state draws it now:
-// it is drawn over the row and compared, and the row put back.
-bool statusLineShown(const Program& program) {
-  Console& c = program.console;
-  Screen& screen = c.screen();
-  const int row = bottomRow(program);
-  std::vector<Cell> was;
-  for (int col = 1; col <= Screen::columns; ++col) was.push_back(screen.cell(row, col));
-  const SavedCursor at = saveCursor(c);
-  drawStatusLine(program);
-  bool same = true;
-  for (int col = 1; col <= Screen::columns; ++col) {
-    Cell& cell = screen.cell(row, col);
-    same = same && cell == was[static_cast<std::size_t>(col - 1)];
-    cell = was[static_cast<std::size_t>(col - 1)];
-  }
-  restoreCursor(c, at);
-  return same;
-}
-
 // Takes the found items; once the pass has ended its thread is joined,
 // and what went wrong while it read (a source cut short, a damaged
 // compressed stream) is said on the bottom row: `noted` tells so.
@@ -65,17 +31,14 @@ bool takeAndNote(Program& program, bool& noted) {
 
 void tick(Program& program, const std::function<void()>& onGrowth) {
   if (program.console.endSignal() != 0) endProgram(program);
-  const bool shown = statusLineShown(program);
   const std::int64_t before = program.state.itemCount;
   bool noted = false;
   const bool ended = takeAndNote(program, noted);
   if (ended) program.console.setIdleTick(nullptr);
   if (!ended && program.state.itemCount == before) return;
-  if (shown && !noted) {
-    const SavedCursor at = saveCursor(program.console);
-    drawStatusLine(program);
-    restoreCursor(program.console, at);
-  }
+  // A status line on the row shows the new count (a problem just noted
+  // stands there instead).
+  if (!noted) refreshStatusCount(program);
   if (onGrowth) onGrowth();
 }
 

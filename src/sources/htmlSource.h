@@ -18,6 +18,6 @@ void detectHtml(Program& program);
 bool hasMarkup(const Program& program, const std::string& name, std::int64_t limit = INT64_MAX);
 // When the viewer is left with a converted page: offers to delete or rename
 // the text. False when the user is sent back to the page.
-bool offerHtmlCleanup(Program& program);
+[[nodiscard]] bool offerHtmlCleanup(Program& program);
 
 }  // namespace mavrino::sources

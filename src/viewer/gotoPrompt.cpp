@@ -6,26 +6,18 @@
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "program/bottomRow.h"
-#include "program/passGrowth.h"
 
 namespace mavrino::viewer {
 
 namespace {
 
+// The status line's head, then the question.
 void writePrompt(Program& program) {
-  const ProgramState& s = program.state;
   Console& c = program.console;
   c.setInverted();
   clearBottomRow(program);
-  bool series = s.seriesFileNo != 0;
-  c.write(series ? "File#" : "Msg.#");
-  c.writeNumber(series ? s.seriesFileNo : s.itemNo);
-  c.write(" of");
-  if (series) {
-    c.writeNumber(s.seriesFileCount);
-  } else {
-    writeItemCount(program);
-  }
+  writeStatusHead(program);
+  const bool series = program.state.seriesFileNo != 0;
   c.write(series ? " GOTO File-No. (0,1=Start):  " : " GOTO Msg.No. (0,1=Start):  ");
 }
 

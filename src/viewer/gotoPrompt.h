@@ -11,6 +11,6 @@ namespace mavrino::viewer {
 // The number typed, starting from `firstDigit`; nothing when the prompt
 // was left. 0 stands for the start, item (or file) 1. Ends with the
 // status line drawn.
-std::optional<std::int64_t> askGoToNumber(Program& program, char firstDigit);
+[[nodiscard]] std::optional<std::int64_t> askGoToNumber(Program& program, char firstDigit);
 
 }  // namespace mavrino::viewer

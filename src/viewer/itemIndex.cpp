@@ -3,6 +3,7 @@
 #include "viewer/itemIndex.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -302,6 +303,137 @@ std::int64_t indexEvent(Program& program, const Key& k, std::int64_t& top,
   return 0;
 }
 
+// The index as its keys see it: the list's top row, the number typed,
+// and whether a search's message stands on the bottom row.
+struct IndexSession {
+  Program& program;
+  std::int64_t& top;
+  std::string entry;
+  bool messageShown = false;
+};
+
+// What a key did: the index goes on, or it ends with the item to read.
+using IndexStep = std::optional<std::int64_t>;
+
+// PgUp and PgDn; a bar shown moves with the page, onto its first row.
+IndexStep page(IndexSession& s, const Key& k) {
+  Program& program = s.program;
+  if (k == key::PgDn && !waitForNextPage(program, s.top, s.entry)) return std::nullopt;
+  k == key::PgUp ? pageUp(program, s.top) : pageDown(program, s.top);
+  program.console.setNormal();
+  s.top = program.viewer.indexFirstShown;
+  std::int64_t& bar = program.viewer.indexBar;
+  if (bar != 0) bar = std::min(s.top, viewRows(program));
+  showIndexPage(program);
+  s.entry.clear();
+  return std::nullopt;
+}
+
+IndexStep barUp(IndexSession& s, const Key&) {
+  moveBar(s.program, s.top, -1, s.entry);
+  return std::nullopt;
+}
+
+IndexStep barDown(IndexSession& s, const Key&) {
+  moveBar(s.program, s.top, +1, s.entry);
+  return std::nullopt;
+}
+
+IndexStep firstOrLast(IndexSession& s, const Key& k) {
+  Program& program = s.program;
+  if (viewRows(program) < 1) return std::nullopt;
+  std::int64_t& bar = program.viewer.indexBar;
+  bar = k == key::Home ? 1 : viewRows(program);
+  showFrom(program, s.top, k == key::Home ? 1 : topShowing(program, bar), s.entry);
+  return std::nullopt;
+}
+
+IndexStep search(IndexSession& s, const Key& k) {
+  s.messageShown = searchIndex(s.program, k, s.top, s.entry);
+  return std::nullopt;
+}
+
+// A new view opens at its top, or at the item being read when that is
+// further down.
+IndexStep view(IndexSession& s, const Key& k) {
+  Program& program = s.program;
+  if (!indexViewKey(program, k)) return std::nullopt;
+  program.viewer.indexBar = 0;
+  drawFrame(program);
+  const std::int64_t current = viewRow(program, program.state.itemNo);
+  showFrom(program, s.top, current > listRows(program) ? current : 1, s.entry);
+  return std::nullopt;
+}
+
+IndexStep digitBack(IndexSession& s, const Key&) {
+  if (!s.entry.empty()) s.entry.pop_back();
+  showEntry(s.program, s.entry);
+  return std::nullopt;
+}
+
+// Enter reads the number typed, else the item under the bar, else the
+// item being read.
+IndexStep read(IndexSession& s, const Key&) {
+  Program& program = s.program;
+  program.console.setNormal();
+  if (!s.entry.empty()) return chosenItem(program, s.entry);
+  if (program.viewer.indexBar != 0) return viewItem(program, program.viewer.indexBar);
+  return program.state.itemNo;
+}
+
+IndexStep back(IndexSession& s, const Key&) {
+  s.program.console.setNormal();
+  return s.program.state.itemNo;
+}
+
+void typeDigit(IndexSession& s, const Key& k) {
+  s.entry += k.first();
+  const std::size_t digits = entryDigits(s.program);
+  if (s.entry.size() > digits) {
+    s.entry.resize(digits);
+    s.program.console.beep();
+  }
+  showEntry(s.program, s.entry);
+}
+
+struct IndexKey {
+  const Key& key;
+  IndexStep (*action)(IndexSession&, const Key&);
+  std::string_view description;  // as the guide's line for the key begins
+  std::string_view help;         // its word on the key help
+};
+
+const auto indexKeyTable = std::to_array<IndexKey>({
+    {key::PgDn, page, "The next page of the list.", "Next page"},
+    {key::PgUp, page, "The page before.", "Page before"},
+    {key::Up, barUp, "Show a bar over an item row", "Bar up"},
+    {key::Down, barDown, "Show a bar over an item row", "Bar down"},
+    {key::SmallK, barUp, "As Up and Down.", "Bar up"},
+    {key::SmallJ, barDown, "As Up and Down.", "Bar down"},
+    {key::Home, firstOrLast, "The bar on the first or on the last item.", "First"},
+    {key::End, firstOrLast, "The bar on the first or on the last item.", "Last"},
+    {key::Slash, search, "Search the index lines", "Search"},
+    {key::SmallN, search, "Search the index again", "Search again"},
+    {key::CapitalN, search, "Search the index again", "Again the other way"},
+    {key::SmallT, view, "The items as threads", "Threads"},
+    {key::SmallS, view, "Sort", "Sort"},
+    {key::SmallL, view, "Limit", "Limit to a text"},
+    {key::Backspace, digitBack, "Take the last digit back.", "Digit back"},
+    {key::Enter, read, "Read the item typed", "Read"},
+    {key::Escape, back, "Back to the item being read.", "Back"},
+    {key::SmallQ, back, "Back to the item being read.", "Back"},
+});
+
+IndexStep runIndexKey(IndexSession& s, const Key& k) {
+  if (k.isDigit()) {
+    typeDigit(s, k);
+    return std::nullopt;
+  }
+  for (const IndexKey& entry : indexKeyTable)
+    if (entry.key == k) return entry.action(s, k);
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::int64_t showItemIndex(Program& program) {
@@ -309,72 +441,33 @@ std::int64_t showItemIndex(Program& program) {
   if (!isMailFormat(s.format)) return s.itemNo;
   Console& c = program.console;
   std::int64_t& first = program.viewer.indexFirstShown;
-  std::int64_t& bar = program.viewer.indexBar;
-  bar = 0;
+  program.viewer.indexBar = 0;
   first = first == 0 ? 1 : std::max<std::int64_t>(viewRow(program, s.itemNo), 1);
   drawFrame(program);
   std::int64_t top = first;
   showIndexPage(program);
-  std::string entry;
-  bool messageShown = false;
+  IndexSession session{program, top, {}, false};
   GrowingPage growing(program, top);
   for (;;) {
     Key k = c.readKeyOrEvent();
-    if (messageShown) {
+    if (session.messageShown) {
       drawIndexPrompt(program);
-      showEntry(program, entry);
-      messageShown = false;
+      showEntry(program, session.entry);
+      session.messageShown = false;
     }
     if (k.isEvent()) {
-      if (std::int64_t chosen = indexEvent(program, k, top, entry); chosen != 0) {
+      if (std::int64_t chosen = indexEvent(program, k, top, session.entry); chosen != 0) {
         c.setNormal();
         return chosen;
       }
-    } else if (k == key::PgUp || k == key::PgDn) {
-      if (k == key::PgDn && !waitForNextPage(program, top, entry)) continue;
-      k == key::PgUp ? pageUp(program, top) : pageDown(program, top);
-      c.setNormal();
-      top = first;
-      // A bar shown moves with the page, onto its first row.
-      if (bar != 0) bar = std::min(top, viewRows(program));
-      showIndexPage(program);
-      entry.clear();
-    } else if (k == key::Up || k == key::SmallK) {
-      moveBar(program, top, -1, entry);
-    } else if (k == key::Down || k == key::SmallJ) {
-      moveBar(program, top, +1, entry);
-    } else if ((k == key::Home || k == key::End) && viewRows(program) >= 1) {
-      bar = k == key::Home ? 1 : viewRows(program);
-      showFrom(program, top, k == key::Home ? 1 : topShowing(program, bar), entry);
-    } else if (k == key::Slash || k == key::SmallN || k == key::CapitalN) {
-      messageShown = searchIndex(program, k, top, entry);
-    } else if (indexViewKey(program, k)) {
-      // A new view opens at its top, or at the item being read when that
-      // is further down.
-      bar = 0;
-      drawFrame(program);
-      const std::int64_t current = viewRow(program, s.itemNo);
-      showFrom(program, top, current > listRows(program) ? current : 1, entry);
-    } else if (k.isExtended()) {
       continue;
-    } else if (k.isDigit()) {
-      entry += k.first();
-      const std::size_t digits = entryDigits(program);
-      if (entry.size() > digits) {
-        entry.resize(digits);
-        c.beep();
-      }
-      showEntry(program, entry);
-    } else if (k == key::Backspace) {
-      if (!entry.empty()) entry.pop_back();
-      showEntry(program, entry);
-    } else if (k == key::Enter || k == key::Escape || k == key::SmallQ) {
-      c.setNormal();
-      if (k == key::Enter && !entry.empty()) return chosenItem(program, entry);
-      if (k == key::Enter && bar != 0) return viewItem(program, bar);
-      return s.itemNo;
     }
+    if (IndexStep chosen = runIndexKey(session, k)) return *chosen;
   }
+}
+
+std::vector<DescribedKey> indexKeys() {
+  return describedKeys(indexKeyTable);
 }
 
 }  // namespace mavrino::viewer

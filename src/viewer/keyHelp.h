@@ -1,11 +1,12 @@
-// The four key-help pages on the bottom row.
+// The key-help pages on the bottom row.
 #pragma once
 #include "core/namespaces.h"
+#include "program/Command.h"
 #include "program/Program.h"
 
 namespace mavrino::viewer {
 
-// The key help; the command picked comes back in `commandCode`.
-void showKeyHelp(Program& program);
+// The key help; gives the command picked on it, or `Command::None`.
+Command showKeyHelp(Program& program);
 
 }  // namespace mavrino::viewer

@@ -496,9 +496,7 @@ Outcome searchSource(Program& program, const SearchPattern& pattern, bool backwa
 // The bottom row says what the search found; the status line comes back
 // with the next key. The cursor goes back to its row.
 void searchMessage(Program& program, std::string_view text) {
-  showPrompt(program, cutToWidth(text, Screen::columns - 2, Charset::Utf8));
-  program.console.setNormal();
-  program.viewer.search.messageShown = true;
+  showNote(program, cutToWidth(text, Screen::columns - 2, Charset::Utf8));
 }
 
 void backToCursor(Program& program) {
@@ -676,16 +674,6 @@ KeyResult searchAgain(Program& program) {
 
 KeyResult searchReverse(Program& program) {
   return runSearch(program, !program.viewer.search.backward);
-}
-
-void clearSearchMessage(Program& program) {
-  SearchState& search = program.viewer.search;
-  if (!search.messageShown) return;
-  search.messageShown = false;
-  Console& c = program.console;
-  const int row = c.cursorRow(), column = c.cursorColumn();
-  drawStatusLine(program);
-  c.moveTo(row, column);
 }
 
 namespace {

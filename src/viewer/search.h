@@ -23,7 +23,7 @@ std::vector<std::string> shownLinesOf(Program& program, std::int64_t item,
 // The prompt on the bottom row: the typed pattern, Up and Down through the
 // patterns of this run; nothing on Escape. An empty answer gives the last
 // pattern (nothing when there is none).
-std::optional<SearchPattern> askPattern(Program& program, bool backward);
+[[nodiscard]] std::optional<SearchPattern> askPattern(Program& program, bool backward);
 
 // The viewer's keys: / and ? ask and search, n repeats the last search,
 // N repeats it the other way.
@@ -33,9 +33,6 @@ KeyResult searchAgain(Program& program);
 KeyResult searchReverse(Program& program);
 // A search for the pattern as / or ? would run it, without the prompt.
 KeyResult searchFor(Program& program, const SearchPattern& pattern, bool backward);
-// Before the viewer handles a key: a search message gives way to the
-// status line again.
-void clearSearchMessage(Program& program);
 
 // The index line after (or before) `top` that holds the pattern, round the
 // list once; nothing when none does, or when Escape stopped a long search

@@ -50,12 +50,10 @@ KeyResult removeMarks(Program& program) {
   return redraw();
 }
 
-// A copy or print that was cancelled or failed leaves `commandCode` set;
-// its marks stay so the user can try again.
-KeyResult copyOrPrintWith(Program& program, Command code) {
-  program.state.commandCode = code;
-  copyOrPrint(program);
-  if (program.state.commandCode == Command::None) clearMarks(program.state);
+// A copy or print that was cancelled or failed keeps its marks, so that
+// the user can try again.
+KeyResult copyOrPrintWith(Program& program, Command command) {
+  if (copyOrPrint(program, command)) clearMarks(program.state);
   return redraw();
 }
 
@@ -68,7 +66,6 @@ KeyResult print(Program& program) {
 
 // Edit leaves the marks as it used them; only the active flag goes.
 KeyResult edit(Program& program) {
-  program.state.commandCode = Command::Edit;
   editItem(program);
   program.state.marksActive = false;
   return redraw();
@@ -136,46 +133,50 @@ struct KeyBinding {
   const Key& key;
   bool savesRow;  // the cursor row is kept in `viewerRow` before the action
   KeyResult (*action)(Program&);
+  std::string_view description;  // as the guide's line for the key begins
+  std::string_view help;         // its word on the key help
 };
 
-const std::array<KeyBinding, 36> keyTable{{
-    {key::Up, true, lineUp},
-    {key::Down, true, lineDown},
-    {key::PgUp, true, pageUp},
-    {key::PgDn, true, pageDown},
-    {key::CtrlPgUp, true, toItemTop},
-    {key::CtrlPgDn, false, toItemEnd},
-    {key::Home, false, cursorUp},
-    {key::End, false, cursorDown},
-    {key::CtrlHome, false, cursorToTop},
-    {key::CtrlEnd, false, cursorToBottom},
-    {key::Left, false, previousItem},
-    {key::Right, false, nextItem},
-    {key::F1, true, markTop},
-    {key::F2, true, markEnd},
-    {key::F3, true, removeMarks},
-    {key::F4, true, copy},
-    {key::F5, true, edit},
-    {key::F6, true, index},
-    {key::F7, true, sourceFormat},
-    {key::F8, true, options},
-    {key::F9, true, print},
-    {key::F10, true, keyHelp},
-    {key::Slash, true, searchForward},
-    {key::Question, true, searchBackward},
-    {key::SmallN, true, searchAgain},
-    {key::CapitalN, true, searchReverse},
-    {key::Enter, true, enterOnLine},
-    {key::SmallQ, true, quit},
-    {key::Space, true, pageDown},
-    {key::SmallB, true, pageUp},
-    {key::SmallG, true, toItemTop},
-    {key::CapitalG, false, toItemEnd},
-    {key::SmallJ, true, lineDown},
-    {key::SmallK, true, lineUp},
-    {key::SmallH, true, keyHelp},
-    {key::SmallO, true, openOnLine},
-}};
+const auto keyTable = std::to_array<KeyBinding>({
+    {key::Up, true, lineUp, "Scroll the page one line.", "Scroll"},
+    {key::Down, true, lineDown, "Scroll the page one line.", "Scroll"},
+    {key::PgUp, true, pageUp, "Scroll one page up or down.", "Page"},
+    {key::PgDn, true, pageDown, "Scroll one page up or down.", "Page"},
+    {key::CtrlPgUp, true, toItemTop, "Go to the top of the item.", "Top"},
+    {key::CtrlPgDn, false, toItemEnd, "Go to the last page of the item", "End"},
+    {key::Home, false, cursorUp, "Move the cursor one row up or down", "Cursor(↑↓)"},
+    {key::End, false, cursorDown, "Move the cursor one row up or down", "Cursor(↑↓)"},
+    {key::CtrlHome, false, cursorToTop, "Move the cursor to the top row.", "Cursor top"},
+    {key::CtrlEnd, false, cursorToBottom, "Move the cursor to the bottom row", "Cursor bottom"},
+    {key::Left, false, previousItem, "Show the previous or the next item", "Prev."},
+    {key::Right, false, nextItem, "Show the previous or the next item", "Next"},
+    {key::F1, true, markTop, "Mark the top of a block at the cursor line.", "Mark Top"},
+    {key::F2, true, markEnd, "Mark the end of a block", "Mark End"},
+    {key::F3, true, removeMarks, "Remove the marks.", "Unmark"},
+    {key::F4, true, copy, "Copy the marked lines, or the whole item, to a file",
+     "Copy (marked/all)"},
+    {key::F5, true, edit, "Edit: a reply from the marked lines or the item", "Edit"},
+    {key::F6, true, index, "The item index", "Index"},
+    {key::F7, true, sourceFormat, "Back to the source and format choice", "Source Format"},
+    {key::F8, true, options, "The option bar and the configuration editor", "Configure"},
+    {key::F9, true, print, "Print the marked lines, or the whole item", "Print"},
+    {key::F10, true, keyHelp, "The key help on the bottom row", "Help"},
+    {key::Slash, true, searchForward, "Search forward or backward for a text", "Search"},
+    {key::Question, true, searchBackward, "Search forward or backward for a text", "Search back"},
+    {key::SmallN, true, searchAgain, "Search again for the last text", "Search again"},
+    {key::CapitalN, true, searchReverse, "Search again for the last text", "Again the other way"},
+    {key::Enter, true, enterOnLine, "On an attachment line of a mail item, save the attachment",
+     "Save"},
+    {key::SmallQ, true, quit, "Leave the item as Esc does, then ask", "Quit"},
+    {key::Space, true, pageDown, "Scroll one page down or up, as PgDn and PgUp.", "Page"},
+    {key::SmallB, true, pageUp, "Scroll one page down or up, as PgDn and PgUp.", "Page"},
+    {key::SmallG, true, toItemTop, "Go to the top or to the last page of the item", "Top"},
+    {key::CapitalG, false, toItemEnd, "Go to the top or to the last page of the item", "End"},
+    {key::SmallJ, true, lineDown, "Scroll the page one line down or up", "Row"},
+    {key::SmallK, true, lineUp, "Scroll the page one line down or up", "Row"},
+    {key::SmallH, true, keyHelp, "The key help, as F10.", "Help"},
+    {key::SmallO, true, openOnLine, "On an attachment line, open the part", "Open"},
+});
 
 KeyResult runKey(Program& program, const Key& key) {
   for (const KeyBinding& binding : keyTable) {
@@ -189,12 +190,10 @@ KeyResult runKey(Program& program, const Key& key) {
 // The command picked on the key-help lines runs as its own key would, from
 // the row the user was on.
 KeyResult keyHelp(Program& program) {
-  ProgramState& s = program.state;
-  s.commandCode = Command::None;
-  showKeyHelp(program);
-  if (s.commandCode == Command::KeyHelp) return stay();
+  const Command picked = showKeyHelp(program);
+  if (picked == Command::KeyHelp) return stay();
   program.console.moveTo(program.viewer.viewerRow, 1);
-  const int n = keyOfCommand(s.commandCode);
+  const int n = keyOfCommand(picked);
   if (n < keyOfCommand(Command::Unmark) || n > keyOfCommand(Command::Print)) return stay();
   return runKey(program, key::function(n));
 }
@@ -252,8 +251,8 @@ KeyResult handleKey(Program& program, const Key& k) {
 
 }  // namespace
 
-std::vector<std::string> viewerKeyNames() {
-  return keyNamesOf(keyTable);
+std::vector<DescribedKey> viewerKeys() {
+  return describedKeys(keyTable);
 }
 
 void enterItem(Program& program) {
@@ -277,7 +276,7 @@ Phase viewPhase(Program& program) {
   watchGrowingPass(program);
   for (;;) {
     const Key k = program.console.readKeyOrEvent();
-    clearSearchMessage(program);
+    endNote(program);  // a search's note gives way to the status line
     KeyResult result = handleKey(program, k);
     if (result.kind == KeyResult::Redraw) drawPage(program);
     if (result.kind == KeyResult::Leave) return result.next;

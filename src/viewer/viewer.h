@@ -13,8 +13,8 @@ namespace mavrino::viewer {
 void enterItem(Program& program);
 // Loads item `itemNo` unless the reading pass left it loaded, then shows it.
 Phase loadPhase(Program& program);
-// The names of the viewer's keys (digits and Escape aside), in table order.
-std::vector<std::string> viewerKeyNames();
+// The viewer's keys (digits and Escape aside) described, in table order.
+std::vector<DescribedKey> viewerKeys();
 // The key loop; leaves for another item, another source or the browser.
 Phase viewPhase(Program& program);
 

@@ -45,6 +45,27 @@ TEST_F(ConsoleTest, EventsReachOnlyTheScreensThatAskForThem) {
   EXPECT_EQ(console.pollKey(), Key("z"));
 }
 
+// A row's count of writes moves with every write to it and with a cleared
+// screen, and only then: a cursor move or text dropped past column 80 is none.
+TEST_F(ConsoleTest, EachRowCountsTheWritesToIt) {
+  const std::uint64_t bottom = console.rowWrites(25);
+  console.moveTo(3, 1);
+  console.write("page text");
+  console.moveTo(25, 1);
+  EXPECT_EQ(console.rowWrites(25), bottom);
+  console.moveTo(25, 80);
+  console.write("x");
+  const std::uint64_t once = console.rowWrites(25);
+  EXPECT_GT(once, bottom);
+  console.write("past the row");
+  EXPECT_EQ(console.rowWrites(25), once);
+  console.clearRow(25);
+  EXPECT_GT(console.rowWrites(25), once);
+  const std::uint64_t page = console.rowWrites(3);
+  console.clearScreen();
+  EXPECT_GT(console.rowWrites(3), page);
+}
+
 TEST_F(ConsoleTest, NumberFormHasSignPositionAndTrailingBlank) {
   const std::pair<std::int64_t, const char*> cases[] = {
       {12, "[ 12 ]"}, {0, "[ 0 ]"}, {-3, "[-3 ]"}, {1234567890123, "[ 1234567890123 ]"}};

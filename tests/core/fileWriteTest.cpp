@@ -286,7 +286,7 @@ TEST_F(FileWriteTest, AnEndingSignalInTheMiddleUndoesTheWriteBeforeTheProgramEnd
     if (pid == 0) {
       ::signal(c.signal, undoAndDie);
       signalAfterFirstWrite = c.signal;
-      writeBy(fs, c.way, big);
+      static_cast<void>(writeBy(fs, c.way, big));
       ::_exit(0);  // the signal did not end the write
     }
     int status = 0;

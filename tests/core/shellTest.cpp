@@ -124,7 +124,7 @@ TEST_F(ShellTest, AnEndingSignalStopsACommandWhileItsOutputIsReadOrItsInputWritt
         ::nanosleep(&tick, nullptr);
       ::kill(std::stoi(readFile("C:\\pid")), SIGKILL);
     });
-    c.run("echo $$ > " + shellQuote(pidFile) + "; exec sleep 30");
+    static_cast<void>(c.run("echo $$ > " + shellQuote(pidFile) + "; exec sleep 30"));
     ending.join();
     EXPECT_TRUE(noted) << c.name;
     EXPECT_FALSE(workPending()) << c.name;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -61,25 +62,52 @@ std::vector<std::string> section(const std::vector<std::string>& lines, std::str
   return {};
 }
 
-// The first column of a list line ("  F1, F2  does ..."): the words before
-// the first gap of two blanks, split at ", "; "0-9" stands for the digits.
-std::set<std::string> listedNames(const std::vector<std::string>& lines) {
-  std::set<std::string> names;
+// A list line ("  F1, F2      does ...") begins with the names it is for:
+// the words before the first gap of two blanks, split at ", "; "0-9" stands
+// for the digits. Its text runs on over the lines indented to the text.
+// Gives each name with the text of its line, the lines joined by a blank.
+std::map<std::string, std::string> listedTexts(const std::vector<std::string>& lines) {
+  std::map<std::string, std::string> texts;
+  std::vector<std::string> names;
+  std::size_t textColumn = 0;
   for (const std::string& line : lines) {
-    if (line.size() < 3 || !line.starts_with("  ") || line[2] == ' ') continue;
-    std::string column = line.substr(2, line.find("  ", 2) - 2);
+    const bool listLine = line.size() >= 3 && line.starts_with("  ") && line[2] != ' ';
+    if (!listLine) {
+      const bool goesOn = !names.empty() && textColumn > 0 && line.size() > textColumn &&
+                          line.find_first_not_of(' ') == textColumn;
+      if (goesOn) {
+        for (const std::string& name : names) texts[name] += " " + line.substr(textColumn);
+      } else {
+        names.clear();
+      }
+      continue;
+    }
+    const std::size_t gap = line.find("  ", 2);
+    const std::string column = line.substr(2, gap - 2);
+    textColumn = gap == std::string::npos ? 0 : line.find_first_not_of(' ', gap);
+    const std::string text = textColumn == std::string::npos || textColumn == 0
+                                 ? std::string()
+                                 : line.substr(textColumn);
+    names.clear();
     for (std::size_t start = 0; start <= column.size();) {
       std::size_t end = column.find(", ", start);
       if (end == std::string::npos) end = column.size();
       std::string name = column.substr(start, end - start);
       if (name == "0-9") {
-        for (char d = '0'; d <= '9'; ++d) names.insert(std::string(1, d));
+        for (char d = '0'; d <= '9'; ++d) names.emplace_back(1, d);
       } else if (!name.empty()) {
-        names.insert(name);
+        names.push_back(name);
       }
       start = end + 2;
     }
+    for (const std::string& name : names) texts[name] = text;
   }
+  return texts;
+}
+
+std::set<std::string> listedNames(const std::vector<std::string>& lines) {
+  std::set<std::string> names;
+  for (const auto& [name, text] : listedTexts(lines)) names.insert(name);
   return names;
 }
 
@@ -91,10 +119,11 @@ std::string guideName(std::string name) {
 }
 
 // The keys a screen handles before its table: the viewer's Escape and the
-// digits that open its go-to prompt.
+// digits that open its go-to prompt, the digits typed in the index.
 std::vector<std::string> keysBeforeTheTable(std::string_view screen) {
-  if (screen != "viewer") return {};
-  std::vector<std::string> keys{"Esc"};
+  std::vector<std::string> keys;
+  if (screen == "viewer") keys.emplace_back("Esc");
+  if (screen != "viewer" && screen != "index") return keys;
   for (char digit = '0'; digit <= '9'; ++digit) keys.emplace_back(1, digit);
   return keys;
 }
@@ -104,13 +133,30 @@ TEST(GuideTest, EveryKeyOfAKeyTableHasALineAndEveryLineAKey) {
   for (const KeyTable& table : keyTables()) {
     const std::string title = "Keys of the " + std::string(table.screen);
     std::set<std::string> inCode;
-    for (const std::string& k : table.keys) inCode.insert(guideName(k));
+    for (const DescribedKey& k : table.keys) inCode.insert(guideName(k.name));
     for (const std::string& k : keysBeforeTheTable(table.screen)) inCode.insert(guideName(k));
     const std::set<std::string> inGuide = listedNames(section(lines, title));
     for (const std::string& name : inCode)
       EXPECT_TRUE(inGuide.count(name)) << title << ": no line for " << name;
     for (const std::string& name : inGuide)
       EXPECT_TRUE(inCode.count(name)) << title << ": the program has no key " << name;
+  }
+}
+
+// The guide's line for a key says first what the key table's entry says
+// the key does.
+TEST(GuideTest, EveryKeyIsDescribedAsItsTableEntrySays) {
+  const auto lines = guideLines();
+  for (const KeyTable& table : keyTables()) {
+    const std::string title = "Keys of the " + std::string(table.screen);
+    const std::map<std::string, std::string> texts = listedTexts(section(lines, title));
+    for (const DescribedKey& k : table.keys) {
+      auto line = texts.find(guideName(k.name));
+      if (line == texts.end()) continue;  // the test above names it
+      EXPECT_TRUE(line->second.starts_with(k.description))
+          << title << ", " << k.name << ":\n  the table: " << k.description
+          << "\n  the guide: " << line->second;
+    }
   }
 }
 

@@ -25,7 +25,6 @@ TEST_F(CopyTest, FirstCopyAppendsTheWholeItemByteForByte) {
             " Append to: Mailfile.###                      [ENTER] [TAB] [<--] [SP] [+] [ESC]");
   type("F4 Enter");
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n" + item(mail(), 2));
-  EXPECT_EQ(state.commandCode, Command::None);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2  of 3 "));
 }
 
@@ -71,16 +70,16 @@ TEST_F(CopyTest, LinePositionModeCopiesWholeSourceLines) {
             "Caf\xe9 au lait\n" + item(mail(), 2).substr(item(mail(), 2).find("1234"), 100) + "\n");
 }
 
-// copyOrPrint itself keeps the marks when left.
+// copyOrPrint itself keeps the marks when left, and says nothing went out.
 TEST_F(CopyTest, EscapeWritesNothingAndKeepsTheMarks) {
   showMail("Right " + toRow(6) + " F1");
   press({"Esc"});
-  state.commandCode = Command::Copy;
-  run([&] { copyOrPrint(program); });
+  bool done = true;
+  run([&] { done = copyOrPrint(program, Command::Copy); });
+  EXPECT_FALSE(done);
   EXPECT_FALSE(exists("C:\\Mailfile.###"));
   EXPECT_EQ(state.markTop, 6);
   EXPECT_EQ(state.marksActive, 1);
-  EXPECT_EQ(state.commandCode, Command::Copy);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
 }
 
@@ -239,7 +238,6 @@ TEST_F(CopyTest, DiskFullIsReported) {
     runPhases(p);
   });
   EXPECT_EQ(bottom(), " Nothing appended to E:\\full: No space left on device  [any key]");
-  EXPECT_EQ(p.state.commandCode, Command::Copy);
 }
 
 // A write that stops half way leaves the target as it was.
@@ -257,7 +255,6 @@ TEST_F(CopyTest, HalfWrittenCopyIsUndone) {
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(readFile("C:\\Mailfile.###"), "old mail\n");
   EXPECT_EQ(bottom(), " Nothing appended to Mailfile.###: File too large  [any key]");
-  EXPECT_EQ(state.commandCode, Command::Copy);
 }
 
 // The reason stays on the row however long the target's name: the name

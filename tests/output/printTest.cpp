@@ -44,7 +44,6 @@ TEST_F(PrintTest, PrintQueuePipesTheBlockToItsCommand) {
   Env lpt{{"MAVRINO_PRINT_LPT1", "cat >> " + shellQuote(printed())}};
   Program& p = withSpoolers(lpt, "Right F9 " + toRow(7) + " F1 " + toRow(9) + " F2 F9");
   EXPECT_EQ(readFile("C:\\PRINTED"), withLf(item(mail(), 2)) + "Line two\nLine three\n");
-  EXPECT_EQ(p.state.commandCode, Command::None);
   EXPECT_EQ(p.state.markTop, 0);
   EXPECT_TRUE(bottom().starts_with(" Msg.# 2 "));
 }
@@ -88,11 +87,14 @@ TEST_F(PrintTest, DeviceThatDoesNotOpenOnlyBeeps) {
   EXPECT_FALSE(exists("C:\\NODIR"));
 }
 
+// The marked block stays for another try.
 TEST_F(PrintTest, SpoolerThatFailsIsReported) {
   state.printerDevice = "LPT2:";
-  Program& p = withSpoolers({{"MAVRINO_PRINT_LPT2", "exit 1"}}, "F9");
+  Program& p = withSpoolers({{"MAVRINO_PRINT_LPT2", "exit 1"}},
+                            "Right " + toRow(7) + " F1 " + toRow(9) + " F2 F9");
   EXPECT_EQ(bottom(), " Print failed, printer not ready: LPT2:  [any key]");
-  EXPECT_EQ(p.state.commandCode, Command::Print);
+  EXPECT_EQ(p.state.markTop, 7);
+  EXPECT_EQ(p.state.markEnd, 8);
 }
 
 }  // namespace

@@ -148,11 +148,23 @@ TEST_F(GrowingPassTest, ASourceCutWhileReadSaysSoOnceAtTheEnd) {
   EXPECT_TRUE(bottom().starts_with(" Msg.# 1  of 10  Type: News/Mail ")) << bottom();
 }
 
-// A message on the bottom row is not overwritten by the growing count.
+// Whatever else stands on the bottom row is not overwritten by the
+// growing count: a prompt, the option bar and the key help (drawn on the
+// row by hand), the go-to prompt with the count it showed.
 TEST_F(GrowingPassTest, OnlyTheStatusLineIsBroughtUpToDate) {
+  const std::initializer_list<std::string_view> cases[] = {
+      {"/"}, {"F8"}, {"F10"}, {"F10", "x"}, {"F10", "x", "x"}, {"7"}};
+  for (const auto& keys : cases) {
+    showGrowing(10, 3, {5}, keys);
+    const std::string before = bottom();
+    const std::vector<int> inverted = screen.invertedRows();
+    then({idle});
+    EXPECT_EQ(state.itemCount, 5) << before;
+    EXPECT_EQ(bottom(), before);
+    EXPECT_EQ(screen.invertedRows(), inverted) << before;
+  }
   showGrowing(10, 3, {5}, {"/", idle});
   EXPECT_EQ(bottom(), " Search:");
-  EXPECT_EQ(state.itemCount, 5);
 }
 
 TEST_F(GrowingPassTest, RightAtTheLastKnownItemWaitsForTheNext) {

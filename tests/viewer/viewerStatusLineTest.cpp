@@ -61,9 +61,11 @@ TEST_F(StatusLineTest, FormatNameFollowsTheFlags) {
 
 class KeyHelpTest : public ViewerTest {
  protected:
-  void help(std::initializer_list<std::string_view> keys) {
+  Command help(std::initializer_list<std::string_view> keys) {
     press(keys);
-    run([&] { showKeyHelp(program); });
+    Command picked = static_cast<Command>(-1);  // none of the commands
+    run([&] { picked = showKeyHelp(program); });
+    return picked;
   }
 };
 
@@ -108,9 +110,7 @@ TEST_F(KeyHelpTest, CommandKeysComeBackAsTheirCodes) {
         Case{{"x", "x", "q", "/", "y", "z", "F4"}, 4}, Case{{"Esc"}, 0}, Case{{"x", "Esc"}, 0},
         Case{{"x", "x", "Esc"}, 0}, Case{{"x", "x", "x", "Esc"}, 0},
         Case{{"x", "x", "x", "x", "Esc"}, 0}, Case{{"F1", "Esc"}, 0}}) {
-    state.commandCode = static_cast<Command>(-1);  // none of the commands
-    help(c.keys);
-    EXPECT_EQ(keyOfCommand(state.commandCode), c.code);
+    EXPECT_EQ(keyOfCommand(help(c.keys)), c.code);
     EXPECT_TRUE(bottom().starts_with(" Msg.#"));
     EXPECT_EQ(cursorRow(), 1);
     EXPECT_FALSE(console.isInverted());
