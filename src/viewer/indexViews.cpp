@@ -25,6 +25,7 @@
 #include "program/passGrowth.h"
 #include "program/passProgress.h"
 #include "reading/indexLine.h"
+#include "reading/items.h"
 #include "reading/lineReader.h"
 
 namespace mavrino::viewer {
@@ -45,20 +46,6 @@ const IndexView* chosenView(const Program& program) {
   if (!v.chosen() || v.rows.size() != static_cast<std::size_t>(program.state.itemCount) + 1)
     return nullptr;
   return &v;
-}
-
-// The bytes of item k in the source: [begin, end).
-std::pair<std::int64_t, std::int64_t> itemBytes(const Program& program, std::int64_t k) {
-  const auto& offsets = program.itemOffsets;
-  const std::int64_t size = program.sourceFile ? program.sourceFile->size() : 0;
-  auto at = [&](std::int64_t i) {
-    return i < static_cast<std::int64_t>(offsets.size())
-               ? std::clamp<std::int64_t>(offsets[static_cast<std::size_t>(i)] - 1, 0, size)
-               : size;
-  };
-  const std::int64_t begin = k <= 1 ? 0 : at(k);
-  const std::int64_t end = k < program.state.itemCount ? at(k + 1) : size;
-  return {begin, std::max(begin, end)};
 }
 
 // The headers of items gone through in the file's order. One read of a
@@ -98,7 +85,7 @@ class HeaderReader {
 // them when its header goes on past those.
 void readItemHeader(const Program& program, std::int64_t k, unsigned want, HeaderReader& bytes,
                     mail::HeaderKeys& keys) {
-  const auto [begin, end] = itemBytes(program, k);
+  const auto [begin, end] = reading::itemRange(program, k);
   for (std::size_t window : {firstWindow, mail::headerBytes, mail::longHeaderBytes}) {
     const auto size = static_cast<std::size_t>(
         std::min<std::int64_t>(end - begin, static_cast<std::int64_t>(window)));
@@ -180,7 +167,7 @@ bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
     for (std::int64_t r = 0; r < runs && !escaped; ++r) {
       const std::int64_t first = 1 + runItems * r, last = std::min(first + runItems - 1, count);
       job(first, last, 0);
-      progress.at(itemBytes(program, last).second);
+      progress.at(reading::itemRange(program, last).end);
       if (last < count) pollEscape();
     }
     return !escaped;
@@ -190,7 +177,7 @@ bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
     std::unique_lock<std::mutex> lock(mutex);
     if (finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return working == 0; })) break;
     lock.unlock();
-    progress.at(itemBytes(program, std::min<std::int64_t>(itemsDone, count)).second);
+    progress.at(reading::itemRange(program, std::min<std::int64_t>(itemsDone, count)).end);
   }
   for (std::thread& t : pool) t.join();
   if (fault) std::rethrow_exception(fault);
@@ -288,7 +275,7 @@ bool readSortKeys(Program& program, ViewOrder order, SortKeys& keys) {
   if (order == ViewOrder::Size) {
     keys.numbers.resize(static_cast<std::size_t>(n));
     for (std::int64_t k = 1; k <= n; ++k) {
-      const auto [begin, end] = itemBytes(program, k);
+      const auto [begin, end] = reading::itemRange(program, k);
       keys.numbers[static_cast<std::size_t>(k - 1)] = end - begin;
     }
     return true;
@@ -591,12 +578,6 @@ bool indexViewKey(Program& program, const Key& k) {
   for (const ViewKey& v : viewKeys)
     if (k == v.key) return v.act(program);
   return false;
-}
-
-std::vector<std::string> indexViewKeyNames() {
-  std::vector<std::string> names;
-  for (const ViewKey& v : viewKeys) names.emplace_back(v.name);
-  return names;
 }
 
 }  // namespace mavrino::viewer

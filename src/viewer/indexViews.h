@@ -32,7 +32,6 @@ std::optional<std::int64_t> stepInView(const Program& program, std::int64_t item
 // sort prompt, l the limit prompt. True when the key is one; the view is
 // then built (or left as it was) and the caller draws the index anew.
 bool indexViewKey(Program& program, const Key& k);
-std::vector<std::string> indexViewKeyNames();
 
 // The orders built, for tests and the bench: the items of the source in
 // thread order with their shapes, or sorted; nothing when Escape stopped

@@ -436,9 +436,11 @@ TEST_F(SourcePassTest, AStopEndsThePassLongBeforeItsEnd) {
     program.reader.encodedItems.clear();
     SourcePass pass(file, rules, PassWait::FirstItem, options);
     file.waitUntilReached();
-    std::thread stopper([&] { pass.stop(); });
+    // The stop is asked for before the held read goes on, so the readers
+    // meet it however the threads are scheduled.
+    pass.askToStop();
     file.open();
-    stopper.join();
+    pass.stop();
     pass.takeFound(program);
     EXPECT_TRUE(pass.ended()) << parallel;
     EXPECT_LT(state.itemCount, total * 3 / 4) << parallel << " of " << total;
