@@ -1,7 +1,7 @@
-// GMime's declarations, with every GMime and GObject function the mail
+// GMime's declarations, with every GMime, GObject and GLib function the mail
 // module calls turned into a call through the address looked up once at
 // each place. A function missing here fails to link, since the
-// program is not linked with either library. Only the mail module includes
+// program is not linked with these libraries. Only the mail module includes
 // this header.
 #pragma once
 #include <gmime/gmime.h>
@@ -57,6 +57,14 @@
 #define g_mime_stream_reset MAVRINO_GMIME_CALL(g_mime_stream_reset)
 #define g_mime_utils_header_decode_date MAVRINO_GMIME_CALL(g_mime_utils_header_decode_date)
 #define g_mime_utils_header_decode_text MAVRINO_GMIME_CALL(g_mime_utils_header_decode_text)
+#define g_byte_array_new_take MAVRINO_GMIME_CALL(g_byte_array_new_take)
+#define g_byte_array_steal MAVRINO_GMIME_CALL(g_byte_array_steal)
+#define g_date_time_get_day_of_month MAVRINO_GMIME_CALL(g_date_time_get_day_of_month)
+#define g_date_time_get_month MAVRINO_GMIME_CALL(g_date_time_get_month)
+#define g_date_time_get_year MAVRINO_GMIME_CALL(g_date_time_get_year)
+#define g_date_time_to_unix MAVRINO_GMIME_CALL(g_date_time_to_unix)
+#define g_date_time_unref MAVRINO_GMIME_CALL(g_date_time_unref)
+#define g_free MAVRINO_GMIME_CALL(g_free)
 #define g_object_unref MAVRINO_GMIME_CALL(g_object_unref)
 #define g_type_check_instance_cast MAVRINO_GMIME_CALL(g_type_check_instance_cast)
 #define g_type_check_instance_is_a MAVRINO_GMIME_CALL(g_type_check_instance_is_a)
