@@ -88,8 +88,8 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the binaries link are found by dpkg-shlibdeps; printing
 # goes through a spooler when one is there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# GMime and the decompressors are loaded with dlopen on first use
-# (src/platform/sharedLibrary.h), so dpkg-shlibdeps does not see them: each
+# GMime, GLib, Gumbo and the decompressors are loaded with dlopen on first
+# use (lib/loader/sharedLibrary.h), so dpkg-shlibdeps does not see them: each
 # dependency is the one its package's shlibs file gives for the soname, as
 # dpkg-shlibdeps would have written it, or the package's bare name.
 find_program(MAVRINO_DPKG_QUERY dpkg-query)
@@ -125,7 +125,8 @@ function(mavrino_loaded_dependency soname package hints out)
   set(${out} "${depends}" PARENT_SCOPE)
 endfunction()
 set(MAVRINO_LOADED_DEPENDS)
-foreach(library "libgmime-3.0.so.0|libgmime-3.0-0|GMIME" "libz.so.1|zlib1g|ZLIB"
+foreach(library "libgmime-3.0.so.0|libgmime-3.0-0|GMIME" "libglib-2.0.so.0|libglib2.0-0|GLIB"
+        "libgumbo.so.1|libgumbo1|GUMBO" "libz.so.1|zlib1g|ZLIB"
         "libbz2.so.1.0|libbz2-1.0|BZIP2" "liblzma.so.5|liblzma5|LZMA" "libzstd.so.1|libzstd1|ZSTD")
   string(REPLACE "|" ";" library "${library}")
   list(GET library 0 soname)

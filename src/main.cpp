@@ -14,12 +14,12 @@
 #include "mainLoop.h"
 #include "platform/NcursesTerminal.h"
 #include "platform/environment.h"
-#include "platform/sharedLibrary.h"
 #include "program/Program.h"
 #include "program/commandLine.h"
 #include "program/helpScreen.h"
 #include "program/keyTest.h"
 #include "reading/readSource.h"
+#include "sharedLibrary.h"
 
 using namespace mavrino;
 using namespace mavrino::layers;
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   NcursesTerminal terminal;
   // Some libraries are loaded when a file first needs them; without one the
   // program ends with a message on a restored terminal.
-  platform::onLibraryMissing([&terminal] { terminal.restore(); });
+  loader::onLibraryMissing([&terminal] { terminal.restore(); });
   Screen screen(std::max(neededRows, terminal.rows()));
   Console console(screen, terminal, &terminal);
   Program program(console, fs, shell, printer, env);

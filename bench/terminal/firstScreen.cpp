@@ -3,9 +3,11 @@
 // after pressing Enter. Runs the command RUNS times and prints every time
 // and the median, in milliseconds, and the highest peak of resident memory
 // at that moment, on one line:
-//   firstScreen [--enter-at PROMPT] RUNS TEXT COMMAND [ARGS...]
+//   firstScreen [--enter-at PROMPT [--then KEYS]] RUNS TEXT COMMAND [ARGS...]
 // With --enter-at, the clock starts when Enter is typed at the prompt, once
-// the screen shows it. The program is killed once the text is there (or
+// the screen shows it; --then types KEYS (bytes, as the terminal sends
+// them) right after Enter, to wait in the terminal until the program reads
+// them. The program is killed once the text is there (or
 // after 60 s).
 #include <fcntl.h>
 #include <poll.h>
@@ -54,7 +56,8 @@ double peakMegabytes(pid_t pid) {
   return kb / 1024.0;
 }
 
-double lastPeak = 0;  // of the last run, when its text came
+double lastPeak = 0;   // of the last run, when its text came
+std::string thenKeys;  // typed right after Enter
 
 // Milliseconds to the text, or -1 when it never came.
 double oneRun(const std::string& prompt, const std::string& wanted, char** argv) {
@@ -96,6 +99,9 @@ double oneRun(const std::string& prompt, const std::string& wanted, char** argv)
       waitingForPrompt = false;
       start = Clock::now();
       if (write(master, "\r", 1) != 1) break;
+      if (!thenKeys.empty() &&
+          write(master, thenKeys.data(), thenKeys.size()) != static_cast<ssize_t>(thenKeys.size()))
+        break;
       continue;
     }
     if (shown.find(wanted) != std::string::npos) {
@@ -120,8 +126,15 @@ int main(int argc, char** argv) {
     argv += 2;
     argc -= 2;
   }
+  if (argc > 2 && !prompt.empty() && std::string(argv[1]) == "--then") {
+    thenKeys = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: firstScreen [--enter-at PROMPT] RUNS TEXT COMMAND [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: firstScreen [--enter-at PROMPT [--then KEYS]] RUNS TEXT COMMAND "
+                 "[ARGS...]\n");
     return 2;
   }
   int runs = std::max(1, std::atoi(argv[1]));

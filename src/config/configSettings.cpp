@@ -1,6 +1,6 @@
 #include "config/configSettings.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "config/configAnswers.h"
 #include "config/printerSetting.h"
@@ -85,7 +85,11 @@ void applySetting(Program& program, std::string_view key, std::string_view value
 }
 
 void applyScreenLines(Program& program, std::string_view value) {
-  double n = std::round(leadingNumber(value));
+  // Rounded to the nearest whole number, halves away from zero, without
+  // the maths library (the program links it for nothing else); clamped
+  // first so that the cast is defined.
+  const double typed = std::clamp(leadingNumber(value), -1000.0, 1000.0);
+  const auto n = static_cast<long long>(typed < 0 ? typed - 0.5 : typed + 0.5);
   // The digit 0 is the whole window; a value without digits is 25 rows.
   const bool hasDigit = value.find_first_of("0123456789") != std::string_view::npos;
   int asked = n >= 50 ? 50 : n >= 43 ? 43 : hasDigit && n == 0 ? 0 : 25;

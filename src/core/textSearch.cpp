@@ -1,10 +1,9 @@
 #include "core/textSearch.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "core/glibCalls.h"
 #include "core/text.h"
 
 #if defined(__SSE2__)

@@ -1,8 +1,8 @@
 // GMime's declarations for the mail module. The program is not linked with
-// GMime or GObject: each function the module calls is defined here as a
-// call through its address, which is looked up once where it is called. A
-// function the module calls that is missing here fails to link. Only the
-// mail module includes this header.
+// GMime, GObject or GLib: each function of theirs the module calls is
+// defined here as a call through its address, which is looked up once where
+// it is called. A function the module calls that is missing here fails to
+// link. Only the mail module includes this header.
 #pragma once
 #include <gmime/gmime.h>
 
@@ -57,6 +57,14 @@
 #define g_mime_stream_reset MAVRINO_GMIME_CALL(g_mime_stream_reset)
 #define g_mime_utils_header_decode_date MAVRINO_GMIME_CALL(g_mime_utils_header_decode_date)
 #define g_mime_utils_header_decode_text MAVRINO_GMIME_CALL(g_mime_utils_header_decode_text)
+#define g_byte_array_new_take MAVRINO_GMIME_CALL(g_byte_array_new_take)
+#define g_byte_array_steal MAVRINO_GMIME_CALL(g_byte_array_steal)
+#define g_date_time_get_day_of_month MAVRINO_GMIME_CALL(g_date_time_get_day_of_month)
+#define g_date_time_get_month MAVRINO_GMIME_CALL(g_date_time_get_month)
+#define g_date_time_get_year MAVRINO_GMIME_CALL(g_date_time_get_year)
+#define g_date_time_to_unix MAVRINO_GMIME_CALL(g_date_time_to_unix)
+#define g_date_time_unref MAVRINO_GMIME_CALL(g_date_time_unref)
+#define g_free MAVRINO_GMIME_CALL(g_free)
 #define g_object_unref MAVRINO_GMIME_CALL(g_object_unref)
 #define g_type_check_instance_cast MAVRINO_GMIME_CALL(g_type_check_instance_cast)
 #define g_type_check_instance_is_a MAVRINO_GMIME_CALL(g_type_check_instance_is_a)

@@ -306,7 +306,7 @@ std::string_view MimeTree::rawContent(GMimePart* part) {
 std::string mimeType(GMimeObject* object) {
   GMimeContentType* type = g_mime_object_get_content_type(object);
   if (type == nullptr) return "text/plain";
-  std::unique_ptr<char, decltype(&g_free)> name(g_mime_content_type_get_mime_type(type), g_free);
+  std::unique_ptr<char, void (*)(gpointer)> name(g_mime_content_type_get_mime_type(type), g_free);
   return toLowerAscii(name ? name.get() : "text/plain");
 }
 

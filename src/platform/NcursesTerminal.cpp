@@ -159,7 +159,10 @@ std::optional<TerminalSize> queryTerminalSize() {
 }
 
 NcursesTerminal::NcursesTerminal() {
-  std::setlocale(LC_ALL, "");
+  // Only the character type comes from the locale: it says how the
+  // terminal shows text. The texts are the program's own English, and its
+  // numbers keep their point; the other categories' files are not read.
+  std::setlocale(LC_CTYPE, "");
   utf8_ = localeIsUtf8();
   // initscr enters the terminal's alternate screen; endwin leaves it, and
   // the terminal's earlier contents come back.

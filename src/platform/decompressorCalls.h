@@ -1,6 +1,6 @@
 // The decompressors' declarations, with every function the compressed-file
 // reader calls turned into a call through the address looked up once at
-// each place (platform/sharedLibrary.h): only a compressed file loads its
+// each place (lib/loader/sharedLibrary.h): only a compressed file loads its
 // library. A function missing here fails to link, since the program is not
 // linked with these libraries. Only platform/compressedFile.cpp includes it.
 #pragma once
@@ -10,14 +10,15 @@
 #include <zstd.h>
 
 #include "core/namespaces.h"
-#include "platform/sharedLibrary.h"
+#include "sharedLibrary.h"
 
 namespace mavrino::platform {
 
-inline constexpr SharedLibrary zlibLibrary{"libz.so.1", "zlib1g", "read a gzip file"};
-inline constexpr SharedLibrary bzip2Library{"libbz2.so.1.0", "libbz2-1.0", "read a bzip2 file"};
-inline constexpr SharedLibrary lzmaLibrary{"liblzma.so.5", "liblzma5", "read an xz file"};
-inline constexpr SharedLibrary zstdLibrary{"libzstd.so.1", "libzstd1", "read a zstd file"};
+inline constexpr loader::SharedLibrary zlibLibrary{"libz.so.1", "zlib1g", "read a gzip file"};
+inline constexpr loader::SharedLibrary bzip2Library{"libbz2.so.1.0", "libbz2-1.0",
+                                                    "read a bzip2 file"};
+inline constexpr loader::SharedLibrary lzmaLibrary{"liblzma.so.5", "liblzma5", "read an xz file"};
+inline constexpr loader::SharedLibrary zstdLibrary{"libzstd.so.1", "libzstd1", "read a zstd file"};
 
 }  // namespace mavrino::platform
 

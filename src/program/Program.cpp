@@ -24,6 +24,8 @@ void endProgram(Program& program) {
 
 void closeAllFiles(Program& program) {
   stopGrowingPass(program);
+  // The rest of an item still to load reads the source.
+  program.reader.loadRest = nullptr;
   program.sourceFile.reset();
 }
 

@@ -15,6 +15,11 @@ namespace mavrino::program {
 struct ReaderState {
   // The text buffer holds item `itemNo` fresh from the source (not yet shown).
   bool itemLoaded = false;
+  // The rest of a large item, loaded once its first page is on the screen
+  // (reading/loadItem.h); true when the lines loaded before stand, false
+  // when the item had to be loaded again from its start. Empty when the
+  // item is whole.
+  std::function<bool()> loadRest;
   // How the bytes of the loaded item are shown: decided for the whole item.
   Charset itemCharset = Charset::Utf8;
 

@@ -127,6 +127,10 @@ void DisplayLineCutter::reset() {
 }
 
 void DisplayLineCutter::cutRows(std::string_view text, bool last) {
+  if (isPrintableAscii(text) && isPrintableAscii(row_)) {
+    cutPlainRows(text, last);
+    return;
+  }
   // The row so far starts at a column that is a multiple of 80, and so of
   // the TAB stops: its own TABs are expanded already, and the new bytes'
   // expand as they would in the whole line.
@@ -154,6 +158,37 @@ void DisplayLineCutter::cutRows(std::string_view text, bool last) {
     rest.remove_prefix(row.size());
   }
   row_.clear();
+}
+
+// Printable ASCII after a row of it: a byte is a column, and the rows are
+// slices of the piece itself (only the first may begin with the row so
+// far), so a piece of megabytes is not copied to be cut. The rows are those
+// of the row so far and the piece as one text; its last row waits for more
+// unless the line ends.
+void DisplayLineCutter::cutPlainRows(std::string_view text, bool last) {
+  const std::size_t head = row_.size();
+  const std::size_t total = head + text.size();
+  const std::size_t keepFrom =
+      last || total == 0 ? total : (total - 1) / displayColumns * displayColumns;
+  std::size_t at = 0;
+  while (at < keepFrom) {
+    const std::size_t size = std::min(displayColumns, total - at);
+    if (at == 0 && head > 0) {
+      std::string first = row_;
+      first.append(text.substr(0, size - head));
+      lines_.push_back(first);
+    } else {
+      lines_.push_back(text.substr(at - head, size));
+    }
+    anyRow_ = true;
+    at += size;
+  }
+  if (at == total)
+    row_.clear();
+  else if (at == 0)
+    row_.append(text);
+  else
+    row_.assign(text.substr(at - head));
 }
 
 void appendWrappedLines(TextBuffer& lines, std::string_view line, Charset charset) {

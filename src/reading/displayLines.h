@@ -38,6 +38,7 @@ class DisplayLineCutter {
 
  private:
   void cutRows(std::string_view text, bool last);
+  void cutPlainRows(std::string_view text, bool last);
 
   TextBuffer& lines_;
   Charset charset_;

@@ -1,9 +1,13 @@
 #include "reading/loadItem.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/namespaces.h"
 #include "mail/charsets.h"
@@ -64,51 +68,140 @@ void loadPositions(Program& program, const ItemRange& span) {
   if (program.reader.reducedBufferReady) program.reader.linePositionMode = false;
 }
 
-enum class Fill { Done, NotUtf8, Full };
+enum class Fill { Done, NotUtf8, Full, Paused };
 
-// Cuts the item's lines into display lines; stops early when a line is not
+// Cuts the item's lines into display lines, a block of the source at a
+// time; it may stop after a block and go on later from there, so that the
+// first page of a huge item is shown before the rest is read. A line that
+// runs past its block goes to the cutter in pieces, so that it is never
+// held whole beside its display lines. It stops early when a line is not
 // UTF-8 (the item is then shown as code page 437, or through the chosen
-// fallback) or the buffer is full. A line longer than the reader's block
-// is cut as it is read, a block at a time, so that it is never held whole
-// beside its display lines.
-Fill fillBuffer(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
-                const mail::Fallback* convert) {
-  TextBuffer& buffer = program.textBuffer;
-  buffer.assign(1, std::string());
-  // The display lines take about the item's bytes; room for them at once
-  // keeps a huge item from being moved as it grows.
-  std::int64_t bytes = span.end - span.begin;
-  if (bytes > std::int64_t{64} << 20)
-    buffer.reserve(static_cast<std::size_t>(bytes + bytes / 16),
-                   static_cast<std::size_t>(bytes / displayColumns + 16));
-  std::size_t block = blockFor(span);
-  LineReader reader(*program.sourceFile, span.begin, block, block);
-  reader.watch(program.reader.onRead);
-  const Charset cutAs = convert != nullptr ? Charset::Utf8 : charset;
-  DisplayLineCutter longLine(buffer, cutAs);
-  reader.streamLongLines([&](std::string_view piece) {
-    if (convert != nullptr)
-      longLine.add(mail::fallbackToUtf8(piece, *convert));
-    else
-      longLine.add(piece);
-  });
-  SourceLine line;
-  while (reader.next(line)) {
-    if (line.length > static_cast<std::int64_t>(line.text.size())) {
-      longLine.finish();
-      if (longLine.notUtf8()) return Fill::NotUtf8;
-      longLine.reset();
-    } else if (convert != nullptr) {
-      appendDisplayLines(buffer, mail::fallbackToUtf8(line.text, *convert), Charset::Utf8);
-    } else {
-      if (charset == Charset::Utf8 && !isValidUtf8(line.text)) return Fill::NotUtf8;
-      appendDisplayLines(buffer, line.text, charset);
-    }
-    if (limit >= 0 && static_cast<std::int64_t>(buffer.size()) - 1 > limit) return Fill::Full;
-    if (itemComplete(span, line)) break;
+// fallback) or the buffer is full.
+class ItemFill {
+ public:
+  ItemFill(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
+           const mail::Fallback* convert)
+      : program_(program),
+        span_(span),
+        charset_(charset),
+        limit_(limit),
+        convert_(convert),
+        cutter_(program.textBuffer, convert != nullptr ? Charset::Utf8 : charset),
+        block_(blockFor(span)),
+        at_(span.begin) {
+    TextBuffer& buffer = program.textBuffer;
+    buffer.assign(1, std::string());
+    // The display lines take about the item's bytes; room for them at once
+    // keeps a huge item from being moved as it grows.
+    std::int64_t bytes = span.end - span.begin;
+    if (bytes > std::int64_t{64} << 20)
+      buffer.reserve(static_cast<std::size_t>(bytes + bytes / 16),
+                     static_cast<std::size_t>(bytes / displayColumns + 16));
   }
-  return Fill::Done;
-}
+
+  // Goes on to the item's end, or until the block that reaches `pauseAt` in
+  // the source is cut (-1: no pause).
+  Fill run(std::int64_t pauseAt) {
+    while (at_ < span_.end) {
+      const std::int64_t want =
+          std::min<std::int64_t>(static_cast<std::int64_t>(block_.size()), span_.end - at_);
+      const std::int64_t got =
+          std::max<std::int64_t>(readBytesAt(*program_.sourceFile, at_, block_.data(), want), 0);
+      at_ += got;
+      const bool last = got < want || at_ >= span_.end;
+      if (program_.reader.onRead) program_.reader.onRead(at_);
+      Fill fill = cutBlock(std::string_view(block_.data(), static_cast<std::size_t>(got)), last);
+      if (fill != Fill::Done || last) return fill;
+      if (pauseAt >= 0 && at_ >= pauseAt) return Fill::Paused;
+    }
+    return inLine_ ? endLine({}) : Fill::Done;
+  }
+
+ private:
+  static constexpr std::size_t notLooked = std::string_view::npos - 1;
+
+  // Where the next CR or LF at or after `from` lies in the block (npos for
+  // none); each is looked for once per block, not once per line.
+  std::size_t lineEnd(std::string_view text, std::size_t from) {
+    auto next = [&](std::size_t& found, char c) {
+      if (found == notLooked || (found != std::string_view::npos && found < from)) {
+        const void* at = std::memchr(text.data() + from, c, text.size() - from);
+        found = at == nullptr
+                    ? std::string_view::npos
+                    : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+      }
+      return found;
+    };
+    return std::min(next(lf_, '\n'), next(cr_, '\r'));
+  }
+
+  Fill cutBlock(std::string_view text, bool last) {
+    lf_ = cr_ = notLooked;
+    std::size_t i = 0;
+    // A CR that ended the block before: its LF belongs to it.
+    if (afterCr_ && !text.empty() && text[0] == '\n') i = 1;
+    afterCr_ = false;
+    while (i < text.size()) {
+      const std::size_t end = lineEnd(text, i);
+      if (end == std::string_view::npos) {
+        if (last) return endLine(text.substr(i));
+        return piece(text.substr(i));
+      }
+      if (Fill fill = endLine(text.substr(i, end - i)); fill != Fill::Done) return fill;
+      i = end + 1;
+      if (text[end] == '\r') {
+        if (i < text.size() && text[i] == '\n') ++i;
+        afterCr_ = i == text.size();
+      }
+    }
+    return last && inLine_ ? endLine({}) : Fill::Done;
+  }
+
+  // The bytes of a line that goes on in the next block.
+  Fill piece(std::string_view text) {
+    inLine_ = true;
+    if (convert_ != nullptr)
+      cutter_.add(mail::fallbackToUtf8(text, *convert_));
+    else
+      cutter_.add(text);
+    if (cutter_.notUtf8()) return Fill::NotUtf8;
+    return full() ? Fill::Full : Fill::Done;
+  }
+
+  Fill endLine(std::string_view text) {
+    TextBuffer& buffer = program_.textBuffer;
+    if (inLine_) {
+      if (Fill fill = piece(text); fill != Fill::Done) return fill;
+      cutter_.finish();
+      inLine_ = false;
+      if (cutter_.notUtf8()) return Fill::NotUtf8;
+      cutter_.reset();
+    } else if (convert_ != nullptr) {
+      appendDisplayLines(buffer, mail::fallbackToUtf8(text, *convert_), Charset::Utf8);
+    } else {
+      if (charset_ == Charset::Utf8 && !isValidUtf8(text)) return Fill::NotUtf8;
+      appendDisplayLines(buffer, text, charset_);
+    }
+    return full() ? Fill::Full : Fill::Done;
+  }
+
+  bool full() const {
+    return limit_ >= 0 && static_cast<std::int64_t>(program_.textBuffer.size()) - 1 > limit_;
+  }
+
+  Program& program_;
+  const ItemRange span_;
+  const Charset charset_;
+  const std::int64_t limit_;
+  const mail::Fallback* const convert_;
+  DisplayLineCutter cutter_;
+  std::vector<char> block_;
+  std::int64_t at_;       // the next byte of the source to read
+  bool inLine_ = false;   // a line began in an earlier block
+  bool afterCr_ = false;  // the last block ended with a CR
+  std::size_t lf_ = notLooked;
+  std::size_t cr_ = notLooked;
+};
 
 // The lines the buffer may take, -1 for no limit; the reduced buffer keeps
 // two entries spare, as the sizing assumes.
@@ -126,32 +219,85 @@ void reportOutOfMemory(Program& program) {
               true);
 }
 
-Fill fillWithin(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
-                const mail::Fallback* convert = nullptr) {
+Fill runWithin(Program& program, ItemFill& fill, std::int64_t pauseAt) {
   try {
-    return fillBuffer(program, span, charset, limit, convert);
+    return fill.run(pauseAt);
   } catch (const std::bad_alloc&) {
     reportOutOfMemory(program);
     return Fill::Full;
   }
 }
 
-bool loadLines(Program& program, const ItemRange& span) {
-  ProgramState& s = program.state;
-  std::int64_t limit = bufferLimit(program.reader);
-  Charset charset = Charset::Utf8;
-  Fill fill = fillWithin(program, span, charset, limit);
-  if (fill == Fill::NotUtf8 && !program.reader.fallback.name.empty()) {
-    fill = fillWithin(program, span, charset, limit, &program.reader.fallback);
-  } else if (fill == Fill::NotUtf8) {
-    charset = Charset::Cp437;
-    fill = fillWithin(program, span, charset, limit);
+Fill fillWhole(Program& program, const ItemRange& span, Charset charset, std::int64_t limit,
+               const mail::Fallback* convert = nullptr) {
+  try {
+    ItemFill fill(program, span, charset, limit, convert);
+    return runWithin(program, fill, -1);
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(program);
+    return Fill::Full;
   }
-  if (fill == Fill::Full) return false;
+}
+
+// The buffer holds the item's display lines: the counts follow.
+void linesLoaded(Program& program, Charset charset) {
   if (program.textBuffer.size() == 1) program.textBuffer.emplace_back();
   program.reader.itemCharset = charset;
-  s.loadedLineCount = static_cast<std::int64_t>(program.textBuffer.size()) - 1;
-  s.showFromFile = false;
+  program.state.loadedLineCount = static_cast<std::int64_t>(program.textBuffer.size()) - 1;
+  program.state.showFromFile = false;
+}
+
+// After a fill as UTF-8 that ended as `fill`: the item as another charset
+// when it is not UTF-8; false when the buffer cannot hold it.
+bool settleLines(Program& program, const ItemRange& span, Fill fill) {
+  const std::int64_t limit = bufferLimit(program.reader);
+  Charset charset = Charset::Utf8;
+  if (fill == Fill::NotUtf8 && !program.reader.fallback.name.empty()) {
+    fill = fillWhole(program, span, charset, limit, &program.reader.fallback);
+  } else if (fill == Fill::NotUtf8) {
+    charset = Charset::Cp437;
+    fill = fillWhole(program, span, charset, limit);
+  }
+  if (fill == Fill::Full) return false;
+  linesLoaded(program, charset);
+  return true;
+}
+
+// An item larger than this is shown once its first block is cut; the rest
+// is loaded after its first page is on the screen.
+constexpr std::int64_t deferredItemBytes = 4 * static_cast<std::int64_t>(LineReader::defaultBlock);
+
+void loadPositionsInstead(Program& program, const ItemRange& span) {
+  program.reader.linePositionMode = true;
+  loadPositions(program, span);
+}
+
+// The rest of a paused fill; true when the lines loaded so far stand.
+bool finishLines(Program& program, ItemFill& fill, const ItemRange& span) {
+  Fill result = runWithin(program, fill, -1);
+  if (result == Fill::Done) {
+    linesLoaded(program, Charset::Utf8);
+    return true;
+  }
+  // The rest is not UTF-8 or does not fit: the item is loaded again whole.
+  if (!settleLines(program, span, result)) loadPositionsInstead(program, span);
+  return false;
+}
+
+bool loadLines(Program& program, const ItemRange& span) {
+  const std::int64_t limit = bufferLimit(program.reader);
+  const bool defer = span.end - span.begin > deferredItemBytes;
+  std::shared_ptr<ItemFill> fill;
+  Fill result = Fill::Full;
+  try {
+    fill = std::make_shared<ItemFill>(program, span, Charset::Utf8, limit, nullptr);
+    result = runWithin(program, *fill, defer ? span.begin + 1 : -1);
+  } catch (const std::bad_alloc&) {
+    reportOutOfMemory(program);
+  }
+  if (result != Fill::Paused) return settleLines(program, span, result);
+  linesLoaded(program, Charset::Utf8);
+  program.reader.loadRest = [&program, fill, span] { return finishLines(program, *fill, span); };
   return true;
 }
 
@@ -261,6 +407,8 @@ ItemRange itemRange(const Program& program) {
 
 void loadItem(Program& program) {
   ProgramState& s = program.state;
+  // A rest still to load belongs to the item loaded before.
+  program.reader.loadRest = nullptr;
   program.reader.itemLoaded = true;
   if (!program.sourceFile) {
     program.textBuffer.assign(2, std::string());
@@ -293,8 +441,18 @@ void loadItem(Program& program) {
     return;
   }
   if (loadLines(program, span)) return;
-  program.reader.linePositionMode = true;
-  loadPositions(program, span);
+  loadPositionsInstead(program, span);
+}
+
+bool itemLoadPending(const Program& program) {
+  return static_cast<bool>(program.reader.loadRest);
+}
+
+bool finishItemLoad(Program& program) {
+  if (!program.reader.loadRest) return true;
+  std::function<bool()> rest = std::move(program.reader.loadRest);
+  program.reader.loadRest = nullptr;
+  return rest();
 }
 
 std::string_view mailBytes(const Program& program, std::string_view item) {

@@ -4,6 +4,7 @@
 
 #include "core/namespaces.h"
 #include "core/text.h"
+#include "reading/loadItem.h"
 
 namespace mavrino::viewer {
 
@@ -98,6 +99,13 @@ void filterHeader(Program& program) {
       std::min<std::int64_t>(s.loadedLineCount, static_cast<std::int64_t>(buffer.size()) - 1);
   HeaderScan scan = scanHeader(program, n);
   if (scan.found == 0) return;
+  // The condensed header takes the front of the whole item: the rest of an
+  // item still loading comes in first.
+  if (itemLoadPending(program)) {
+    finishItemLoad(program);
+    filterHeader(program);
+    return;
+  }
   std::vector<std::string> front = condensedHeader(program, scan);
   std::int64_t start = bodyStart(scan);
   // A body start of 0 (no empty line found) begins the body with an empty line.

@@ -511,6 +511,8 @@ KeyResult showHit(Program& program, const Hit& hit) {
     s.itemNo = hit.item;
     showBusy(program);
     loadItem(program);
+    // The hit may lie anywhere in the item.
+    finishItemLoad(program);
     program.reader.itemLoaded = false;
     enterItem(program);
   }
@@ -598,6 +600,7 @@ std::vector<std::string> shownLinesOf(Program& program, std::int64_t item,
 
   s.itemNo = item;
   loadItem(program);
+  finishItemLoad(program);
   filterHeader(program);
   std::vector<std::string> lines{std::string()};
   if (joined != nullptr) joined->assign(1, false);

@@ -272,7 +272,29 @@ Phase loadPhase(Program& program) {
   return Phase::View;
 }
 
+namespace {
+
+// The rest of a large item comes in once its first page is on the screen,
+// before any key is taken: every key then sees the whole item.
+void finishLoading(Program& program) {
+  if (!itemLoadPending(program)) return;
+  ProgramState& s = program.state;
+  program.console.present();
+  // A pending item has no condensed header (filterHeader loads such an item
+  // whole first), so its shown lines are its loaded lines.
+  if (finishItemLoad(program)) {
+    s.itemLineCount = s.loadedLineCount;
+    drawStatusLine(program);
+    drawPage(program);
+  } else {
+    enterItem(program);
+  }
+}
+
+}  // namespace
+
 Phase viewPhase(Program& program) {
+  finishLoading(program);
   watchGrowingPass(program);
   for (;;) {
     const Key k = program.console.readKeyOrEvent();

@@ -66,14 +66,16 @@ TEST(MailBoxE2E, DecodedHeaderBodyIndexAndSavedAttachment) {
 
 }  // namespace
 
-// GMime and the decompressors are loaded only when a file needs them. With
-// libraries by their names that cannot be loaded, a plain text file still
-// reads, and a mail or a gzip file ends the program with a message naming
-// the library on a restored terminal.
+// GMime, GLib, Gumbo and the decompressors are loaded only when a file or a
+// search needs them. With libraries by their names that cannot be loaded, a
+// plain text file still reads, and a mail or a gzip file ends the program
+// with a message naming the library on a restored terminal.
 TEST(MailBoxE2E, WithoutALoadedLibraryTextReadsAndTheFileNeedingItEndsWithAMessage) {
   ScratchDir dir;
   dir.write("lib/libgmime-3.0.so.0", "");
   dir.write("lib/libz.so.1", "");
+  dir.write("lib/libglib-2.0.so.0", "");
+  dir.write("lib/libgumbo.so.1", "");
   dir.write("plain.txt", "Only plain words here.\n");
   dir.write("box.mbox", mbox);
   dir.write("text.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10));

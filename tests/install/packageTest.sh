@@ -61,7 +61,9 @@ fi
 [ "$(dpkg-deb -f "$deb" Package)" = mavrino ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libncursesw6 libgumbo; do
+# The C++ runtime is linked into the program; the libraries loaded on first
+# use are named by the package itself.
+for library in libc6 libncursesw6 libgumbo libglib2.0 libgmime; do
   grep -q "\b$library" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 satisfied() {  # one alternative: "name (op version)" or "name"

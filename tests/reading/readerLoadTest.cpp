@@ -10,6 +10,8 @@
 
 #include "core/namespaces.h"
 #include "reading/displayLines.h"
+#include "reading/loadItem.h"
+#include "reading/readSource.h"
 #include "viewer/ViewerTest.h"
 
 using namespace mavrino;
@@ -192,6 +194,98 @@ TEST_F(LoadItemTest, LineLongerThanTheBlockGivesTheLinesOfTheWholeLine) {
       differing += program.textBuffer[i] != expected[i];
     EXPECT_EQ(differing, 0u) << c.what;
   }
+}
+
+// The display lines of a text cut whole, line by line, as a reference.
+TextBuffer displayLinesOf(std::string_view text, Charset charset) {
+  TextBuffer lines{""};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = text.size();
+    appendDisplayLines(lines, text.substr(at, end - at), charset);
+    at = end + (text.substr(end).starts_with("\r\n") ? 2 : 1);
+  }
+  return lines;
+}
+
+std::size_t differingLines(const TextBuffer& a, const TextBuffer& b, std::size_t count) {
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < count; ++i) differing += a[i] != b[i];
+  return differing;
+}
+
+// An item larger than four of the loader's 4 MB blocks, whose lines meet the
+// blocks in every way: a CR at the end of a block with its LF in the next, a
+// character cut by a block's end, a line over several blocks, and CR and LF
+// ends around them. `tail` ends it.
+std::string hugeItem(std::string_view tail) {
+  constexpr std::size_t block = std::size_t{4} << 20;
+  std::string text;
+  auto shortLinesTo = [&](std::size_t end) {
+    while (text.size() + 40 < end) text += "a short line\twith \xC3\xA9 and a tab\n";
+    text.append(end - text.size(), 'p');
+  };
+  shortLinesTo(block - 1);
+  text += "\r\n";
+  shortLinesTo(2 * block - 1);
+  text += "\xC3\xA9\r";
+  std::string longLine;
+  while (longLine.size() < (std::size_t{10} << 20)) longLine += "\xE6\xBC\xA2 long\tline ";
+  text += longLine + "\rcr only\r\nlf\n";
+  text += tail;
+  return text;
+}
+
+// A huge item is read as far as its first block before its first page is
+// shown; the rest, loaded after, gives the lines loading it whole gives. A
+// byte that is not UTF-8 in the rest turns the whole item to code page 437.
+TEST_F(LoadItemTest, AHugeItemLoadsItsFirstBlockFirstAndTheRestAsAWhole) {
+  struct Case {
+    const char* what;
+    std::string tail;
+    Charset charset;
+  };
+  const Case cases[] = {
+      {"UTF-8 throughout", "the last line", Charset::Utf8},
+      {"a stray byte past the first block", "the \x82 last line\n", Charset::Cp437}};
+  for (const Case& c : cases) {
+    const std::string text = hugeItem(c.tail);
+    const TextBuffer expected = displayLinesOf(text, c.charset);
+    writeFile("C:\\MAIL\\HUGE.TXT", text);
+    state.sourceName = "C:\\MAIL\\HUGE.TXT";
+    ASSERT_TRUE(reading::readSource(program)) << c.what;
+    ASSERT_TRUE(reading::itemLoadPending(program)) << c.what;
+    const std::size_t first = program.textBuffer.size();
+    EXPECT_GT(first, 25u) << c.what;
+    EXPECT_LT(first, expected.size() / 2) << c.what;
+    EXPECT_EQ(state.loadedLineCount, static_cast<std::int64_t>(first) - 1) << c.what;
+    if (c.charset == Charset::Utf8) {
+      EXPECT_EQ(differingLines(program.textBuffer, expected, first), 0u) << c.what;
+    }
+    EXPECT_EQ(reading::finishItemLoad(program), c.charset == Charset::Utf8) << c.what;
+    EXPECT_FALSE(reading::itemLoadPending(program)) << c.what;
+    EXPECT_EQ(program.reader.itemCharset, c.charset) << c.what;
+    ASSERT_EQ(program.textBuffer.size(), expected.size()) << c.what;
+    EXPECT_EQ(differingLines(program.textBuffer, expected, expected.size()), 0u) << c.what;
+    EXPECT_EQ(state.loadedLineCount, static_cast<std::int64_t>(expected.size()) - 1) << c.what;
+  }
+}
+
+// The viewer has the whole of a huge item before it takes a key: Ctrl+PgDn
+// goes to its last line, and a condensed header stands before the whole body.
+TEST_F(LoadItemTest, TheViewerTakesKeysOnTheWholeOfAHugeItem) {
+  const std::string body = hugeItem("the last line\n");
+  const std::size_t bodyLines = displayLinesOf(body, Charset::Utf8).size() - 1;
+  show(body, {"C-PgDn"});
+  EXPECT_EQ(row(state.pageRows), "the last line");
+  EXPECT_EQ(state.itemLineCount, static_cast<std::int64_t>(bodyLines));
+  show("From: a\nSubject: b\n\n" + body, {"C-PgDn"});
+  EXPECT_EQ(row(state.pageRows), "the last line");
+  then({"C-PgUp"});
+  EXPECT_EQ(row(1), "(no Date:)");
+  EXPECT_EQ(row(6), "a short line    with \xC3\xA9 and a tab");
+  EXPECT_EQ(state.itemLineCount, static_cast<std::int64_t>(bodyLines) + 5);
 }
 
 // One huge line costs far more than its one source line: the reader holds

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <gumbo.h>
-
 #include <bitset>
 #include <cstddef>
 #include <initializer_list>
 #include <string_view>
+
+#include "gumboCalls.h"
 
 namespace htmstrip {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <gumbo.h>
-
 #include <cstddef>
 #include <functional>
 #include <string_view>
+
+#include "gumboCalls.h"
 
 namespace htmstrip {
 

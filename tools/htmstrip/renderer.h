@@ -1,12 +1,11 @@
 #pragma once
 
-#include <gumbo.h>
-
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "gumboCalls.h"
 #include "table.h"
 #include "textout.h"
 

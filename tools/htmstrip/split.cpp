@@ -1,9 +1,8 @@
 #include "split.h"
 
-#include <gumbo.h>
-
 #include <algorithm>
 
+#include "gumboCalls.h"
 #include "markup.h"
 
 namespace htmstrip {

@@ -1,16 +1,15 @@
-#include "platform/sharedLibrary.h"
+#include "sharedLibrary.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
 
-#include "core/namespaces.h"
-
-namespace mavrino::platform {
+namespace mavrino::loader {
 
 namespace {
 
@@ -28,9 +27,10 @@ std::function<void()>& missingHandler() {
   {
     std::lock_guard lock(missingMutex());
     if (missingHandler()) missingHandler()();
-    std::string message = "mavrino: cannot " + std::string(library.use) + " without the library " +
-                          library.soname + ": " + what + "\nInstall the package that holds it (" +
-                          library.package + " on Debian).\n";
+    std::string message = std::string(program_invocation_short_name) + ": cannot " +
+                          std::string(library.use) + " without the library " + library.soname +
+                          ": " + what + "\nInstall the package that holds it (" + library.package +
+                          " on Debian).\n";
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, message.data(), message.size());
   }
   // Other threads may still run: end without the exit handlers.
@@ -66,4 +66,4 @@ void onLibraryMissing(std::function<void()> beforeExit) {
   missingHandler() = std::move(beforeExit);
 }
 
-}  // namespace mavrino::platform
+}  // namespace mavrino::loader
