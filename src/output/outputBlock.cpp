@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "core/text.h"
 #include "page/drawPage.h"
@@ -64,7 +65,7 @@ OutputResult writeMarkedLines(Program& program, const OutputBlock& block, const 
 OutputResult writeWholeItem(Program& program, const OutputSink& sink) {
   if (!program.sourceFile) return OutputResult::SourceUnreadable;
   auto [at, end] = itemRange(program);
-  std::vector<char> buffer(pieceSize);
+  ReadBlock buffer(pieceSize);
   while (at < end) {
     std::int64_t want = std::min<std::int64_t>(end - at, static_cast<std::int64_t>(buffer.size()));
     std::int64_t got = program.sourceFile->readAt(at, buffer.data(), want);

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "core/text.h"
 
@@ -288,7 +289,7 @@ std::optional<std::vector<DirEntry>> HostFs::listDirectory(std::string_view dosD
   bool atRoot = abs && abs->size() == 3;
   std::vector<DirEntry> entries;
   // One read returns as many entries as fit: thousands at a time.
-  std::vector<char> buffer(1 << 20);
+  ReadBlock buffer(1 << 20);
   for (;;) {
     ssize_t got = ::getdents64(dir.fd, buffer.data(), buffer.size());
     if (got < 0) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "platform/HostFs.h"
 
@@ -63,7 +64,7 @@ WriteResult HostFs::copyFile(std::string_view sourceDos, std::string_view target
   if (in < 0) return failure();
   FileWrite out =
       replaceWith(targetDos, WriteRules::userFile(), static_cast<std::int64_t>(sst.st_size));
-  std::vector<char> buffer(std::size_t{1} << 20);
+  ReadBlock buffer(std::size_t{1} << 20);
   WriteResult readFailure;
   while (out.status().ok) {
     ssize_t n = ::read(in, buffer.data(), buffer.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 
 namespace mavrino::reading {
@@ -15,7 +16,7 @@ LineReader::LineReader(InputFile& file, std::int64_t start, std::size_t blockSiz
   if (lineLimit_ > buf_.size()) lineLimit_ = buf_.size();
 }
 
-LineReader::LineReader(InputFile& file, std::int64_t start, std::vector<char>&& block,
+LineReader::LineReader(InputFile& file, std::int64_t start, ReadBlock&& block,
                        std::size_t lineLimit)
     : file_(file), buf_(std::move(block)), lineLimit_(lineLimit), blockStart_(start) {
   if (buf_.size() < 16) buf_.resize(16);

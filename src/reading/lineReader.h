@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "platform/HostFs.h"
 
@@ -40,7 +41,7 @@ class LineReader {
              std::size_t lineLimit = 0);
   // The same with a block given to use, which grows up to the line limit
   // as a longer line needs it: a small block serves a small piece.
-  LineReader(InputFile& file, std::int64_t start, std::vector<char>&& block, std::size_t lineLimit);
+  LineReader(InputFile& file, std::int64_t start, ReadBlock&& block, std::size_t lineLimit);
 
   // The next line; false at the end of the file (or after a read error),
   // or when the next line would begin at or after the limit.
@@ -76,7 +77,7 @@ class LineReader {
   }
   // The block, for a reader of the same size to take over without
   // allocating (and clearing) another.
-  std::vector<char> releaseBlock() { return std::move(buf_); }
+  ReadBlock releaseBlock() { return std::move(buf_); }
   // Called after each read of a block with the file position reached.
   void watch(std::function<void(std::int64_t)> onRead) { onRead_ = std::move(onRead); }
   // With a line limit, every byte of an overlong line goes to `piece` in
@@ -146,7 +147,7 @@ class LineReader {
   void overlongLine(SourceLine& line);
 
   InputFile& file_;
-  std::vector<char> buf_;
+  ReadBlock buf_;
   std::size_t lineLimit_;
   std::size_t begin_ = 0;        // first unread byte of the block
   std::size_t end_ = 0;          // end of the bytes read into the block

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "mail/charsets.h"
 #include "mail/headerFields.h"
@@ -195,7 +196,7 @@ class ItemFill {
   const std::int64_t limit_;
   const mail::Fallback* const convert_;
   DisplayLineCutter cutter_;
-  std::vector<char> block_;
+  ReadBlock block_;
   std::int64_t at_;       // the next byte of the source to read
   bool inLine_ = false;   // a line began in an earlier block
   bool afterCr_ = false;  // the last block ended with a CR

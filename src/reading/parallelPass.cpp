@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "mail/mboxPass.h"
 #include "platform/memory.h"
@@ -30,7 +31,7 @@ std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
   // Large reads and a library scan: a piece inside one long line is
   // looked through whole.
   constexpr std::int64_t step = 256 << 10;
-  std::vector<char> bytes(static_cast<std::size_t>(step));
+  ReadBlock bytes(static_cast<std::size_t>(step));
   for (std::int64_t at = from - 1; at < to;) {
     std::int64_t n = file.readAt(at, bytes.data(), std::min(step, to + 1 - at));
     if (n <= 0) return -1;
@@ -117,7 +118,7 @@ struct Piece {
   bool cut = false;  // the file ended before the piece did
   bool failed = false;
   bool stopped = false;  // the pass was stopped while the piece was read
-  std::vector<char> block;
+  ReadBlock block;
 };
 
 // A line that runs on this far past its piece's end before the piece's own
@@ -132,7 +133,7 @@ void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool m
 
 // `reached` follows the position the piece's reader has read up to.
 Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
-                std::int64_t to, std::vector<char>&& block, Piece&& spare,
+                std::int64_t to, ReadBlock&& block, Piece&& spare,
                 std::atomic<std::int64_t>& reached, const std::function<bool()>& quitting,
                 const std::function<void(std::int64_t)>& tell) {
   Piece piece;
@@ -237,7 +238,7 @@ void feedKept(PassRun& run, const Piece& piece) {
 // Feeds the lines of [from, upTo) into the joined run; false when the file
 // gave out before.
 bool feedLines(InputFile& file, PassRun& run, std::int64_t from, std::int64_t upTo,
-               std::vector<char>& block, bool& failed, std::int64_t& fedTo,
+               ReadBlock& block, bool& failed, std::int64_t& fedTo,
                const std::function<void(std::int64_t)>& joined,
                const std::function<bool()>& quitting) {
   LineReader reader(file, from, std::move(block), blockBytes);
@@ -306,7 +307,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   // How far the reader of each piece has come: a piece inside one long
   // line reads far past its end, and the join waiting on it shows so.
   std::vector<std::atomic<std::int64_t>> reached(pieces);
-  std::vector<std::vector<char>> spareBlocks;
+  std::vector<ReadBlock> spareBlocks;
   std::vector<Piece> spareKept;  // pieces joined, for their kept lines' room
   // The join reads the first piece itself, at once: item 1 does not wait
   // for the readers to start.
@@ -324,7 +325,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   const std::function<void(std::int64_t)> none;
   auto readOne = [&](std::unique_lock<std::mutex>& lock, std::size_t k,
                      const std::function<void(std::int64_t)>& tell) {
-    std::vector<char> block;
+    ReadBlock block;
     Piece spare;
     if (!spareBlocks.empty()) {
       block = std::move(spareBlocks.back());
@@ -386,7 +387,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   auto joinPieces = [&] {
     // The block the join reads the lines before a piece's own run with:
     // the first piece's, once that is read.
-    std::vector<char> block;
+    ReadBlock block;
     for (std::size_t k = 0; k < pieces; ++k) {
       if (quitting()) return PassEnd::Stopped;
       Piece piece;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "platform/HostFs.h"
 
@@ -23,7 +24,7 @@ class SourceBytes {
  private:
   InputFile* file_;
   std::size_t block_;
-  std::vector<char> buf_;
+  ReadBlock buf_;
   std::int64_t start_ = 0;
   std::size_t length_ = 0;
   bool atEnd_ = false;  // buf_ reaches the end of the file

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 
 namespace mavrino::sources {
@@ -57,7 +58,7 @@ class MarkupScan {
 
 bool looksLikeHtml(InputFile& file, std::int64_t limit) {
   MarkupScan scan;
-  std::vector<char> block(blockSize);
+  ReadBlock block(blockSize);
   for (std::int64_t position = 0; position < limit;) {
     const std::int64_t want = std::min(static_cast<std::int64_t>(block.size()), limit - position);
     std::int64_t n = file.readAt(position, block.data(), want);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 
+#include "core/ReadBlock.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -76,7 +77,7 @@ class HeaderReader {
 
  private:
   InputFile* file_;
-  std::vector<char> buf_;
+  ReadBlock buf_;
   std::int64_t start_ = 0;
   bool atEnd_ = false;  // buf_ reaches the end of the file
 };

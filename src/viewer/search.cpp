@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/LineEdit.h"
+#include "core/ReadBlock.h"
 #include "core/keys.h"
 #include "core/namespaces.h"
 #include "core/text.h"
@@ -424,8 +425,8 @@ class SourceSearch {
   bool progressShown_ = false;
   bool keyWaits_ = false;
   std::int64_t lastChecked_ = 0;
-  std::vector<char> buffer_;
-  std::vector<char> itemBytes_;  // a MIME item the window holds in part
+  ReadBlock buffer_;
+  ReadBlock itemBytes_;  // a MIME item the window holds in part
 };
 
 // The lines of the item on screen, as the search sees them.
