@@ -65,7 +65,7 @@ void LineReader::overlongLine(SourceLine& line) {
   std::int64_t start = blockStart_;
   std::int64_t length = 0;
   for (;;) {
-    std::size_t cut = lineEnd();
+    std::size_t cut = anyLineEnd();
     if (cut < end_ && !waitsForLf(cut)) {
       SourceLine rest;
       if (onLongPiece_) onLongPiece_(std::string_view(buf_.data() + begin_, cut - begin_));

@@ -123,6 +123,19 @@ class LineReader {
     }
     return static_cast<std::size_t>(p - buf_.data());
   }
+  // Where the next CR or LF at or after begin_ lies, as lineEnd() says,
+  // without noting TABs or high bytes: for the tail of an overlong line,
+  // whose shown part is measured apart. Two memchr walks are several times
+  // faster than the walk that notes them.
+  std::size_t anyLineEnd() const {
+    const char* p = buf_.data() + begin_;
+    const char* e = buf_.data() + end_;
+    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
+    const char* upTo = lf != nullptr ? static_cast<const char*>(lf) : e;
+    const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(upTo - p));
+    return static_cast<std::size_t>((cr != nullptr ? static_cast<const char*>(cr) : upTo) -
+                                    buf_.data());
+  }
   // A CR at the end of the bytes read: its LF may start the next block.
   bool waitsForLf(std::size_t cut) const {
     return buf_[cut] == '\r' && cut + 1 == end_ && !eof_;
