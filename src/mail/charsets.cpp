@@ -147,12 +147,31 @@ std::string fallbackToUtf8(std::string_view bytes, const Fallback& fallback) {
     }
     Iconv& cd = *cached;
     if (cd.ok()) iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);  // back to the start state
-    if (cd.ok() && convert(cd.get(), bytes, out, [](std::string& o, unsigned char b) {
+    const bool whole =
+        cd.ok() && convert(cd.get(), bytes, out, [](std::string& o, unsigned char b) {
           appendCp437(o, b);
           return true;
-        }))
-      return out;
+        });
+    if (whole && isValidUtf8(out)) return out;
     out.clear();
+    // iconv reads UTF-8 more loosely than Unicode allows (it takes a lead
+    // byte such as F5 for a code point past U+10FFFF and writes it out
+    // again): then each character that is valid stays, and every other
+    // byte is shown as code page 437 shows it.
+    if (whole) {
+      for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = utf8SequenceLength(b);
+        if (b >= 0x80 && i + n <= bytes.size() && isValidUtf8(bytes.substr(i, n))) {
+          out.append(bytes.substr(i, n));
+          i += n;
+        } else {
+          appendCp437(out, b);
+          ++i;
+        }
+      }
+      return out;
+    }
   }
   out.reserve(bytes.size() + bytes.size() / 2);
   for (unsigned char b : bytes) appendCp437(out, b);
@@ -238,7 +257,8 @@ Converted convertToUtf8(std::string_view bytes, std::string_view charset) {
   }
   bool whole =
       convert(cd->get(), bytes, result.text, [](std::string&, unsigned char) { return false; });
-  if (!whole) {
+  // iconv may pass a sequence past U+10FFFF through: that is no text either.
+  if (!whole || !isValidUtf8(result.text)) {
     result.status = Conversion::BadBytes;
     result.text.clear();
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/namespaces.h"
+#include "core/text.h"
 #include "mail/charsets.h"
 #include "mail/encodedWords.h"
 
@@ -93,6 +94,19 @@ TEST(Charsets, FallbackComesFromTheSettingOrStaysCodePage437) {
   EXPECT_NE(bad.message.find("no-such-charset"), std::string::npos);
   EXPECT_EQ(mail::fallbackToUtf8("\x93ok\x94", latin.fallback), "“ok”");
   EXPECT_EQ(mail::fallbackToUtf8("\xC9\xCD\xBB", {}), "╔═╗");
+}
+
+// iconv takes F5 B9 8D 90 for a character past U+10FFFF and writes it out
+// again: through a UTF-8 fallback that must still come out as valid text,
+// and a declared UTF-8 part holding it is no text.
+TEST(Charsets, SequencesPastTheLastCodePointAreNoText) {
+  const std::string bytes =
+      "a\xC3\xB6\xF5\xB9\x8D\x90"
+      "b";
+  const std::string shown = mail::fallbackToUtf8(bytes, {"UTF-8"});
+  EXPECT_TRUE(isValidUtf8(shown));
+  EXPECT_EQ(shown, "aö" + mail::fallbackToUtf8("\xF5\xB9\x8D\x90", {}) + "b");
+  EXPECT_EQ(mail::convertToUtf8(bytes, "utf8").status, mail::Conversion::BadBytes);
 }
 
 TEST(Charsets, DeclaredCharsetsConvertOrSayWhyNot) {
