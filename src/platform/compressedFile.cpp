@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/ReadBlock.h"
 #include "core/namespaces.h"
 #include "platform/decompressorCalls.h"
 #include "platform/quietThread.h"
@@ -293,7 +294,7 @@ class Intake {
 
  private:
   InputFile& source_;
-  std::vector<char> buf_;
+  ReadBlock buf_;
 };
 
 // Whether another stream of the same kind follows the one just ended.

@@ -11,7 +11,6 @@
 #include <mutex>
 #include <numeric>
 #include <string_view>
-#include <thread>
 
 #include "core/ReadBlock.h"
 #include "core/keys.h"
@@ -22,6 +21,7 @@
 #include "mail/threading.h"
 #include "platform/memory.h"
 #include "platform/quietThread.h"
+#include "platform/workerPool.h"
 #include "program/bottomRow.h"
 #include "program/passGrowth.h"
 #include "program/passProgress.h"
@@ -151,20 +151,8 @@ bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
       keyWaits = true;
     }
   };
-  std::vector<std::thread> pool;
-  // Room for every thread first: a thread made is always kept and joined.
-  pool.reserve(static_cast<std::size_t>(workers));
-  for (int w = 0; w < workers && workers > 1; ++w) {
-    try {
-      pool.push_back(platform::quietThread([&work, w] { work(w); }));
-    } catch (const std::exception&) {
-      // No thread for this worker: the others take its runs.
-      const std::lock_guard<std::mutex> lock(mutex);
-      --working;
-    }
-  }
-  if (pool.empty()) {
-    // One core, or no thread to be had: the runs one after the other here.
+  if (workers == 1) {
+    // One core: the runs one after the other here.
     for (std::int64_t r = 0; r < runs && !escaped; ++r) {
       const std::int64_t first = 1 + runItems * r, last = std::min(first + runItems - 1, count);
       job(first, last, 0);
@@ -173,14 +161,20 @@ bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
     }
     return !escaped;
   }
-  for (;;) {
-    pollEscape();
-    std::unique_lock<std::mutex> lock(mutex);
-    if (finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return working == 0; })) break;
-    lock.unlock();
-    progress.at(reading::itemRange(program, std::min<std::int64_t>(itemsDone, count)).end);
+  {
+    // A worker the pool has no thread for runs here, before the others end.
+    WorkerPool pool(workers);
+    for (int w = 0; w < workers; ++w) pool.start([&work, w] { work(w); });
+    for (;;) {
+      pollEscape();
+      std::unique_lock<std::mutex> lock(mutex);
+      if (finished.wait_for(lock, std::chrono::milliseconds(20), [&] { return working == 0; }))
+        break;
+      lock.unlock();
+      progress.at(reading::itemRange(program, std::min<std::int64_t>(itemsDone, count)).end);
+    }
+    pool.waitForStarted();
   }
-  for (std::thread& t : pool) t.join();
   if (fault) std::rethrow_exception(fault);
   return !escaped;
 }

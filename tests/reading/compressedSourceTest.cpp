@@ -111,15 +111,7 @@ class CompressedSourceTest : public ProgramTest {
     EXPECT_TRUE(runReadingPass(program));
     return indexLines(program);
   }
-  // The bytes of item k as a copy of the whole item reads them.
-  std::string itemBytes(std::int64_t k) {
-    std::int64_t from = program.itemOffsets[static_cast<std::size_t>(k)] - 1;
-    std::int64_t to = k < state.itemCount ? program.itemOffsets[static_cast<std::size_t>(k) + 1] - 1
-                                          : program.sourceFile->size();
-    std::string bytes(static_cast<std::size_t>(to - from), '\0');
-    program.sourceFile->readAt(from, bytes.data(), to - from);
-    return bytes;
-  }
+  std::string itemBytes(std::int64_t k) { return ::itemBytes(program, k); }
   std::string mail = fixture("mail/mail.mbox");
 };
 

@@ -8,6 +8,7 @@
 #include "mainLoop.h"
 #include "program/startUp.h"
 #include "reading/indexLine.h"
+#include "reading/items.h"
 
 namespace fsys = std::filesystem;
 
@@ -139,4 +140,11 @@ std::vector<std::string> indexLines(const Program& program) {
   for (std::size_t k = 1; k < lines.size(); ++k)
     lines[k] = reading::indexLineOf(program, static_cast<std::int64_t>(k));
   return lines;
+}
+
+std::string itemBytes(const Program& program, std::int64_t k) {
+  const reading::ItemRange range = reading::itemRange(program, k);
+  std::string bytes(static_cast<std::size_t>(range.end - range.begin), '\0');
+  program.sourceFile->readAt(range.begin, bytes.data(), range.end - range.begin);
+  return bytes;
 }

@@ -89,5 +89,8 @@ void setFormat(ProgramState& state, std::string_view flags);
 // (entry 0 empty).
 std::vector<std::string> indexLines(const Program& program);
 
+// The bytes of item k of the source, as a copy of the whole item reads them.
+std::string itemBytes(const Program& program, std::int64_t k);
+
 // Reads a fixture of tests/fixtures.
 std::string fixture(std::string_view name);

@@ -18,24 +18,6 @@ namespace {
 constexpr std::array<const char*, 4> freeMemory{"1000000000", "70000", "65600", "0"};
 constexpr std::int64_t itemsShown = 8;
 
-// The fuzzed bytes as a file, to ask what their first bytes name.
-class BytesFile : public InputFile {
- public:
-  explicit BytesFile(std::string_view bytes) : bytes_(bytes) {}
-  std::int64_t readAt(std::int64_t position, char* buffer, std::int64_t n) override {
-    if (position >= size()) return 0;
-    const auto take = std::min<std::int64_t>(n, size() - position);
-    std::copy_n(bytes_.data() + position, take, buffer);
-    return take;
-  }
-  std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
-  const std::string& hostPath() const override { return path_; }
-
- private:
-  std::string_view bytes_;
-  std::string path_;
-};
-
 void writeSource(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -137,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkItemTables(program, fileSize);
   // Bytes that begin as a compressed file does are read as one: what they
   // hold is not their own lines (a damaged stream holds none).
-  BytesFile asFile(bytes);
+  MemoryFile asFile{std::string(bytes)};
   if (compressionOf(asFile) == Compression::None) {
     require(program.reader.counts.totalLines == static_cast<std::int64_t>(plainLines(bytes).size()),
             "every line is counted");
