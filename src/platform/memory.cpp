@@ -1,5 +1,6 @@
 #include "platform/memory.h"
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -29,10 +30,31 @@ std::int64_t freeMemoryBytes(const Env& env) {
   return std::int64_t{1} << 30;
 }
 
-int workerThreads() {
+namespace {
+
+// The cores this process may run on: fewer than the machine has under
+// `taskset` or a container's limit.
+int usableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(CPU_COUNT(&cores), 1);
+  return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
+int threadsUpTo(int most) {
   rlimit limit{};
   if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return 1;
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  return std::clamp(usableCores(), 1, most);
+}
+
+}  // namespace
+
+int workerThreads() {
+  return threadsUpTo(8);
+}
+
+int passThreads() {
+  return threadsUpTo(14);
 }
 
 }  // namespace mavrino::platform

@@ -10,9 +10,12 @@ namespace mavrino::platform {
 
 std::int64_t freeMemoryBytes(const Env& env);
 
-// How many threads a long job may spread over: the cores there are, at
-// most 8, and only 1 under a limit on the address space, where the stacks
+// How many threads a long job may spread over: the cores this process may
+// use, at most 8, and only 1 under a limit on the address space, where the stacks
 // and memory pools of more threads could use up what the limit leaves.
 int workerThreads();
+// The readers of the reading pass: the same with at most 14. Each reads
+// its piece through a small block, and the pass gains up to about that.
+int passThreads();
 
 }  // namespace mavrino::platform

@@ -9,9 +9,13 @@
 #include "core/text.h"
 #include "platform/memory.h"
 #include "platform/workerPool.h"
+#include "program/passGrowth.h"
 #include "program/startUp.h"
 #include "reading/headlessProgram.h"
 #include "reading/indexLine.h"
+#include "reading/indexTails.h"
+#include "reading/openSource.h"
+#include "reading/parallelPass.h"
 #include "reading/readSource.h"
 
 namespace mavrino::reading {
@@ -111,6 +115,17 @@ bool printIndex(const Program& program) {
   return std::fflush(stdout) == 0;
 }
 
+// A large file of period-line mail or news, or an mbox file, is read once:
+// the pass makes the index lines while it holds the bytes. Other sources
+// take the pass, then the lines from the source; so does a machine of one
+// core, where packing the lines costs more than reading the file again.
+bool forOnePass(const Program& program) {
+  const InputFile* file = program.sourceFile.get();
+  return file != nullptr && program.state.format == Format::NewsMail && file->complete() &&
+         file->parts().empty() && file->size() >= ParallelOptions{}.smallestSource &&
+         passThreads() >= 2;
+}
+
 }  // namespace
 
 int runIndexCommand(const std::vector<std::string>& args) {
@@ -123,9 +138,26 @@ int runIndexCommand(const std::vector<std::string>& args) {
   s.sourceName = fs.fromUserInput(request.file);
   s.format = request.poorFormat ? Format::FuzzyMail : Format::NewsMail;
   if (std::string message = chooseCharset(program); !message.empty()) tell(message);
-  if (!runReadingPass(program))
-    return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
-  if (!printIndex(program)) return fail("cannot write the index to standard output");
+  stopGrowingPass(program);
+  openSource(program);
+  OnePassEnd end = OnePassEnd::LinesApart;
+  if (forOnePass(program)) {
+    InputFile& file = *program.sourceFile;
+    end = printIndexInOnePass(file, {s.format, program.reader.fallback, &file.parts()}, {}, stdout);
+    program.sources.openNote =
+        file.currentSize() < file.size() ? std::string(fileChangedMessage) : file.readProblem();
+  }
+  switch (end) {
+    case OnePassEnd::Printed: break;
+    case OnePassEnd::ReadError:
+      return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
+    case OnePassEnd::WriteFailed: return fail("cannot write the index to standard output");
+    case OnePassEnd::LinesApart:
+      if (!runReadingPass(program))
+        return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
+      if (!printIndex(program)) return fail("cannot write the index to standard output");
+      break;
+  }
   // The lines of a source read in part are printed, and then why.
   if (!program.sources.openNote.empty())
     return fail(request.file + ": " + program.sources.openNote);

@@ -107,24 +107,6 @@ void writeMboxRecord(PassTables& tables, std::int64_t dateAt, std::int64_t fromA
 
 namespace {
 
-// Appends the line's part after its number; false for an item without a
-// record.
-bool appendTail(std::string& out, const Program& program, ItemReader& reader, std::int64_t item) {
-  if (!reader.appendShown(out, item, HeaderField::Date)) return false;
-  out += "  ";
-  reader.appendShown(out, item, HeaderField::Sender);
-  const char flag = flagOf(program, item);
-  if (flag == 0) {
-    out += "  ";
-  } else {
-    out += ' ';
-    out += flag;
-    out += ' ';
-  }
-  reader.appendShown(out, item, HeaderField::Subject);
-  return true;
-}
-
 void appendNumber(std::string& out, std::int64_t item, std::int64_t itemCount) {
   const std::size_t width = std::max(numberColumns, digitsOf(itemCount));
   char number[24];
@@ -137,9 +119,9 @@ void appendNumber(std::string& out, std::int64_t item, std::int64_t itemCount) {
 
 // The line without its number, made from the source; empty for an item
 // without a record.
-std::string indexTailOf(const Program& program, ItemReader& reader, std::int64_t item) {
+std::string indexTailOf(ItemReader& reader, std::int64_t item) {
   std::string tail;
-  appendTail(tail, program, reader, item);
+  reader.appendTail(tail, item);
   return tail;
 }
 
@@ -161,7 +143,7 @@ std::string indexLineOf(const Program& program, std::int64_t item) {
     return withNumber(item, program.state.itemCount, *tail);
   // The three lines of a header mostly stand together: one small read.
   ItemReader reader(program, 4096);
-  std::string tail = indexTailOf(program, reader, item);
+  std::string tail = indexTailOf(reader, item);
   std::string line = withNumber(item, program.state.itemCount, tail);
   program.indexLineCache.put(item, *fields, std::move(tail));
   return line;
@@ -183,7 +165,7 @@ void IndexLineMaker::makeLine(std::int64_t item, std::string& out) {
   const ItemFields* fields = recordOf(program_, item);
   if (fields == nullptr || fields->isNone()) return;
   appendNumber(out, item, program_.state.itemCount);
-  if (!appendTail(out, program_, reader_, item)) out.clear();
+  if (!reader_.appendTail(out, item)) out.clear();
 }
 
 std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t first,

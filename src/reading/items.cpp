@@ -248,12 +248,9 @@ void poorFieldLine(SourceBytes& bytes, std::int64_t at, std::string& kept) {
 
 // The fallback for an item's undeclared 8-bit header text: the charset
 // of its first text part when it is MIME.
-mail::Fallback itemFallback(const Program& program, std::int64_t item, SourceBytes& bytes) {
+mail::Fallback itemFallback(const mail::Fallback& fallback, ItemRange range, SourceBytes& bytes) {
   // Enough of an item to reach its first text part's header.
   constexpr std::int64_t headBytes = 64 * 1024;
-  const mail::Fallback& fallback = program.reader.fallback;
-  if (item < 1 || item >= static_cast<std::int64_t>(program.itemOffsets.size())) return fallback;
-  const ItemRange range = itemRange(program, item);
   const auto size = static_cast<std::size_t>(std::min(range.end - range.begin, headBytes));
   if (size == 0) return fallback;
   std::string_view head = bytes.at(range.begin, size);
@@ -297,14 +294,6 @@ void appendMboxDate(std::string& out, std::string_view dateLine) {
 }
 
 namespace {
-
-enum class SourceKind { News, Poor, Mbox, None };
-
-SourceKind kindOf(const Program& program) {
-  if (program.state.format == Format::FuzzyMail) return SourceKind::Poor;
-  if (program.state.format != Format::NewsMail) return SourceKind::None;
-  return program.reader.mboxSource ? SourceKind::Mbox : SourceKind::News;
-}
 
 struct FieldKind {
   std::string_view name;
@@ -358,7 +347,7 @@ std::uint64_t wordOf(const ItemFields& record, HeaderField field) {
 SourceKind kindOfItem(const Program& program, std::int64_t item) {
   const ItemFields* record = recordOf(program, item);
   if (record == nullptr || record->isNone()) return SourceKind::None;
-  return kindOf(program);
+  return sourceKindOf(program);
 }
 
 // Item 1 of an mbox source with text before its first postmark.
@@ -367,6 +356,12 @@ bool isLeadText(const Program& program, std::int64_t item) {
 }
 
 }  // namespace
+
+SourceKind sourceKindOf(const Program& program) {
+  if (program.state.format == Format::FuzzyMail) return SourceKind::Poor;
+  if (program.state.format != Format::NewsMail) return SourceKind::None;
+  return program.reader.mboxSource ? SourceKind::Mbox : SourceKind::News;
+}
 
 ItemRange itemRange(const Program& program, std::int64_t item) {
   const auto& offsets = program.itemOffsets;
@@ -397,46 +392,31 @@ const ItemFields* recordOf(const Program& program, std::int64_t item) {
 }
 
 char flagOf(const Program& program, std::int64_t item) {
-  if (kindOf(program) != SourceKind::Mbox || isLeadText(program, item)) return 0;
+  if (sourceKindOf(program) != SourceKind::Mbox || isLeadText(program, item)) return 0;
   const StreamPart* part = partOf(program, item);
   if (part == nullptr) return 0;
   return part->fresh ? 'N' : ' ';
 }
 
-ItemReader::ItemReader(const Program& program, std::size_t block)
-    : program_(program), bytes_(program.sourceFile.get(), block) {}
-
-const mail::Fallback& ItemReader::charsetFor(std::int64_t item, std::string_view line) {
-  const mail::Fallback& fallback = program_.reader.fallback;
-  if (isAscii(line) || isValidUtf8(line)) return fallback;
-  if (!charset_ || charsetItem_ != item) {
-    charset_ = itemFallback(program_, item, bytes_);
-    charsetItem_ = item;
+const mail::Fallback& TailMaker::charsetFor(SourceBytes& bytes, const TailItem& item,
+                                            std::string_view line) {
+  if (isAscii(line) || isValidUtf8(line)) return fallback_;
+  readItemHead_ = true;
+  if (!charset_ || charsetRange_.begin != item.range.begin || charsetRange_.end != item.range.end) {
+    charset_ = itemFallback(fallback_, item.range, bytes);
+    charsetRange_ = item.range;
   }
   return *charset_;
-}
-
-std::string ItemReader::raw(std::int64_t item, HeaderField field) {
-  if (kindOfItem(program_, item) == SourceKind::None) return {};
-  const std::int64_t at = ItemFields::positionOf(wordOf(*recordOf(program_, item), field));
-  if (at == 0) return {};
-  fieldText(bytes_, at, kept_);
-  return kept_;
-}
-
-std::string ItemReader::shown(std::int64_t item, HeaderField field) {
-  std::string out;
-  appendShown(out, item, field);
-  return out;
 }
 
 // News/Mail and poor-format lines are decoded when formatted, and a
 // poor-format form was made once more for each count of the word; mbox
 // lines are decoded as they are read.
-bool ItemReader::appendShown(std::string& out, std::int64_t item, HeaderField which) {
-  const SourceKind kind = kindOfItem(program_, item);
-  if (kind == SourceKind::None) return false;
-  if (kind == SourceKind::Mbox && isLeadText(program_, item)) {
+void TailMaker::appendShown(std::string& out, SourceBytes& bytes, const TailItem& item,
+                            HeaderField which) {
+  const SourceKind kind = kind_;
+  if (kind == SourceKind::None) return;
+  if (kind == SourceKind::Mbox && item.leadText) {
     switch (which) {
       case HeaderField::Date: out.append(11, ' '); break;
       case HeaderField::Sender: out.append(20, ' '); break;
@@ -444,21 +424,20 @@ bool ItemReader::appendShown(std::string& out, std::int64_t item, HeaderField wh
         appendSubject(out, "Subject: (text before the first message)");
         break;
     }
-    return true;
+    return;
   }
-  const FieldKind& field = kindOfField(which, flagOf(program_, item) != 0);
-  const std::uint64_t word = wordOf(*recordOf(program_, item), which);
-  const mail::Fallback& fallback = program_.reader.fallback;
+  const FieldKind& field = kindOfField(which, item.flag != 0);
+  const std::uint64_t word = wordOf(*item.record, which);
   const std::int64_t at = ItemFields::positionOf(word);
   std::string& line = kept_;
   line.clear();
   if (at != 0) {
     switch (kind) {
-      case SourceKind::News: newsFieldLine(bytes_, at, line); break;
-      case SourceKind::Poor: poorFieldLine(bytes_, at, line); break;
+      case SourceKind::News: newsFieldLine(bytes, at, line); break;
+      case SourceKind::Poor: poorFieldLine(bytes, at, line); break;
       case SourceKind::Mbox:
-        fieldText(bytes_, at, line);
-        mail::finishFieldLine(line, field.name, charsetFor(item, line));
+        fieldText(bytes, at, line);
+        mail::finishFieldLine(line, field.name, charsetFor(bytes, item, line));
         break;
       case SourceKind::None: break;
     }
@@ -469,7 +448,7 @@ bool ItemReader::appendShown(std::string& out, std::int64_t item, HeaderField wh
     } else {
       field.append(out, line);
     }
-    return true;
+    return;
   }
   const unsigned depth = at != 0 ? ItemFields::depthOf(word) : 0;
   if (depth == 0) {
@@ -479,18 +458,78 @@ bool ItemReader::appendShown(std::string& out, std::int64_t item, HeaderField wh
       decoded_ = line;
       // A News/Mail record is made from the line alone, so it may take the
       // item's charset; a poor-format one is compared with later lines.
-      decodeHeaderLine(decoded_, kind == SourceKind::News ? charsetFor(item, line) : fallback);
+      decodeHeaderLine(decoded_,
+                       kind == SourceKind::News ? charsetFor(bytes, item, line) : fallback_);
       field.append(out, decoded_);
     }
-    return true;
+    return;
   }
-  std::string form = formOf(line, field.form, fallback);
+  std::string form = formOf(line, field.form, fallback_);
   for (unsigned d = depth; d > 0; --d) {
-    std::string again = formOf(form, field.form, fallback);
+    std::string again = formOf(form, field.form, fallback_);
     if (again == form) break;
     form = std::move(again);
   }
   out += form;
+}
+
+void TailMaker::appendTail(std::string& out, SourceBytes& bytes, const TailItem& item) {
+  readItemHead_ = false;
+  appendShown(out, bytes, item, HeaderField::Date);
+  out += "  ";
+  appendShown(out, bytes, item, HeaderField::Sender);
+  if (item.flag == 0) {
+    out += "  ";
+  } else {
+    out += ' ';
+    out += item.flag;
+    out += ' ';
+  }
+  appendShown(out, bytes, item, HeaderField::Subject);
+}
+
+ItemReader::ItemReader(const Program& program, std::size_t block)
+    : program_(program),
+      bytes_(program.sourceFile.get(), block),
+      maker_(sourceKindOf(program), program.reader.fallback) {}
+
+bool ItemReader::tailItem(std::int64_t item, TailItem& out) const {
+  if (kindOfItem(program_, item) == SourceKind::None) return false;
+  out.record = recordOf(program_, item);
+  out.flag = flagOf(program_, item);
+  out.leadText = isLeadText(program_, item);
+  out.range = item >= 1 && item < static_cast<std::int64_t>(program_.itemOffsets.size())
+                  ? itemRange(program_, item)
+                  : ItemRange{};
+  return true;
+}
+
+std::string ItemReader::raw(std::int64_t item, HeaderField field) {
+  if (kindOfItem(program_, item) == SourceKind::None) return {};
+  const std::int64_t at = ItemFields::positionOf(wordOf(*recordOf(program_, item), field));
+  if (at == 0) return {};
+  std::string text;
+  fieldText(bytes_, at, text);
+  return text;
+}
+
+std::string ItemReader::shown(std::int64_t item, HeaderField field) {
+  std::string out;
+  appendShown(out, item, field);
+  return out;
+}
+
+bool ItemReader::appendShown(std::string& out, std::int64_t item, HeaderField which) {
+  TailItem tail;
+  if (!tailItem(item, tail)) return false;
+  maker_.appendShown(out, bytes_, tail, which);
+  return true;
+}
+
+bool ItemReader::appendTail(std::string& out, std::int64_t item) {
+  TailItem tail;
+  if (!tailItem(item, tail)) return false;
+  maker_.appendTail(out, bytes_, tail);
   return true;
 }
 

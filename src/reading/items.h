@@ -41,6 +41,47 @@ const ItemFields* recordOf(const Program& program, std::int64_t item);
 // new/, ' ' for another one. 0 when the item's line has no flag column.
 char flagOf(const Program& program, std::int64_t item);
 
+// How a source's records are read back into fields: a period-line source,
+// poor-format mail, an mbox file, or a source whose items have no index
+// lines.
+enum class SourceKind { News, Poor, Mbox, None };
+SourceKind sourceKindOf(const Program& program);
+
+// What the index line of one item is made from besides the source's bytes.
+struct TailItem {
+  const ItemFields* record = nullptr;  // not ItemFields::none()
+  ItemRange range;                     // for the charset of its 8-bit text
+  char flag = 0;                       // its flag column, 0 for none
+  bool leadText = false;               // the text before an mbox's first message
+};
+
+// Makes the shown fields of items from their records and the source's
+// bytes. It needs no program, so a pass's threads can make index lines
+// while they hold the bytes. One maker serves one thread.
+class TailMaker {
+ public:
+  TailMaker(SourceKind kind, const mail::Fallback& fallback) : kind_(kind), fallback_(fallback) {}
+  // The field as ItemReader::shown() makes it, appended to `out`.
+  void appendShown(std::string& out, SourceBytes& bytes, const TailItem& item, HeaderField field);
+  // The index line after its number: date, sender, flag and subject.
+  void appendTail(std::string& out, SourceBytes& bytes, const TailItem& item);
+  // Whether the last tail made read its item's head for the charset of its
+  // 8-bit text (how far the item runs mattered then).
+  bool readItemHead() const { return readItemHead_; }
+
+ private:
+  const mail::Fallback& charsetFor(SourceBytes& bytes, const TailItem& item, std::string_view line);
+
+  SourceKind kind_;
+  const mail::Fallback& fallback_;
+  // The fallback for the undeclared 8-bit text of one item, found once.
+  ItemRange charsetRange_{-1, -1};
+  bool readItemHead_ = false;
+  std::optional<mail::Fallback> charset_;
+  // Strings that keep their room from field to field.
+  std::string kept_, decoded_;
+};
+
 // Reads the fields of any items, in any order, through one SourceBytes.
 // A reader serves one thread; make one per thread.
 class ItemReader {
@@ -58,17 +99,17 @@ class ItemReader {
   // The same appended to `out`; false (nothing appended) when the item has
   // no index line.
   bool appendShown(std::string& out, std::int64_t item, HeaderField field);
+  // The index line after its number; false (nothing appended) when the item
+  // has no index line.
+  bool appendTail(std::string& out, std::int64_t item);
 
  private:
-  const mail::Fallback& charsetFor(std::int64_t item, std::string_view line);
+  // The item's index line is made from this; false when it has none.
+  bool tailItem(std::int64_t item, TailItem& out) const;
 
   const Program& program_;
   SourceBytes bytes_;
-  // The fallback for the undeclared 8-bit text of one item, found once.
-  std::int64_t charsetItem_ = 0;
-  std::optional<mail::Fallback> charset_;
-  // Strings that keep their room from field to field.
-  std::string kept_, decoded_;
+  TailMaker maker_;
 };
 
 // One field of one item: for a screen that needs a few. A search through

@@ -75,6 +75,10 @@ class LineReader {
   bool endedBefore(std::int64_t position) const {
     return eof_ && blockStart_ + static_cast<std::int64_t>(end_) < position;
   }
+  // The bytes the block holds now, from the file position heldStart():
+  // those of the lines handed out since the last read, and some after.
+  std::string_view held() const { return {buf_.data(), end_}; }
+  std::int64_t heldStart() const { return blockStart_; }
   // The block, for a reader of the same size to take over without
   // allocating (and clearing) another.
   ReadBlock releaseBlock() { return std::move(buf_); }

@@ -28,11 +28,13 @@ constexpr std::size_t blockBytes = LineReader::defaultBlock;
 // does: the line that `from` lies in belongs to the piece before.
 std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
   if (from == 0) return 0;
-  // Large reads and a library scan: a piece inside one long line is
-  // looked through whole.
-  constexpr std::int64_t step = 256 << 10;
-  ReadBlock bytes(static_cast<std::size_t>(step));
-  for (std::int64_t at = from - 1; at < to;) {
+  // A library scan in reads that grow: most lines end within the first
+  // few bytes, and a piece inside one long line is looked through whole in
+  // large reads.
+  constexpr std::int64_t most = 256 << 10;
+  std::int64_t step = 4 << 10;
+  ReadBlock bytes(static_cast<std::size_t>(most));
+  for (std::int64_t at = from - 1; at < to; step = std::min(step * 4, most)) {
     std::int64_t n = file.readAt(at, bytes.data(), std::min(step, to + 1 - at));
     if (n <= 0) return -1;
     const std::size_t size = static_cast<std::size_t>(std::min(n, to - at));
@@ -129,13 +131,15 @@ struct LinePastPiece {};
 
 // The lines of a piece after its first that begins an item anyway: its
 // own run, fed from there on.
-void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox);
+// `work` (when set) is told of the run's items as piece k's run finishes them.
+void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox,
+                PieceWork* work, std::size_t k);
 
 // `reached` follows the position the piece's reader has read up to.
 Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t from,
                 std::int64_t to, ReadBlock&& block, Piece&& spare,
                 std::atomic<std::int64_t>& reached, const std::function<bool()>& quitting,
-                const std::function<void(std::int64_t)>& tell) {
+                const std::function<void(std::int64_t)>& tell, PieceWork* work, std::size_t k) {
   Piece piece;
   // The kept lines of a piece joined before lend their room: no fresh pages
   // for every piece.
@@ -181,7 +185,7 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
   }
   mayGiveUp = true;
   try {
-    readOwnRun(reader, piece, rules, mbox);
+    readOwnRun(reader, piece, rules, mbox, work, k);
   } catch (const LinePastPiece&) {
     // The join feeds the piece's lines up to its end, this line with them.
     piece.block = reader.releaseBlock();
@@ -193,13 +197,19 @@ Piece readPiece(InputFile& file, const PassRules& rules, bool mbox, std::int64_t
   return piece;
 }
 
-void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox) {
+void readOwnRun(LineReader& reader, Piece& piece, const PassRules& rules, bool mbox,
+                PieceWork* work, std::size_t k) {
   SourceLine line;
   bool first = true;
   bool beforeEmpty = false;
+  std::int64_t told = 1;  // the item being read when `work` was told last
   while (reader.next(line)) {
     if (piece.run) {
       piece.run->feed(line);
+      if (work != nullptr && piece.run->tables.itemNo != told) {
+        told = piece.run->tables.itemNo;
+        work->pieceLine(k, piece.run->tables, reader);
+      }
       continue;
     }
     // An mbox postmark needs the empty line before it in this piece.
@@ -287,7 +297,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
                         const ParallelOptions& options,
                         const std::function<void(std::int64_t)>& joined,
                         const std::atomic<bool>* stop, WorkerPool* pool) {
-  const int threads = options.threads > 0 ? options.threads : workerThreads();
+  const int threads = options.threads > 0 ? options.threads : passThreads();
   if (pool == nullptr) {
     WorkerPool own(threads);
     return runParallelPass(file, rules, run, options, joined, stop, &own);
@@ -296,6 +306,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
   const std::size_t pieces = bounds.count();
   const bool mbox = opensAsMbox(file, rules);
   if (mbox) run.setMbox();
+  if (options.work != nullptr) options.work->begin(pieces, mbox);
   // Pieces are read at most this far ahead of the join: their results wait
   // in memory. Poor-format pieces keep many lines each: fewer of them wait.
   const std::size_t ahead =
@@ -347,12 +358,16 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     lock.unlock();
     Piece piece;
     try {
-      // No larger than the piece needs: a small piece reads no whole block.
+      // A block of 1 MiB, which grows for a longer line, and no larger than
+      // the piece needs. It stays in the processor's cache better than the
+      // one-thread pass's block, and many readers hold one each.
+      constexpr std::int64_t startBlock = std::int64_t{1} << 20;
       const auto want = static_cast<std::size_t>(
-          std::min<std::int64_t>(blockBytes, bounds.to(k) - bounds.from(k) + (64 << 10)));
+          std::min<std::int64_t>(startBlock, bounds.to(k) - bounds.from(k) + (64 << 10)));
       if (block.size() < want) block.assign(want, '\0');
       piece = readPiece(file, rules, mbox, bounds.from(k), bounds.to(k), std::move(block),
-                        std::move(spare), reached[k], quitting, tell);
+                        std::move(spare), reached[k], quitting, tell, options.work, k);
+      if (options.work != nullptr) options.work->pieceEnded(k);
     } catch (const PassStopped&) {
       piece = Piece{};
       piece.stopped = true;
@@ -376,8 +391,10 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
     for (;;) {
       // The readers begin once the first piece is joined: until then the
       // join has the cores to itself.
-      room.wait(lock,
-                [&] { return ending || (joinedPieces > 0 && nextPiece < joinedPieces + ahead); });
+      room.wait(lock, [&] {
+        return ending ||
+               ((joinedPieces > 0 || !options.firstPieceAlone) && nextPiece < joinedPieces + ahead);
+      });
       if (ending || nextPiece >= pieces) return;
       readOne(lock, nextPiece++, none);
     }
@@ -435,7 +452,11 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
           fedUpTo = std::max(fedUpTo, fedTo);
         }
         failed = failed || feedFailed;
-        if (whole && piece.run) run.append(std::move(*piece.run));
+        if (whole && piece.run) {
+          if (options.work != nullptr) options.work->joined(run);
+          run.append(std::move(*piece.run));
+          if (options.work != nullptr) options.work->appended(k);
+        }
       }
       {
         std::lock_guard lock(mutex);

@@ -16,14 +16,41 @@
 
 namespace mavrino::reading {
 
+// Work done beside the pass on the items it finds, while the pieces'
+// readers still hold their bytes (the index command makes its lines so).
+// Piece k's items are told on the thread that reads piece k; the items of
+// the joined run, and the order in which the pieces' items follow them, on
+// the join's thread.
+class PieceWork {
+ public:
+  virtual ~PieceWork() = default;
+  // Before any piece is read: how many there are, and whether the source
+  // is an mbox file.
+  virtual void begin(std::size_t pieces, bool mbox) = 0;
+  // After a line of piece k's own run: the items of `tables` before the
+  // one being read are finished, and `reader` holds the latest bytes.
+  virtual void pieceLine(std::size_t k, const PassTables& tables, const LineReader& reader) = 0;
+  // When piece k has been read, on its thread.
+  virtual void pieceEnded(std::size_t k) = 0;
+  // The joined run's finished items so far, before piece k's own items
+  // are appended to it (and at the end, after its finish()).
+  virtual void joined(PassRun& run) = 0;
+  // Piece k's finished items follow those now.
+  virtual void appended(std::size_t k) = 0;
+};
+
 struct ParallelOptions {
   std::int64_t pieceBytes = std::int64_t{8} << 20;
   // The first piece may be smaller, so that item 1 is joined soon; at most
   // pieceBytes.
   std::int64_t firstPieceBytes = std::int64_t{8} << 20;
-  int threads = 0;  // 0: the cores there are, at most 8
+  // Whether the readers wait until the first piece is joined, which gives
+  // item 1 the cores; a pass that waits for its end starts them at once.
+  bool firstPieceAlone = true;
+  int threads = 0;  // 0: the cores there are, at most 14
   // Smaller sources are read on one thread: starting threads costs more.
   std::int64_t smallestSource = std::int64_t{64} << 20;
+  PieceWork* work = nullptr;
 };
 
 enum class PassEnd { Done, Stopped, ReadError };

@@ -12,6 +12,9 @@ SourceBytes::SourceBytes(InputFile* file, std::size_t block)
 
 std::string_view SourceBytes::at(std::int64_t position, std::size_t want) {
   if (file_ == nullptr || position < 0) return {};
+  if (position >= lentStart_ && position + static_cast<std::int64_t>(want) <=
+                                    lentStart_ + static_cast<std::int64_t>(lent_.size()))
+    return lent_.substr(static_cast<std::size_t>(position - lentStart_));
   const std::int64_t end = start_ + static_cast<std::int64_t>(length_);
   if (position >= start_ && position <= end &&
       (atEnd_ || position + static_cast<std::int64_t>(want) <= end))

@@ -20,6 +20,14 @@ class SourceBytes {
   // The bytes from `position` (from 0) on, at least `want` of them unless
   // the file ends first; valid until the next call.
   std::string_view at(std::int64_t position, std::size_t want);
+  // Bytes of the file from `start` that another reader holds (a pass's
+  // block): served from there while they hold what is wanted, so those
+  // bytes are not read again. Valid until the next lend or the end of it.
+  void lend(std::int64_t start, std::string_view bytes) {
+    lentStart_ = start;
+    lent_ = bytes;
+  }
+  void endLend() { lent_ = {}; }
 
  private:
   InputFile* file_;
@@ -28,6 +36,8 @@ class SourceBytes {
   std::int64_t start_ = 0;
   std::size_t length_ = 0;
   bool atEnd_ = false;  // buf_ reaches the end of the file
+  std::int64_t lentStart_ = 0;
+  std::string_view lent_;
 };
 
 }  // namespace mavrino::reading

@@ -27,7 +27,7 @@ SourcePass::SourcePass(InputFile& file, const PassRules& rules, PassWait wait,
       wait_(wait),
       options_(options),
       // The pass's own thread, and the readers of its pieces.
-      pool_(1 + (options.threads > 0 ? options.threads : workerThreads())) {
+      pool_(1 + (options.threads > 0 ? options.threads : passThreads())) {
   // Behind the first page the first piece is small: item 1 is joined soon.
   if (wait_ == PassWait::FirstItem)
     options_.firstPieceBytes = std::min(options_.firstPieceBytes, std::int64_t{256} << 10);
