@@ -32,14 +32,16 @@ void LineReader::refill(std::int64_t most) {
   if (end_ == buf_.size()) return;
   const std::int64_t at = blockStart_ + static_cast<std::int64_t>(end_);
   auto want = static_cast<std::int64_t>(buf_.size() - end_);
-  // Past the limit only the last line is wanted, which is usually short.
-  constexpr std::int64_t tailStep = 64 << 10;
-  // Below it, no more than up to it and that step: a reader of a small
-  // piece does not read a whole block.
+  // Past the limit only the last line is wanted, which is usually short:
+  // reads past it begin small and grow for a longer line.
+  constexpr std::int64_t firstTailStep = 4 << 10, lastTailStep = 64 << 10;
+  // Below it, no more than up to it and the first step: a reader of a
+  // small piece does not read a whole block.
   if (at >= limit_) {
-    want = std::min(want, tailStep);
-  } else if (limit_ - at < want - tailStep) {
-    want = limit_ - at + tailStep;
+    want = std::min(want, tailStep_);
+    tailStep_ = std::min(tailStep_ * 2, lastTailStep);
+  } else if (limit_ - at < want - firstTailStep) {
+    want = limit_ - at + firstTailStep;
   }
   want = std::min(want, most);
   std::int64_t n = file_.readAt(at, buf_.data() + end_, want);

@@ -177,6 +177,7 @@ class LineReader {
   std::function<void(std::int64_t)> onRead_;
   std::function<void(std::string_view)> onLongPiece_;
   std::int64_t limit_ = INT64_MAX;
+  std::int64_t tailStep_ = 4 << 10;  // the next read past the limit
 };
 
 // Reads one line at a position, at most `limit` bytes of it.
