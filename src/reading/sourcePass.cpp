@@ -108,7 +108,9 @@ void SourcePass::read() {
   PassRun run(rules_, file_.size());
   PassEnd end = PassEnd::Done;
   try {
-    if (file_.size() >= options_.smallestSource) {
+    // Pieces gain nothing on one core: the join would only share it.
+    const int readers = options_.threads > 0 ? options_.threads : passThreads();
+    if (file_.size() >= options_.smallestSource && readers > 1) {
       end = runParallelPass(
           file_, rules_, run, options_, [&](std::int64_t at) { handOut(run, at); }, &stop_, &pool_);
     } else {
