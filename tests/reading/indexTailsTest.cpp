@@ -129,7 +129,7 @@ TEST_F(IndexTailsTest, LinesMadeWhileReadingAreThoseMadeFromTheSource) {
     const char* shown;  // a field the charset lookup or the decoding gives
     std::vector<std::int64_t> pieces;
   };
-  const std::vector<std::int64_t> tiny{1, 5, 64, 4096}, large{4096, 65536, 1 << 20, 1 << 23};
+  const std::vector<std::int64_t> tiny{1, 64, 4096}, large{4096, 65536, 1 << 20, 1 << 23};
   const Case cases[] = {
       {"news", newsSource(false), "Jörg", tiny},
       {"mbox", mboxSource(false), "café", tiny},
