@@ -11,6 +11,8 @@
 #include "program/startUp.h"
 #include "reading/bufferSizing.h"
 #include "reading/displayLines.h"
+#include "reading/indexLine.h"
+#include "reading/indexTails.h"
 #include "reading/loadItem.h"
 #include "reading/readSource.h"
 #include "viewer/viewer.h"
@@ -127,6 +129,34 @@ std::size_t displayLineColumns(std::string_view line, Program& program) {
 
 std::size_t sourceLineColumns(std::string_view line) {
   return lineColumns(line, charsetOf(line));
+}
+
+std::string indexFromTheSource(const Program& program) {
+  mavrino::reading::IndexLineMaker maker(program);
+  std::string out, line;
+  for (std::int64_t k = 1; k <= program.state.itemCount; ++k) {
+    maker.makeLine(k, line);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += printableText(line) + "\n";
+  }
+  return out;
+}
+
+std::string indexInOnePass(const Program& program, std::int64_t pieceBytes) {
+  mavrino::reading::ParallelOptions options;
+  options.pieceBytes = options.firstPieceBytes = pieceBytes;
+  options.threads = 2;
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = ::open_memstream(&text, &size);
+  require(out != nullptr, "a memory stream", "open_memstream");
+  InputFile& file = *program.sourceFile;
+  const auto end = mavrino::reading::printIndexInOnePass(
+      file, {program.state.format, program.reader.fallback, &file.parts()}, options, out);
+  std::fclose(out);
+  std::string lines(text, size);
+  std::free(text);
+  return end == mavrino::reading::OnePassEnd::Printed ? lines : std::string();
 }
 
 }  // namespace fuzzing

@@ -107,5 +107,10 @@ void loadAndShowItem(Program& program);
 std::size_t displayLineColumns(std::string_view line, Program& program);
 // Columns of a source line in its own charset, TABs expanded.
 std::size_t sourceLineColumns(std::string_view line);
+// The index as `mavrino --index` prints it, made from the source after the
+// pass; and the same made while the pass reads the open source in pieces
+// of `pieceBytes` (empty when that pass did not print).
+std::string indexFromTheSource(const Program& program);
+std::string indexInOnePass(const Program& program, std::int64_t pieceBytes);
 
 }  // namespace fuzzing

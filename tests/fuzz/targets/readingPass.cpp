@@ -1,6 +1,7 @@
 // The reading pass of a source in each format, then the buffer sizing and
 // every item (up to a few) loaded and shown through the header filter.
-// Input: one byte of choices (format, free memory, full header), the file.
+// Input: one byte of choices (format, free memory, full header, the piece
+// size of the one-pass index), the file.
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -123,7 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (compressionOf(asFile) == Compression::None) {
     require(program.reader.counts.totalLines == static_cast<std::int64_t>(plainLines(bytes).size()),
             "every line is counted");
-    if (s.format == Format::NewsMail) checkNewsItems(program, bytes);
+    if (s.format == Format::NewsMail) {
+      checkNewsItems(program, bytes);
+      // `--index` of a large source makes its lines while it reads: the
+      // same lines, wherever the pieces meet.
+      const std::int64_t piece = std::int64_t{1} << ((choice >> 5) * 2);
+      require(indexInOnePass(program, piece) == indexFromTheSource(program),
+              "the index made while reading is the index made after", std::to_string(piece));
+    }
   }
   sizeItemBuffers(program);
   for (std::int64_t k = 1; k <= std::min(s.itemCount, itemsShown); ++k) {
