@@ -127,7 +127,8 @@ endfunction()
 set(MAVRINO_LOADED_DEPENDS)
 foreach(library "libgmime-3.0.so.0|libgmime-3.0-0|GMIME" "libglib-2.0.so.0|libglib2.0-0|GLIB"
         "libgumbo.so.1|libgumbo1|GUMBO" "libz.so.1|zlib1g|ZLIB"
-        "libbz2.so.1.0|libbz2-1.0|BZIP2" "liblzma.so.5|liblzma5|LZMA" "libzstd.so.1|libzstd1|ZSTD")
+        "libbz2.so.1.0|libbz2-1.0|BZIP2" "liblzma.so.5|liblzma5|LZMA" "libzstd.so.1|libzstd1|ZSTD"
+        "liblz4.so.1|liblz4-1|LZ4")
   string(REPLACE "|" ";" library "${library}")
   list(GET library 0 soname)
   list(GET library 1 package)

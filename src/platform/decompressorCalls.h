@@ -1,9 +1,8 @@
 // The decompressors' declarations, with every function the compressed-file
 // reader calls turned into a call through the address looked up once at
-// each place (lib/loader/sharedLibrary.h): only a compressed file (or text
-// packed in memory, platform/packedText.cpp) loads its library. A function
-// missing here fails to link, since the program is not linked with these
-// libraries. Only those two files include it.
+// each place (lib/loader/sharedLibrary.h): only a compressed file loads its
+// library. A function missing here fails to link, since the program is not
+// linked with these libraries. Only platform/compressedFile.cpp includes it.
 #pragma once
 #include <bzlib.h>
 #include <lzma.h>
@@ -20,8 +19,6 @@ inline constexpr loader::SharedLibrary bzip2Library{"libbz2.so.1.0", "libbz2-1.0
                                                     "read a bzip2 file"};
 inline constexpr loader::SharedLibrary lzmaLibrary{"liblzma.so.5", "liblzma5", "read an xz file"};
 inline constexpr loader::SharedLibrary zstdLibrary{"libzstd.so.1", "libzstd1", "read a zstd file"};
-inline constexpr loader::SharedLibrary zstdPacking{"libzstd.so.1", "libzstd1",
-                                                   "keep the index lines packed"};
 
 }  // namespace mavrino::platform
 
@@ -40,7 +37,4 @@ inline constexpr loader::SharedLibrary zstdPacking{"libzstd.so.1", "libzstd1",
 #define ZSTD_decompressStream MAVRINO_LIBRARY_CALL(::mavrino::platform::zstdLibrary, ZSTD_decompressStream)
 #define ZSTD_freeDStream MAVRINO_LIBRARY_CALL(::mavrino::platform::zstdLibrary, ZSTD_freeDStream)
 #define ZSTD_isError MAVRINO_LIBRARY_CALL(::mavrino::platform::zstdLibrary, ZSTD_isError)
-#define ZSTD_compress MAVRINO_LIBRARY_CALL(::mavrino::platform::zstdPacking, ZSTD_compress)
-#define ZSTD_compressBound MAVRINO_LIBRARY_CALL(::mavrino::platform::zstdPacking, ZSTD_compressBound)
-#define ZSTD_decompress MAVRINO_LIBRARY_CALL(::mavrino::platform::zstdPacking, ZSTD_decompress)
 // clang-format on

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/namespaces.h"
-#include "platform/decompressorCalls.h"
+#include "platform/packingCalls.h"
 
 namespace mavrino::platform {
 
@@ -12,26 +12,24 @@ namespace {
 
 // The first byte says how the rest is kept.
 constexpr char asIs = 'R';
-constexpr char zstdFrame = 'Z';
+constexpr char lz4Block = 'L';
 // Below this the packing costs more than it saves.
 constexpr std::size_t smallest = 4096;
-// zstd's fastest regular level: the text is packed on the pass's threads.
-constexpr int level = 1;
 
 }  // namespace
 
 std::string packText(std::string_view text) {
   std::string out;
-  if (text.size() >= smallest) {
-    const std::size_t bound = ZSTD_compressBound(text.size());
-    out.resize(1 + sizeof(std::uint64_t) + bound);
+  if (text.size() >= smallest && text.size() <= static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE)) {
+    const int bound = LZ4_compressBound(static_cast<int>(text.size()));
     const std::uint64_t size = text.size();
+    out.resize(1 + sizeof size + static_cast<std::size_t>(bound));
     std::memcpy(out.data() + 1, &size, sizeof size);
-    const std::size_t made =
-        ZSTD_compress(out.data() + 1 + sizeof size, bound, text.data(), text.size(), level);
-    if (!ZSTD_isError(made) && made < text.size()) {
-      out[0] = zstdFrame;
-      out.resize(1 + sizeof size + made);
+    const int made = LZ4_compress_default(text.data(), out.data() + 1 + sizeof size,
+                                          static_cast<int>(text.size()), bound);
+    if (made > 0 && static_cast<std::size_t>(made) < text.size()) {
+      out[0] = lz4Block;
+      out.resize(1 + sizeof size + static_cast<std::size_t>(made));
       out.shrink_to_fit();
       return out;
     }
@@ -49,12 +47,14 @@ bool unpackText(std::string_view packed, std::string& out) {
     return true;
   }
   std::uint64_t size = 0;
-  if (packed[0] != zstdFrame || packed.size() < 1 + sizeof size) return false;
+  if (packed[0] != lz4Block || packed.size() < 1 + sizeof size) return false;
   std::memcpy(&size, packed.data() + 1, sizeof size);
+  if (size > static_cast<std::uint64_t>(LZ4_MAX_INPUT_SIZE)) return false;
   out.resize(size);
-  const std::string_view frame = packed.substr(1 + sizeof size);
-  const std::size_t made = ZSTD_decompress(out.data(), size, frame.data(), frame.size());
-  if (ZSTD_isError(made) || made != size) {
+  const std::string_view block = packed.substr(1 + sizeof size);
+  const int made = LZ4_decompress_safe(block.data(), out.data(), static_cast<int>(block.size()),
+                                       static_cast<int>(size));
+  if (made < 0 || static_cast<std::uint64_t>(made) != size) {
     out.clear();
     return false;
   }

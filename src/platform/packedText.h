@@ -1,4 +1,4 @@
-// Text kept in memory packed (zstd, fast), for work that holds much text
+// Text kept in memory packed (LZ4: fast both ways), for work that holds much text
 // until it can be given out: the index command holds every index line
 // until the item count, which sets the numbers' width, is known.
 #pragma once
