@@ -40,13 +40,14 @@ bool terminalLargeEnough() {
     print(stderr, "mavrino: needs a terminal on standard input and output.\n");
     return false;
   }
-  if (auto refusal = terminalRefusal()) {
+  if (auto refusal = openTerminal()) {
     print(stderr, "mavrino: " + *refusal +
                       ".\nStart mavrino in a full-screen terminal "
                       "(TERM=xterm-256color, linux, screen …).\n");
     return false;
   }
   if (size->rows < neededRows || size->columns < neededColumns) {
+    closeUnusedTerminal();
     print(stderr, "mavrino: needs a terminal of at least " + std::to_string(neededColumns) +
                       " columns and " + std::to_string(neededRows) + " rows; this one has " +
                       std::to_string(size->columns) + " columns and " + std::to_string(size->rows) +
