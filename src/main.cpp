@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -29,22 +28,31 @@ namespace {
 constexpr int neededRows = 25;
 constexpr int neededColumns = 80;
 
+// The program's own output goes through stdio: the C++ streams would build
+// their locales at every start for a few lines printed now and then.
+void print(std::FILE* to, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), to);
+}
+
 bool terminalLargeEnough() {
   auto size = queryTerminalSize();
   if (!isatty(STDIN_FILENO) || !size) {
-    std::cerr << "mavrino: needs a terminal on standard input and output.\n";
+    print(stderr, "mavrino: needs a terminal on standard input and output.\n");
     return false;
   }
-  if (auto refusal = terminalRefusal()) {
-    std::cerr << "mavrino: " << *refusal << ".\nStart mavrino in a full-screen terminal "
-              << "(TERM=xterm-256color, linux, screen …).\n";
+  if (auto refusal = openTerminal()) {
+    print(stderr, "mavrino: " + *refusal +
+                      ".\nStart mavrino in a full-screen terminal "
+                      "(TERM=xterm-256color, linux, screen …).\n");
     return false;
   }
   if (size->rows < neededRows || size->columns < neededColumns) {
-    std::cerr << "mavrino: needs a terminal of at least " << neededColumns << " columns and "
-              << neededRows << " rows; this one has " << size->columns << " columns and "
-              << size->rows << " rows.\nEnlarge the window (or choose a smaller font) "
-              << "and start mavrino again.\n";
+    closeUnusedTerminal();
+    print(stderr, "mavrino: needs a terminal of at least " + std::to_string(neededColumns) +
+                      " columns and " + std::to_string(neededRows) + " rows; this one has " +
+                      std::to_string(size->columns) + " columns and " + std::to_string(size->rows) +
+                      " rows.\nEnlarge the window (or choose a smaller font) "
+                      "and start mavrino again.\n");
     return false;
   }
   return true;
@@ -55,8 +63,8 @@ bool terminalLargeEnough() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (std::string unknown = unknownLongOption(args); !unknown.empty()) {
-    std::cerr << "mavrino: unknown option " << printableText(unknown) << "\n"
-              << usageLine() << "Try 'mavrino --help' for the switches.\n";
+    print(stderr, "mavrino: unknown option " + printableText(unknown) + "\n" + usageLine() +
+                      "Try 'mavrino --help' for the switches.\n");
     return 2;
   }
   // The long options work wherever they stand ("mavrino /m --index FILE").
@@ -65,11 +73,11 @@ int main(int argc, char** argv) {
     if (it != args.end()) std::rotate(args.begin(), it, it + 1);
   }
   if (!args.empty() && args[0] == "--help") {
-    std::cout << switchListText();
+    print(stdout, switchListText());
     return 0;
   }
   if (!args.empty() && args[0] == "--version") {
-    std::cout << "mavrino " << buildVersion() << "\n" << buildOrigin() << "\n";
+    print(stdout, "mavrino " + std::string(buildVersion()) + "\n" + buildOrigin() + "\n");
     return 0;
   }
   if (!args.empty() && args[0] == "--index") return runIndexCommand(args);

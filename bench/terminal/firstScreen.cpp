@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
   }
   std::vector<double> sorted = times;
   std::sort(sorted.begin(), sorted.end());
-  std::printf("median %.1f ms (runs:", sorted[sorted.size() / 2]);
-  for (double t : times) std::printf(" %.1f", t);
+  std::printf("median %.2f ms (runs:", sorted[sorted.size() / 2]);
+  for (double t : times) std::printf(" %.2f", t);
   std::printf(") peak %.1f MB\n", peak);
   return 0;
 }

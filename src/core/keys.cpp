@@ -8,6 +8,43 @@
 
 namespace mavrino::core {
 
+namespace {
+
+constexpr Key extendedConstant(int code) {
+  const char bytes[2] = {'\0', static_cast<char>(code)};
+  return Key(bytes, 2);
+}
+
+}  // namespace
+
+// The named keys are constants, made before anything runs and only here:
+// no file that names one has work to do for them at start-up.
+namespace key {
+constinit const Key F1 = extendedConstant(59), F2 = extendedConstant(60), F3 = extendedConstant(61),
+                    F4 = extendedConstant(62), F5 = extendedConstant(63), F6 = extendedConstant(64),
+                    F7 = extendedConstant(65), F8 = extendedConstant(66), F9 = extendedConstant(67),
+                    F10 = extendedConstant(68);
+constinit const Key Home = extendedConstant(71), Up = extendedConstant(72),
+                    PgUp = extendedConstant(73), Left = extendedConstant(75),
+                    Right = extendedConstant(77), End = extendedConstant(79),
+                    Down = extendedConstant(80), PgDn = extendedConstant(81),
+                    Del = extendedConstant(83);
+constinit const Key CtrlEnd = extendedConstant(117), CtrlPgDn = extendedConstant(118),
+                    CtrlHome = extendedConstant(119), CtrlPgUp = extendedConstant(132);
+constinit const Key CtrlAt = extendedConstant(3);
+constinit const Key Enter{"\r", 1}, Escape{"\x1b", 1}, Backspace{"\b", 1}, Tab{"\t", 1},
+    Space{" ", 1};
+constinit const Key Plus{"+", 1}, Star{"*", 1};
+constinit const Key Slash{"/", 1}, Question{"?", 1}, SmallN{"n", 1}, CapitalN{"N", 1};
+constinit const Key SmallM{"m", 1};
+constinit const Key SmallO{"o", 1};
+constinit const Key SmallQ{"q", 1}, SmallB{"b", 1}, SmallG{"g", 1}, CapitalG{"G", 1},
+    SmallJ{"j", 1}, SmallK{"k", 1}, SmallH{"h", 1};
+constinit const Key SmallT{"t", 1}, SmallS{"s", 1}, SmallL{"l", 1}, SmallD{"d", 1}, SmallU{"u", 1},
+    SmallZ{"z", 1}, SmallF{"f", 1}, CapitalD{"D", 1}, CapitalS{"S", 1}, CapitalU{"U", 1},
+    CapitalZ{"Z", 1}, CapitalF{"F", 1};
+}  // namespace key
+
 Key Key::extended(int code) {
   return Key(extendedKey(code));
 }

@@ -15,6 +15,8 @@ class Key {
  public:
   Key() = default;
   explicit Key(std::string bytes) : bytes_(std::move(bytes)) {}
+  // The key of `size` bytes; a constant at compile time.
+  constexpr Key(const char* bytes, std::size_t size) : bytes_(bytes, size) {}
   // The extended key of a PC code.
   static Key extended(int code);
 
@@ -51,35 +53,28 @@ class Key {
 };
 
 namespace key {
-inline const Key F1 = Key::extended(59), F2 = Key::extended(60), F3 = Key::extended(61),
-                 F4 = Key::extended(62), F5 = Key::extended(63), F6 = Key::extended(64),
-                 F7 = Key::extended(65), F8 = Key::extended(66), F9 = Key::extended(67),
-                 F10 = Key::extended(68);
-inline const Key Home = Key::extended(71), Up = Key::extended(72), PgUp = Key::extended(73),
-                 Left = Key::extended(75), Right = Key::extended(77), End = Key::extended(79),
-                 Down = Key::extended(80), PgDn = Key::extended(81), Del = Key::extended(83);
-inline const Key CtrlEnd = Key::extended(117), CtrlPgDn = Key::extended(118),
-                 CtrlHome = Key::extended(119), CtrlPgUp = Key::extended(132);
+extern const Key F1, F2, F3, F4, F5, F6, F7, F8, F9, F10;
+extern const Key Home, Up, PgUp, Left, Right, End, Down, PgDn, Del;
+extern const Key CtrlEnd, CtrlPgDn, CtrlHome, CtrlPgUp;
 // Ctrl+@: NUL, which the PC gives as the extended key 3.
-inline const Key CtrlAt = Key::extended(3);
-inline const Key Enter{"\r"}, Escape{"\x1b"}, Backspace{"\b"}, Tab{"\t"}, Space{" "};
+extern const Key CtrlAt;
+extern const Key Enter, Escape, Backspace, Tab, Space;
 // Characters that are commands of a dialog.
-inline const Key Plus{"+"}, Star{"*"};
+extern const Key Plus, Star;
 // The search keys of the viewer and the index.
-inline const Key Slash{"/"}, Question{"?"}, SmallN{"n"}, CapitalN{"N"};
+extern const Key Slash, Question, SmallN, CapitalN;
 // The browser's key that reads a mail folder.
-inline const Key SmallM{"m"};
+extern const Key SmallM;
 // The viewer's key that opens an attachment.
-inline const Key SmallO{"o"};
+extern const Key SmallO;
 // F1 to F10 by number.
 Key function(int n);
 // The letter keys the viewer, the browser and the index take as a Linux
 // terminal user expects them (q quits, Space and b page, j and k a row).
-inline const Key SmallQ{"q"}, SmallB{"b"}, SmallG{"g"}, CapitalG{"G"}, SmallJ{"j"}, SmallK{"k"},
-    SmallH{"h"};
+extern const Key SmallQ, SmallB, SmallG, CapitalG, SmallJ, SmallK, SmallH;
 // The index's views: t threads, s the sort prompt and its answers, l a limit.
-inline const Key SmallT{"t"}, SmallS{"s"}, SmallL{"l"}, SmallD{"d"}, SmallU{"u"}, SmallZ{"z"},
-    SmallF{"f"}, CapitalD{"D"}, CapitalS{"S"}, CapitalU{"U"}, CapitalZ{"Z"}, CapitalF{"F"};
+extern const Key SmallT, SmallS, SmallL, SmallD, SmallU, SmallZ, SmallF, CapitalD, CapitalS,
+    CapitalU, CapitalZ, CapitalF;
 }  // namespace key
 
 // Every key that has a name, with its name, in notation order.

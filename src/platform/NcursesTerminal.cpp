@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,17 +140,46 @@ wchar_t shownInLocale(char32_t ch, bool utf8) {
 
 }  // namespace
 
-std::optional<std::string> terminalRefusal() {
+namespace {
+
+// The screen openTerminal made, until the NcursesTerminal takes it over,
+// and the terminal's modes from before it.
+SCREEN* openedScreen = nullptr;
+termios modesBefore{};
+
+}  // namespace
+
+std::optional<std::string> openTerminal() {
   const char* term = std::getenv("TERM");
   const std::string name = term != nullptr && *term != '\0' ? term : "(none)";
-  int error = 0;
-  if (term == nullptr || *term == '\0' || setupterm(term, STDOUT_FILENO, &error) != OK)
-    return "the terminal type TERM=" + name + " is not known";
+  if (term == nullptr || *term == '\0') return "the terminal type TERM=" + name + " is not known";
+  // Only the character type comes from the locale: it says how the
+  // terminal shows text, and ncurses reads it when the screen is made. The
+  // texts are the program's own English, and its numbers keep their point;
+  // the other categories' files are not read.
+  std::setlocale(LC_CTYPE, "");
+  // The screen is made here, once, so that the terminal's description is
+  // read once. ncurses changes the terminal's modes at once but writes
+  // nothing until the first screen: a refused terminal gets its modes back
+  // and sees no output.
+  ::tcgetattr(STDOUT_FILENO, &modesBefore);
+  SCREEN* screen = newterm(term, stdout, stdin);
+  if (screen == nullptr) return "the terminal type TERM=" + name + " is not known";
+  openedScreen = screen;
   const char* cup = tigetstr("cup");
-  bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
-  del_curterm(cur_term);
-  if (!addressable) return "the terminal TERM=" + name + " cannot move the cursor";
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    closeUnusedTerminal();
+    return "the terminal TERM=" + name + " cannot move the cursor";
+  }
   return std::nullopt;
+}
+
+void closeUnusedTerminal() {
+  if (openedScreen == nullptr) return;
+  // Not endwin or delscreen: they would send what ncurses holds for the
+  // first screen (the alternate screen, the keypad mode).
+  ::tcsetattr(STDOUT_FILENO, TCSADRAIN, &modesBefore);
+  openedScreen = nullptr;
 }
 
 std::optional<TerminalSize> queryTerminalSize() {
@@ -159,14 +189,17 @@ std::optional<TerminalSize> queryTerminalSize() {
 }
 
 NcursesTerminal::NcursesTerminal() {
-  // Only the character type comes from the locale: it says how the
-  // terminal shows text. The texts are the program's own English, and its
-  // numbers keep their point; the other categories' files are not read.
-  std::setlocale(LC_CTYPE, "");
+  if (openedScreen == nullptr) {
+    std::setlocale(LC_CTYPE, "");
+    initscr();
+  } else {
+    // What initscr does after making the screen.
+    openedScreen = nullptr;
+    def_prog_mode();
+  }
   utf8_ = localeIsUtf8();
-  // initscr enters the terminal's alternate screen; endwin leaves it, and
-  // the terminal's earlier contents come back.
-  initscr();
+  // The first refresh enters the terminal's alternate screen; endwin
+  // leaves it, and the terminal's earlier contents come back.
   activeTerminal = this;
   active_ = true;
   installHandlers();

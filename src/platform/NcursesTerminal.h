@@ -18,9 +18,14 @@ struct TerminalSize {
   int columns = 0;
 };
 
-// Why the terminal named by TERM cannot run the program (unknown, or it
-// cannot move the cursor); nothing when it can.
-std::optional<std::string> terminalRefusal();
+// Opens the terminal named by TERM for the program: nothing when it can
+// run it, else why not (unknown, or it cannot move the cursor). The
+// NcursesTerminal made next takes the opened terminal over; a refused
+// terminal is left as it was.
+std::optional<std::string> openTerminal();
+// Gives back a terminal opened but not taken over (the program ends
+// before it starts), as it was and with nothing written to it.
+void closeUnusedTerminal();
 // The size of the terminal on standard output, before anything is started.
 std::optional<TerminalSize> queryTerminalSize();
 

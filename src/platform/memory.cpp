@@ -1,10 +1,12 @@
 #include "platform/memory.h"
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <charconv>
 #include <string>
 #include <thread>
 
@@ -19,15 +21,34 @@ std::int64_t freeMemoryBytes(const Env& env) {
     } catch (const std::exception&) {
     }
   }
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  std::int64_t value = 0;
-  std::string unit;
-  while (meminfo >> key >> value) {
-    std::getline(meminfo, unit);
-    if (key == "MemAvailable:") return value * 1024;
+  // Read with plain calls: a C++ stream would build the locales first.
+  std::string text;
+  int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+      text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
   }
-  return std::int64_t{1} << 30;
+  return availableMemoryOf(text).value_or(std::int64_t{1} << 30);
+}
+
+std::optional<std::int64_t> availableMemoryOf(std::string_view meminfo) {
+  constexpr std::string_view name = "MemAvailable:";
+  for (std::size_t at = 0; at < meminfo.size();) {
+    std::size_t end = meminfo.find('\n', at);
+    if (end == std::string_view::npos) end = meminfo.size();
+    std::string_view line = meminfo.substr(at, end - at);
+    at = end + 1;
+    if (!line.starts_with(name)) continue;
+    line.remove_prefix(std::min(line.find_first_not_of(' ', name.size()), line.size()));
+    std::int64_t kilobytes = 0;
+    auto [rest, error] = std::from_chars(line.data(), line.data() + line.size(), kilobytes);
+    if (error != std::errc() || rest == line.data()) return std::nullopt;
+    return kilobytes * 1024;
+  }
+  return std::nullopt;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // else MemAvailable of /proc/meminfo.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "core/namespaces.h"
 #include "platform/HostFs.h"
@@ -9,6 +11,9 @@
 namespace mavrino::platform {
 
 std::int64_t freeMemoryBytes(const Env& env);
+// The MemAvailable line of a /proc/meminfo text, in bytes; nothing when
+// there is none.
+std::optional<std::int64_t> availableMemoryOf(std::string_view meminfo);
 
 // How many threads a long job may spread over: the cores this process may
 // use, at most 8, and only 1 under a limit on the address space, where the stacks

@@ -72,13 +72,17 @@ void writeAtColumn(const Program& program, int column, std::string_view text) {
   program.console.write(text);
 }
 
-void showBusy(const Program& program, std::string_view marker) {
+void drawBusy(const Program& program, std::string_view marker) {
   Console& c = program.console;
   c.setNormal();
   clearBottomRow(program);
   c.write(marker);
   record(program, RowShows::Busy, marker);
-  c.present();
+}
+
+void showBusy(const Program& program, std::string_view marker) {
+  drawBusy(program, marker);
+  program.console.present();
 }
 
 Key askKey(const Program& program, std::string_view question, Pair pair) {

@@ -33,6 +33,9 @@ void showHintedPrompt(const Program& program, std::string_view hint, int hintCol
 void writeAtColumn(const Program& program, int column, std::string_view text);
 // The busy marker on the bottom row in the normal pair, shown at once.
 void showBusy(const Program& program, std::string_view marker = "■■■");
+// The busy marker drawn but not yet on the terminal: for a step that sends
+// a line of its own to the bottom row at once.
+void drawBusy(const Program& program, std::string_view marker = "■■■");
 // A prompt answered by one key; the pair stays set for what the caller
 // draws next.
 Key askKey(const Program& program, std::string_view question, Pair pair = Pair::Inverted);

@@ -23,10 +23,16 @@ void browseSplitDirectory(Program& program) {
 }
 
 Phase readStep(Program& program) {
-  showBusy(program);
   const ProgramState& s = program.state;
+  // A read starts at once by sending its own line to the bottom row: the
+  // busy marker would be on the terminal for no time, an update for nothing.
+  if (!s.sourceName.empty() && s.format != Format::Html) {
+    drawBusy(program);
+    return Phase::Read;
+  }
+  showBusy(program);
   if (s.sourceName.empty()) return Phase::SourcePrompt;
-  return s.format == Format::Html ? Phase::HtmlCheck : Phase::Read;
+  return Phase::HtmlCheck;
 }
 
 }  // namespace mavrino::sources
