@@ -153,7 +153,7 @@ int runIndexCommand(const std::vector<std::string>& args) {
       return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
     case OnePassEnd::WriteFailed: return fail("cannot write the index to standard output");
     case OnePassEnd::LinesApart:
-      if (!runReadingPass(program))
+      if (!runOpenedPass(program))
         return fail(request.file + ": " + unreadableReason(fs, s.sourceName));
       if (!printIndex(program)) return fail("cannot write the index to standard output");
       break;

@@ -117,8 +117,12 @@ bool runPass(Program& program, PassWait wait) {
 
 bool runReadingPass(Program& program) {
   stopGrowingPass(program);
-  program.viewer.indexView = {};
   openSource(program);
+  return runOpenedPass(program);
+}
+
+bool runOpenedPass(Program& program) {
+  program.viewer.indexView = {};
   return runPass(program, PassWait::Whole);
 }
 

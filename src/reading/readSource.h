@@ -16,6 +16,9 @@ Phase readPhase(Program& program);
 // Only the splitting: opens `sourceName` as the source and fills
 // `itemOffsets`, `itemFields` and the counts. False when it cannot be read.
 bool runReadingPass(Program& program);
+// The same over the source already opened as `sourceFile` (with no
+// growing pass left on it).
+bool runOpenedPass(Program& program);
 // `mavrino --index FILE`: prints the index lines; returns the exit status.
 int runIndexCommand(const std::vector<std::string>& args);
 
