@@ -78,20 +78,6 @@ int fail(const std::string& message) {
   return 1;
 }
 
-// The printed lines of items first to last into `out`.
-void makeLines(const Program& program, std::int64_t first, std::int64_t last, std::string& out) {
-  IndexLineMaker lines(program, std::size_t{256} << 10);
-  std::string made;
-  out.clear();
-  for (std::int64_t k = first; k <= last; ++k) {
-    lines.makeLine(k, made);
-    std::string_view line = made;
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    out += printableText(line);
-    out += '\n';
-  }
-}
-
 // The lines are made from the source (the pass keeps only where they
 // stand): runs of items are made on all cores and printed in order.
 bool printIndex(const Program& program) {
@@ -107,7 +93,7 @@ bool printIndex(const Program& program) {
       const std::int64_t to = std::min(from + runItems - 1, count);
       std::string& out = outs[static_cast<std::size_t>(t)];
       out.clear();
-      if (from <= to) makeLines(program, from, to, out);
+      if (from <= to) printedIndexLines(program, from, to, out, std::size_t{256} << 10);
     });
     for (const std::string& out : outs)
       if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return false;

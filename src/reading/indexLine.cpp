@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/namespaces.h"
+#include "core/text.h"
 #include "platform/memory.h"
 #include "platform/workerPool.h"
 #include "reading/items.h"
@@ -166,6 +167,20 @@ void IndexLineMaker::makeLine(std::int64_t item, std::string& out) {
   if (fields == nullptr || fields->isNone()) return;
   appendNumber(out, item, program_.state.itemCount);
   if (!reader_.appendTail(out, item)) out.clear();
+}
+
+void printedIndexLines(const Program& program, std::int64_t first, std::int64_t last,
+                       std::string& out, std::size_t block) {
+  IndexLineMaker lines(program, block);
+  std::string made;
+  out.clear();
+  for (std::int64_t k = first; k <= last; ++k) {
+    lines.makeLine(k, made);
+    std::string_view line = made;
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    out += printableText(line);
+    out += '\n';
+  }
 }
 
 std::optional<std::int64_t> findIndexLineIn(const Program& program, std::int64_t first,

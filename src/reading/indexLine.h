@@ -41,6 +41,12 @@ class IndexLineMaker {
   ItemReader reader_;
 };
 
+// The index lines of items `first` to `last` as `mavrino --index` prints
+// them into `out`: each without its blanks at the end, made printable and
+// ended by a newline.
+void printedIndexLines(const Program& program, std::int64_t first, std::int64_t last,
+                       std::string& out, std::size_t block = std::size_t{1} << 20);
+
 // The first item from `first` to `last` (down to it when `backward`)
 // whose index line passes `test`, the lines made in runs on all cores
 // (`test` is called on those threads, so it must only read). Between runs

@@ -132,13 +132,8 @@ std::size_t sourceLineColumns(std::string_view line) {
 }
 
 std::string indexFromTheSource(const Program& program) {
-  mavrino::reading::IndexLineMaker maker(program);
-  std::string out, line;
-  for (std::int64_t k = 1; k <= program.state.itemCount; ++k) {
-    maker.makeLine(k, line);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += printableText(line) + "\n";
-  }
+  std::string out;
+  mavrino::reading::printedIndexLines(program, 1, program.state.itemCount, out);
   return out;
 }
 

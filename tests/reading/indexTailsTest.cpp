@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
 #include "reading/indexLine.h"
 #include "reading/indexTails.h"
 #include "reading/readSource.h"
@@ -26,13 +25,8 @@ class IndexTailsTest : public ProgramTest {
   }
   // The lines as the index command makes them from the source.
   std::string linesFromTheSource() {
-    reading::IndexLineMaker maker(program);
-    std::string out, line;
-    for (std::int64_t k = 1; k <= state.itemCount; ++k) {
-      maker.makeLine(k, line);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      out += printableText(line) + "\n";
-    }
+    std::string out;
+    reading::printedIndexLines(program, 1, state.itemCount, out);
     return out;
   }
   OnePassEnd linesInOnePass(std::int64_t piece, std::string& lines) {
