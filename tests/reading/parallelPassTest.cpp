@@ -334,7 +334,23 @@ TEST(ParallelPass, AJobThatThrowsIsJoinedAndItsExceptionComesBack) {
   EXPECT_EQ(ran.load(), 6);
 }
 
-class SourcePassTest : public ProgramTest {};
+class SourcePassTest : public ProgramTest {
+ protected:
+  // Options for a pass over pieces of `piece` bytes on `threads` threads, or
+  // on one (no source is large enough) when not `parallel`; the program's
+  // tables emptied for the items the pass hands over.
+  ParallelOptions passOptions(bool parallel, std::int64_t piece, int threads = 3) {
+    ParallelOptions options;
+    options.pieceBytes = piece;
+    options.threads = threads;
+    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
+    program.itemOffsets.assign({0});
+    program.itemFields.assign(1, ItemFields::none());
+    program.reader.encodedItems.clear();
+    program.reader.mimeItems.clear();
+    return options;
+  }
+};
 
 // Taken in batches while the pass goes on, the items end up as the
 // one-thread pass has them; before the end each batch is a consistent
@@ -427,13 +443,7 @@ TEST_F(SourcePassTest, AStopEndsThePassLongBeforeItsEnd) {
   const auto middle = static_cast<std::int64_t>(bytes.size() / 2);
   for (bool parallel : {false, true}) {
     GatedFile file(bytes, middle);
-    ParallelOptions options;
-    options.pieceBytes = 4096;
-    options.threads = 3;
-    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
-    program.itemOffsets.assign({0});
-    program.itemFields.assign(1, ItemFields::none());
-    program.reader.encodedItems.clear();
+    ParallelOptions options = passOptions(parallel, 4096);
     SourcePass pass(file, rules, PassWait::FirstItem, options);
     file.waitUntilReached();
     // The stop is asked for before the held read goes on, so the readers
@@ -496,14 +506,7 @@ TEST_F(SourcePassTest, ASourceCutWhileReadKeepsEveryItemOfWhatIsLeft) {
       const Outcome expected = oneThread(bytes.substr(0, static_cast<std::size_t>(cut)), rules);
       for (bool parallel : {false, true}) {
         CuttingFile file(bytes, gate, cut);
-        ParallelOptions options;
-        options.pieceBytes = 4096;
-        options.threads = 3;
-        options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
-        program.itemOffsets.assign({0});
-        program.itemFields.assign(1, ItemFields::none());
-        program.reader.encodedItems.clear();
-        program.reader.mimeItems.clear();
+        ParallelOptions options = passOptions(parallel, 4096);
         SourcePass pass(file, rules, PassWait::FirstItem, options);
         while (!pass.takeFound(program)) pass.waitForMore(20);
         const std::string where =
@@ -541,12 +544,7 @@ TEST_F(SourcePassTest, ASourceCutBehindThePassKeepsTheCompleteItemsBeforeTheCut)
       const std::int64_t complete = expected.count - (c.mbox || c.format == Format::FuzzyMail);
       for (bool parallel : {false, true}) {
         CuttingFile file(bytes, cut + 20000, cut);
-        ParallelOptions options;
-        options.pieceBytes = 4096;
-        options.threads = 3;
-        options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
-        program.itemOffsets.assign({0});
-        program.itemFields.assign(1, ItemFields::none());
+        ParallelOptions options = passOptions(parallel, 4096);
         SourcePass pass(file, rules, PassWait::FirstItem, options);
         while (!pass.takeFound(program)) pass.waitForMore(20);
         const std::string where =
@@ -569,11 +567,7 @@ TEST_F(SourcePassTest, ASourceCutBehindThePassKeepsTheCompleteItemsBeforeTheCut)
 TEST_F(SourcePassTest, AWholeSourceHasNotChanged) {
   for (bool parallel : {false, true}) {
     BytesFile file(messages(3, false, 200));
-    ParallelOptions options;
-    options.pieceBytes = 4096;
-    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
-    program.itemOffsets.assign({0});
-    program.itemFields.assign(1, ItemFields::none());
+    ParallelOptions options = passOptions(parallel, 4096, 0);
     SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::FirstItem, options);
     while (!pass.takeFound(program)) pass.waitForMore(20);
     EXPECT_FALSE(pass.changed()) << parallel;
@@ -588,12 +582,7 @@ TEST_F(SourcePassTest, BytesReadInsideOneLongLineCount) {
   const auto gate = static_cast<std::int64_t>(bytes.size() / 2);
   for (bool parallel : {false, true}) {
     GatedFile file(bytes, gate);
-    ParallelOptions options;
-    options.pieceBytes = std::int64_t{1} << 20;
-    options.threads = 3;
-    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
-    program.itemOffsets.assign({0});
-    program.itemFields.assign(1, ItemFields::none());
+    ParallelOptions options = passOptions(parallel, std::int64_t{1} << 20);
     SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::FirstItem, options);
     file.waitUntilReached();
     // The pass may be waiting to hand over what it found, so waitForMore can
@@ -617,12 +606,7 @@ TEST_F(SourcePassTest, AStopInsideALineAcrossManyPiecesEndsThePass) {
   const auto gate = static_cast<std::int64_t>(bytes.size() / 4);
   for (bool parallel : {false, true}) {
     GatedFile file(bytes, gate);
-    ParallelOptions options;
-    options.pieceBytes = std::int64_t{1} << 20;
-    options.threads = 3;
-    options.smallestSource = parallel ? 0 : std::int64_t{1} << 40;
-    program.itemOffsets.assign({0});
-    program.itemFields.assign(1, ItemFields::none());
+    ParallelOptions options = passOptions(parallel, std::int64_t{1} << 20);
     SourcePass pass(file, PassRules{Format::NewsMail, {}}, PassWait::Whole, options);
     file.waitUntilReached();
     pass.askToStop();
