@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ReadBlock.h"
@@ -332,13 +333,15 @@ bool beginsAsMessage(std::string_view head) {
   return mail::isPostmark(line) || mail::isFieldLine(line);
 }
 
-bool decodesAsMail(Program& program, const ItemRange& span) {
+// Whether the item is decoded as mail; `head` keeps the bytes of its start
+// read to tell (the whole item when it is small).
+bool decodesAsMail(Program& program, const ItemRange& span, std::optional<std::string>& head) {
   const ProgramState& s = program.state;
   const bool series = s.format == Format::FileSeries;
   if (!isMailFormat(s.format) && !series) return false;
   // The text before an mbox's first postmark is shown as it stands.
   if (program.reader.mboxSource) return !(program.reader.mboxLeadText && s.itemNo == 1);
-  auto head = readSpan(program, span.begin, std::min(span.end, span.begin + headerProbe));
+  head = readSpan(program, span.begin, std::min(span.end, span.begin + headerProbe));
   if (!head) return false;
   if (series && !beginsAsMessage(*head)) return false;
   if (mail::hasMimeHeader(*head)) return true;
@@ -349,11 +352,13 @@ bool decodesAsMail(Program& program, const ItemRange& span) {
 }
 
 // The item decoded by the mail module: display lines in UTF-8, each with
-// the kind and part of the line it was cut from.
-bool loadMailItem(Program& program, const ItemRange& span) {
+// the kind and part of the line it was cut from. `bytes` holds the item
+// when the probe read it whole; otherwise it is read here.
+bool loadMailItem(Program& program, const ItemRange& span, std::optional<std::string> bytes) {
   ProgramState& s = program.state;
   ReaderState& r = program.reader;
-  auto bytes = readSpan(program, span.begin, span.end);
+  if (!bytes || static_cast<std::int64_t>(bytes->size()) != span.end - span.begin)
+    bytes = readSpan(program, span.begin, span.end);
   if (!bytes) return false;
   mail::ShowOptions options{s.showFullHeader, s.format == Format::NewsMail, r.fallback};
   // The period line that ends a News/Mail item is shown after the decoded text.
@@ -393,7 +398,8 @@ bool loadMailItem(Program& program, const ItemRange& span) {
 
 bool loadAsMail(Program& program, const ItemRange& span) {
   try {
-    return decodesAsMail(program, span) && loadMailItem(program, span);
+    std::optional<std::string> head;
+    return decodesAsMail(program, span, head) && loadMailItem(program, span, std::move(head));
   } catch (const std::bad_alloc&) {
     program.reader.mailDecoded = false;
     return false;
