@@ -31,6 +31,16 @@ struct SourceLine {
   bool hasHighByte = false;  // a byte of 0x80 or more in the handed-out text
 };
 
+// Where the first CR or LF of the `size` bytes at `p` lies (`size` when
+// none does): a library walk to the first LF, and one for a CR before it.
+inline std::size_t firstLineEnd(const char* p, std::size_t size) {
+  const void* lf = std::memchr(p, '\n', size);
+  const std::size_t upTo =
+      lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - p) : size;
+  const void* cr = std::memchr(p, '\r', upTo);
+  return cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : upTo;
+}
+
 class LineReader {
  public:
   static constexpr std::size_t defaultBlock = std::size_t{4} << 20;
@@ -132,13 +142,7 @@ class LineReader {
   // whose shown part is measured apart. Two memchr walks are several times
   // faster than the walk that notes them.
   std::size_t anyLineEnd() const {
-    const char* p = buf_.data() + begin_;
-    const char* e = buf_.data() + end_;
-    const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(e - p));
-    const char* upTo = lf != nullptr ? static_cast<const char*>(lf) : e;
-    const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(upTo - p));
-    return static_cast<std::size_t>((cr != nullptr ? static_cast<const char*>(cr) : upTo) -
-                                    buf_.data());
+    return begin_ + firstLineEnd(buf_.data() + begin_, end_ - begin_);
   }
   // A CR at the end of the bytes read: its LF may start the next block.
   bool waitsForLf(std::size_t cut) const {

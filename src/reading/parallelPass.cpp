@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "mail/mboxPass.h"
 #include "platform/memory.h"
 #include "reading/indexLine.h"
+#include "reading/lineReader.h"
 
 namespace mavrino::reading {
 
@@ -38,15 +38,11 @@ std::int64_t firstLineIn(InputFile& file, std::int64_t from, std::int64_t to) {
     std::int64_t n = file.readAt(at, bytes.data(), std::min(step, to + 1 - at));
     if (n <= 0) return -1;
     const std::size_t size = static_cast<std::size_t>(std::min(n, to - at));
-    const char* begin = bytes.data();
-    const void* lf = std::memchr(begin, '\n', size);
-    const void* cr =
-        std::memchr(begin, '\r', lf != nullptr ? static_cast<const char*>(lf) - begin : size);
-    const char* end = static_cast<const char*>(cr != nullptr ? cr : lf);
-    if (end != nullptr) {
-      std::int64_t next = at + (end - begin) + 1;
+    const std::size_t end = firstLineEnd(bytes.data(), size);
+    if (end < size) {
+      std::int64_t next = at + static_cast<std::int64_t>(end) + 1;
       char after = 0;
-      if (*end == '\r' && file.readAt(next, &after, 1) == 1 && after == '\n') ++next;
+      if (bytes[end] == '\r' && file.readAt(next, &after, 1) == 1 && after == '\n') ++next;
       return next < to ? next : -1;
     }
     at += n;
