@@ -69,11 +69,11 @@ bool mayNeedDecoding(std::string_view line);
 void decodeHeaderLine(std::string& line, const mail::Fallback& fallback);
 void decodeHeaderLines(HeaderLines& header, const mail::Fallback& fallback);
 
-// The record of item `itemNo` from the kept lines (decoded here): their
-// positions go into `tables.itemFields`; the date, sender and subject
-// forms that the index line shows stay in the header lines, where later
-// lines of poor-format mail are compared with them.
-void writeHeaderRecord(PassTables& tables, const mail::Fallback& fallback, HeaderLines& header);
+// The record of item `itemNo` from the kept lines: their positions go
+// into `tables.itemFields`; the date, sender and subject lines stay in the
+// header lines, owing the forms the index line shows, which are made when
+// a later line of poor-format mail is compared with them.
+void writeHeaderRecord(PassTables& tables, HeaderLines& header);
 // News/Mail forgets the kept lines after the record: only their positions.
 void writeNewsRecord(PassTables& tables, const HeaderLines& header);
 // An mbox record: the positions of the first lines of its fields.

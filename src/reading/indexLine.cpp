@@ -72,9 +72,8 @@ void storeRecord(PassTables& tables, const ItemFields& fields) {
 
 }  // namespace
 
-void writeHeaderRecord(PassTables& tables, const mail::Fallback& fallback, HeaderLines& h) {
+void writeHeaderRecord(PassTables& tables, HeaderLines& h) {
   ItemFields f;
-  (void)fallback;
   f.date = recordField(h.dateAt, h.dateDepth, h.datePending);
   f.sender = recordField(h.fromAt, h.fromDepth, h.fromPending);
   f.subject = recordField(h.subjectAt, h.subjectDepth, h.subjectPending);

@@ -121,7 +121,7 @@ void splitPoorFormat(PassTables& tables, const mail::Fallback& fallback, Reading
     bool blankBetween = pass.lastBlankPos > pass.lastSetEnd;
     beginItem(tables, blankBetween ? pass.lastBlankPos : pass.setStart);
   }
-  writeHeaderRecord(tables, fallback, pass.header);
+  writeHeaderRecord(tables, pass.header);
   pass.fieldCount = 0;
   pass.blankRun = 0;
   pass.setStart = 0;
