@@ -293,7 +293,7 @@ PassEnd runParallelPass(InputFile& file, const PassRules& rules, PassRun& run,
                         const ParallelOptions& options,
                         const std::function<void(std::int64_t)>& joined,
                         const std::atomic<bool>* stop, WorkerPool* pool) {
-  const int threads = options.threads > 0 ? options.threads : passThreads();
+  const int threads = options.readers();
   if (pool == nullptr) {
     WorkerPool own(threads);
     return runParallelPass(file, rules, run, options, joined, stop, &own);

@@ -11,6 +11,7 @@
 
 #include "core/namespaces.h"
 #include "platform/HostFs.h"
+#include "platform/memory.h"
 #include "platform/workerPool.h"
 #include "reading/passRun.h"
 
@@ -51,6 +52,8 @@ struct ParallelOptions {
   // Smaller sources are read on one thread: starting threads costs more.
   std::int64_t smallestSource = std::int64_t{64} << 20;
   PieceWork* work = nullptr;
+  // The readers of the pieces: `threads`, or the cores there are.
+  int readers() const { return threads > 0 ? threads : passThreads(); }
 };
 
 enum class PassEnd { Done, Stopped, ReadError };

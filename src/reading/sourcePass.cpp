@@ -27,7 +27,7 @@ SourcePass::SourcePass(InputFile& file, const PassRules& rules, PassWait wait,
       wait_(wait),
       options_(options),
       // The pass's own thread, and the readers of its pieces.
-      pool_(1 + (options.threads > 0 ? options.threads : passThreads())) {
+      pool_(1 + options.readers()) {
   // Behind the first page the first piece is small: item 1 is joined soon.
   if (wait_ == PassWait::FirstItem)
     options_.firstPieceBytes = std::min(options_.firstPieceBytes, std::int64_t{256} << 10);
@@ -109,7 +109,7 @@ void SourcePass::read() {
   PassEnd end = PassEnd::Done;
   try {
     // Pieces gain nothing on one core: the join would only share it.
-    const int readers = options_.threads > 0 ? options_.threads : passThreads();
+    const int readers = options_.readers();
     if (file_.size() >= options_.smallestSource && readers > 1) {
       end = runParallelPass(
           file_, rules_, run, options_, [&](std::int64_t at) { handOut(run, at); }, &stop_, &pool_);
