@@ -28,6 +28,7 @@
 #include "reading/indexLine.h"
 #include "reading/items.h"
 #include "reading/lineReader.h"
+#include "reading/openSource.h"
 
 namespace mavrino::viewer {
 
@@ -140,16 +141,10 @@ bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
     if (--working == 0) finished.notify_all();
   };
   // Escape stops the work; another key waits for its end.
-  bool keyWaits = false, escaped = false;
+  reading::KeyWatch keys(program);
+  bool escaped = false;
   auto pollEscape = [&] {
-    if (keyWaits || escaped) return;
-    const Key k = program.console.pollKey();
-    if (k == key::Escape) {
-      escaped = stop = true;
-    } else if (!k.empty()) {
-      program.console.putBack(k);
-      keyWaits = true;
-    }
+    if (!escaped && keys.escaped()) escaped = stop = true;
   };
   if (workers == 1) {
     // One core: the runs one after the other here.
