@@ -31,15 +31,26 @@ void HeaderKeys::clear() {
   dateText.clear();
 }
 
-void idsOf(std::string_view value, std::vector<std::uint64_t>& out) {
-  for (std::size_t at = 0;;) {
+namespace {
+
+// The hash of the next <...> id of a field value from `at` ("<>" holds
+// none), 0 when there is no more; `at` moves past it.
+std::uint64_t nextId(std::string_view value, std::size_t& at) {
+  for (;;) {
     const std::size_t open = value.find('<', at);
-    if (open == std::string_view::npos) return;
+    if (open == std::string_view::npos) return 0;
     const std::size_t close = value.find('>', open + 1);
-    if (close == std::string_view::npos) return;
-    if (close > open + 1) out.push_back(textHash(value.substr(open + 1, close - open - 1)));
+    if (close == std::string_view::npos) return 0;
     at = close + 1;
+    if (close > open + 1) return textHash(value.substr(open + 1, close - open - 1));
   }
+}
+
+}  // namespace
+
+void idsOf(std::string_view value, std::vector<std::uint64_t>& out) {
+  std::size_t at = 0;
+  while (const std::uint64_t id = nextId(value, at)) out.push_back(id);
 }
 
 namespace {
@@ -113,42 +124,36 @@ std::int64_t parseDate(std::string_view value) {
 
 namespace {
 
+// The fields read: what asks for each and where its value goes.
+struct WantedField {
+  std::string_view name;  // in lower case
+  unsigned want;
+  std::string HeaderKeys::*value;
+};
+
+constexpr WantedField wantedFields[] = {
+    {"message-id", wantThread, &HeaderKeys::idText},
+    {"references", wantThread, &HeaderKeys::referencesText},
+    {"in-reply-to", wantThread, &HeaderKeys::inReplyToText},
+    {"date", wantDate, &HeaderKeys::dateText},
+    {"from", wantFrom, &HeaderKeys::from},
+    {"subject", wantSubject, &HeaderKeys::subject},
+};
+
 // The field of `name` that `want` asks for, nothing for another field.
 std::string* wantedField(std::string_view name, unsigned want, HeaderKeys& out) {
   // The first letter sends most names away before they are compared.
-  switch (name.front() | 0x20) {
-    case 'm':
-      if ((want & wantThread) != 0 && sameName(name, "message-id")) return &out.idText;
-      break;
-    case 'r':
-      if ((want & wantThread) != 0 && sameName(name, "references")) return &out.referencesText;
-      break;
-    case 'i':
-      if ((want & wantThread) != 0 && sameName(name, "in-reply-to")) return &out.inReplyToText;
-      break;
-    case 'd':
-      if ((want & wantDate) != 0 && sameName(name, "date")) return &out.dateText;
-      break;
-    case 'f':
-      if ((want & wantFrom) != 0 && sameName(name, "from")) return &out.from;
-      break;
-    case 's':
-      if ((want & wantSubject) != 0 && sameName(name, "subject")) return &out.subject;
-      break;
-    default: break;
-  }
+  const auto first = static_cast<char>(name.front() | 0x20);
+  for (const WantedField& field : wantedFields)
+    if (field.name.front() == first && (want & field.want) != 0 && sameName(name, field.name))
+      return &(out.*field.value);
   return nullptr;
 }
 
 // The hash of the first <...> id of a field value, 0 for none.
 std::uint64_t firstId(std::string_view value) {
-  const std::size_t open = value.find('<');
-  if (open == std::string_view::npos) return 0;
-  const std::size_t close = value.find('>', open + 1);
-  if (close == std::string_view::npos) return 0;
-  // "<>" holds no id; the next pair may.
-  if (close == open + 1) return firstId(value.substr(close + 1));
-  return textHash(value.substr(open + 1, close - open - 1));
+  std::size_t at = 0;
+  return nextId(value, at);
 }
 
 }  // namespace

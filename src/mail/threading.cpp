@@ -46,10 +46,13 @@ class IdNodes {
     const auto chunks = static_cast<std::size_t>(threads);
     // Each chunk of messages puts its lookups into the shards, in order.
     std::vector<std::vector<Lookup>> parts(chunks * shards);
+    // How many of each part's lookups are of a message's own id.
+    std::vector<std::size_t> owns(chunks * shards, 0);
     platform::runJobs(threads, threads > 1, [&](int c) {
       const std::size_t from = n * static_cast<std::size_t>(c) / chunks,
                         to = n * (static_cast<std::size_t>(c) + 1) / chunks;
       std::vector<Lookup>* mine = parts.data() + static_cast<std::size_t>(c) * shards;
+      std::size_t* myOwns = owns.data() + static_cast<std::size_t>(c) * shards;
       for (std::size_t k = from; k < to; ++k) {
         const std::size_t refFrom = k == 0 ? 0 : static_cast<std::size_t>(f.refEnd[k - 1]),
                           refTo = static_cast<std::size_t>(f.refEnd[k]);
@@ -58,7 +61,11 @@ class IdNodes {
         // Each entry is first written here, by the chunk it belongs to: the
         // shards' writes later come to pages already there.
         node_[at] = static_cast<Place>(at) | ownBit;
-        if (id != 0) mine[shardOf(id)].push_back({id, static_cast<Place>(at) | ownBit});
+        if (id != 0) {
+          const std::size_t shard = shardOf(id);
+          mine[shard].push_back({id, static_cast<Place>(at) | ownBit});
+          ++myOwns[shard];
+        }
         for (std::size_t r = refFrom; r < refTo; ++r) {
           const std::uint64_t ref = f.refs[r];
           node_[r + k + 1] = skipped;
@@ -75,8 +82,7 @@ class IdNodes {
         // Most lookups are of ids met before: the table starts at the size
         // the messages' own ids need and grows when more ids come.
         std::size_t own = 0;
-        for (std::size_t c = 0; c < chunks; ++c)
-          for (const Lookup& l : parts[c * shards + s]) own += (l.place & ownBit) != 0 ? 1 : 0;
+        for (std::size_t c = 0; c < chunks; ++c) own += owns[c * shards + s];
         Table table(own);
         for (std::size_t c = 0; c < chunks; ++c) {
           std::vector<Lookup>& part = parts[c * shards + s];

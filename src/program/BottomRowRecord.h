@@ -4,7 +4,6 @@
 // row instead of reading the row back.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "core/namespaces.h"
 
@@ -21,8 +20,6 @@ enum class RowShows {
 
 struct BottomRowRecord {
   RowShows shows = RowShows::Other;
-  // The text of a prompt, message or note, or the busy marker.
-  std::string text;
   // The status line's item count as drawn, and whether it had its "+".
   std::int64_t count = 0;
   bool growing = false;

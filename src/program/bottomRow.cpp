@@ -11,10 +11,9 @@ namespace mavrino::program {
 namespace {
 
 // Notes what the row shows now that it is drawn.
-void record(const Program& program, RowShows shows, std::string_view text = {}) {
+void record(const Program& program, RowShows shows) {
   BottomRowRecord& r = program.bottomRowShown;
   r.shows = shows;
-  r.text = text;
   r.row = bottomRow(program);
   r.writes = program.console.rowWrites(r.row);
 }
@@ -57,14 +56,14 @@ void showPrompt(const Program& program, std::string_view text, Pair pair) {
   }
   clearBottomRow(program);
   c.write(text);
-  record(program, RowShows::Prompt, text);
+  record(program, RowShows::Prompt);
 }
 
 void showHintedPrompt(const Program& program, std::string_view hint, int hintColumn, Pair pair) {
   showPrompt(program, "", pair);
   writeAtColumn(program, hintColumn, hint);
   program.console.moveTo(bottomRow(program), 2);
-  record(program, RowShows::Prompt, hint);
+  record(program, RowShows::Prompt);
 }
 
 void writeAtColumn(const Program& program, int column, std::string_view text) {
@@ -77,7 +76,7 @@ void drawBusy(const Program& program, std::string_view marker) {
   c.setNormal();
   clearBottomRow(program);
   c.write(marker);
-  record(program, RowShows::Busy, marker);
+  record(program, RowShows::Busy);
 }
 
 void showBusy(const Program& program, std::string_view marker) {
@@ -93,7 +92,7 @@ Key askKey(const Program& program, std::string_view question, Pair pair) {
 void showMessage(const Program& program, std::string_view text, bool beep) {
   if (beep) program.console.beep();
   showPrompt(program, text);
-  record(program, RowShows::Message, text);
+  record(program, RowShows::Message);
   program.console.answerKey();
   program.console.setNormal();
 }
@@ -101,7 +100,7 @@ void showMessage(const Program& program, std::string_view text, bool beep) {
 void showNote(const Program& program, std::string_view text) {
   showPrompt(program, text);
   program.console.setNormal();
-  record(program, RowShows::Note, text);
+  record(program, RowShows::Note);
 }
 
 void endNote(const Program& program) {

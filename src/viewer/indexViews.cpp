@@ -28,6 +28,7 @@
 #include "reading/indexLine.h"
 #include "reading/items.h"
 #include "reading/lineReader.h"
+#include "reading/openSource.h"
 
 namespace mavrino::viewer {
 
@@ -60,26 +61,28 @@ class HeaderReader {
   // (fewer where the file ends).
   std::string_view at(std::int64_t position, std::size_t want, std::int64_t itemEnd) {
     if (file_ == nullptr || want == 0) return {};
-    const std::int64_t end = start_ + static_cast<std::int64_t>(buf_.size());
+    const std::int64_t end = start_ + static_cast<std::int64_t>(length_);
     const auto wantEnd = position + static_cast<std::int64_t>(want);
     if (position < start_ || position > end || (wantEnd > end && !atEnd_)) {
       const std::size_t size = itemEnd - position > bigItem ? want : std::max(runBlock, want);
-      buf_.resize(size);
+      // The block only grows: a smaller read after a larger one clears nothing.
+      if (buf_.size() < size) buf_.resize(size);
       const std::int64_t got =
           reading::readBytesAt(*file_, position, buf_.data(), static_cast<std::int64_t>(size));
-      buf_.resize(static_cast<std::size_t>(std::max<std::int64_t>(got, 0)));
-      atEnd_ = buf_.size() < size;
+      length_ = static_cast<std::size_t>(std::max<std::int64_t>(got, 0));
+      atEnd_ = length_ < size;
       start_ = position;
     }
     const auto from = static_cast<std::size_t>(position - start_);
-    return std::string_view(buf_.data(), buf_.size()).substr(from, want);
+    return std::string_view(buf_.data(), length_).substr(from, want);
   }
 
  private:
   InputFile* file_;
   ReadBlock buf_;
   std::int64_t start_ = 0;
-  bool atEnd_ = false;  // buf_ reaches the end of the file
+  std::size_t length_ = 0;  // the bytes of buf_ read from start_
+  bool atEnd_ = false;      // buf_ reaches the end of the file
 };
 
 // The header fields of item k: from the item's first bytes, or more of
@@ -140,16 +143,10 @@ bool onAllCores(Program& program, std::int64_t count, const RunJob& job) {
     if (--working == 0) finished.notify_all();
   };
   // Escape stops the work; another key waits for its end.
-  bool keyWaits = false, escaped = false;
+  reading::KeyWatch keys(program);
+  bool escaped = false;
   auto pollEscape = [&] {
-    if (keyWaits || escaped) return;
-    const Key k = program.console.pollKey();
-    if (k == key::Escape) {
-      escaped = stop = true;
-    } else if (!k.empty()) {
-      program.console.putBack(k);
-      keyWaits = true;
-    }
+    if (!escaped && keys.escaped()) escaped = stop = true;
   };
   if (workers == 1) {
     // One core: the runs one after the other here.

@@ -130,24 +130,10 @@ Step pageTwo(Program& program) {
   return {Page::Three};
 }
 
-Step pageThree(Program& program) {
-  showPage(program, 2);
-  return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::Four};
-}
-
-Step pageFour(Program& program) {
-  showPage(program, 3);
-  return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::Five};
-}
-
-Step pageFive(Program& program) {
-  showPage(program, 4);
-  return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::Six};
-}
-
-Step pageSix(Program& program) {
-  showPage(program, 5);
-  return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{Page::One};
+// Page `n` of no commands: ESC finishes, any other key shows `next`.
+Step plainPage(Program& program, int n, Page next) {
+  showPage(program, n);
+  return program.console.readKey() == key::Escape ? Step{Page::Done} : Step{next};
 }
 
 }  // namespace
@@ -159,10 +145,10 @@ Command showKeyHelp(Program& program) {
     switch (step.page) {
       case Page::One: step = pageOne(program); break;
       case Page::Two: step = pageTwo(program); break;
-      case Page::Three: step = pageThree(program); break;
-      case Page::Four: step = pageFour(program); break;
-      case Page::Five: step = pageFive(program); break;
-      case Page::Six: step = pageSix(program); break;
+      case Page::Three: step = plainPage(program, 2, Page::Four); break;
+      case Page::Four: step = plainPage(program, 3, Page::Five); break;
+      case Page::Five: step = plainPage(program, 4, Page::Six); break;
+      case Page::Six: step = plainPage(program, 5, Page::One); break;
       case Page::Done: break;
     }
   }

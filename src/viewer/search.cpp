@@ -18,6 +18,7 @@
 #include "program/passGrowth.h"
 #include "reading/indexLine.h"
 #include "reading/items.h"
+#include "reading/lineReader.h"
 #include "reading/loadItem.h"
 #include "viewer/headerFilter.h"
 #include "viewer/viewer.h"
@@ -137,13 +138,7 @@ class SourceSearch {
     return readInto(buffer_.data(), from, to);
   }
   bool readInto(char* into, std::int64_t from, std::int64_t to) {
-    std::int64_t got = 0;
-    while (got < to - from) {
-      std::int64_t r = program_.sourceFile->readAt(from + got, into + got, to - from - got);
-      if (r <= 0) return false;
-      got += r;
-    }
-    return true;
+    return reading::readBytesAt(*program_.sourceFile, from, into, to - from) == to - from;
   }
 
   // Shows how far the search has come once it runs long, and listens for
