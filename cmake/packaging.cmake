@@ -88,10 +88,11 @@ set(CPACK_STRIP_FILES ON)
 # The libraries the binaries link are found by dpkg-shlibdeps; printing
 # goes through a spooler when one is there.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# GMime, GLib, Gumbo and the decompressors are loaded with dlopen on first
-# use (lib/loader/sharedLibrary.h), so dpkg-shlibdeps does not see them: each
-# dependency is the one its package's shlibs file gives for the soname, as
-# dpkg-shlibdeps would have written it, or the package's bare name.
+# GMime, GLib, Gumbo, the decompressors and LZ4 are loaded with dlopen on
+# first use (lib/loader/sharedLibrary.h), so dpkg-shlibdeps does not see
+# them: each dependency is the one its package's shlibs file gives for the
+# soname, as dpkg-shlibdeps would have written it, or the package's bare
+# name.
 find_program(MAVRINO_DPKG_QUERY dpkg-query)
 function(mavrino_loaded_dependency soname package hints out)
   set(depends ${package})

@@ -1,10 +1,11 @@
 // Libraries that only some files or keys need are loaded with dlopen on
 // their first use instead of being linked: each one linked costs start-up
 // time, and a plain text file needs none of them. A header per library
-// (mail/gmimeCalls.h, platform/decompressorCalls.h, core/glibCalls.h,
-// htmstrip's gumboCalls.h) turns each function called into a call through
-// the address looked up here once at each place. It stands apart from the
-// program's layers so that the HTML converter uses it too.
+// (mail/gmimeCalls.h, platform/decompressorCalls.h, platform/packingCalls.h,
+// core/glibCalls.h, htmstrip's gumboCalls.h) turns each function called
+// into a call through the address looked up here once at each place. It
+// stands apart from the program's layers so that the HTML converter uses
+// it too.
 #pragma once
 #include <functional>
 #include <type_traits>

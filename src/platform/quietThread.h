@@ -4,10 +4,9 @@
 #include <pthread.h>
 
 #include <csignal>
-#include <exception>
+#include <functional>
 #include <thread>
 #include <utility>
-#include <vector>
 
 #include "core/namespaces.h"
 
@@ -25,44 +24,11 @@ std::thread quietThread(Work&& work) {
   return thread;
 }
 
-// Runs `job(0)` … `job(count - 1)`, each on a quiet thread of its own when
-// `apart`, else one after the other here; returns when all are done. Every
-// thread is joined whatever happens; the first exception of a job comes
-// back here once they are, and jobs that got no thread run here.
-template <typename Job>
-void runJobs(int count, bool apart, const Job& job) {
-  if (!apart) {
-    for (int i = 0; i < count; ++i) job(i);
-    return;
-  }
-  std::vector<std::exception_ptr> faults(static_cast<std::size_t>(count));
-  std::vector<std::thread> pool;
-  int started = 0;
-  try {
-    pool.reserve(static_cast<std::size_t>(count));
-    for (; started < count; ++started) {
-      const int i = started;
-      pool.push_back(quietThread([&job, &faults, i] {
-        try {
-          job(i);
-        } catch (...) {
-          faults[static_cast<std::size_t>(i)] = std::current_exception();
-        }
-      }));
-    }
-  } catch (const std::exception&) {
-    // No thread for the rest (or no room to keep one): they run below.
-  }
-  std::exception_ptr fault;
-  try {
-    for (int i = started; i < count; ++i) job(i);
-  } catch (...) {
-    fault = std::current_exception();
-  }
-  for (std::thread& thread : pool) thread.join();
-  for (const std::exception_ptr& f : faults)
-    if (!fault && f) fault = f;
-  if (fault) std::rethrow_exception(fault);
-}
+// Runs `job(0)` … `job(count - 1)` and returns when all are done: when
+// `apart` each beside the others on a WorkerPool made for them (job 0 on
+// the calling thread), else one after the other here. Every thread is
+// joined whatever happens; the first exception of a job comes back here
+// once they are, and jobs that got no thread run here.
+void runJobs(int count, bool apart, const std::function<void(int)>& job);
 
 }  // namespace mavrino::platform

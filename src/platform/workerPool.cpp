@@ -1,8 +1,8 @@
 #include "platform/workerPool.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
-#include <system_error>
 
 #include "core/namespaces.h"
 #include "platform/quietThread.h"
@@ -67,8 +67,10 @@ void WorkerPool::growFor(std::size_t waiting) {
     try {
       pool_.reserve(static_cast<std::size_t>(most_));
       pool_.push_back(quietThread([this] { work(); }));
-    } catch (const std::system_error&) {
-      most_ = static_cast<int>(pool_.size());  // as many as there could be
+    } catch (const std::exception&) {
+      // No thread (or no room to keep one): as many as there could be. The
+      // queued jobs are still taken, by the threads there are and the caller.
+      most_ = static_cast<int>(pool_.size());
       return;
     }
     ++starting_;

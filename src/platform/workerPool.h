@@ -35,7 +35,9 @@ class WorkerPool {
   void run(int count, const std::function<void(int)>& job);
 
   // Starts `job` on a thread of the pool and returns at once (with no
-  // thread to be had, runs it here). waitForStarted() waits for it.
+  // thread to be had, runs it here). waitForStarted() waits for it. The
+  // job catches its own exceptions: one that escapes on a thread of the
+  // pool is dropped.
   void start(std::function<void()> job);
   // Waits until every job given to start() has ended.
   void waitForStarted();
